@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that Glimmerine needs and that are missing.
+#   deps.sh          what building and running the program needs
+#   deps.sh --test   the same, plus what the tests need
+set -euo pipefail
+
+packages=(
+  cmake g++ make pkg-config
+  qt6-base-dev libgl-dev libxlsxwriter-dev
+  libimage-exiftool-perl fonts-liberation
+)
+if [[ "${1:-}" == "--test" ]]; then
+  packages+=(googletest libgtest-dev xvfb xauth x11-utils x11-apps netpbm unzip)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+[[ $(id -u) -ne 0 ]] && sudo=(sudo)
+"${sudo[@]}" apt-get update
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"

@@ -1,0 +1,10 @@
+#include "app/window/Form1.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    glim::Form1 window;
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,9 @@
+#include "Clock.h"
+
+#include <QTime>
+
+namespace glim {
+
+double SystemClock::secondsSinceMidnight() { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; }
+
+} // namespace glim

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace glim {
+
+/// The answer of the open-file dialog: one full path, or a folder plus the names picked in it.
+/// An empty answer means the user cancelled.
+struct OpenFilesAnswer {
+    QString folder;
+    QStringList names;
+    QString singlePath;
+
+    bool isEmpty() const { return singlePath.isEmpty() && names.isEmpty(); }
+    /// Length of the whole answer as one text with separators, as the dialog would return it.
+    qsizetype totalLength() const;
+};
+
+/// The common file and folder dialogs.
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+
+    /// Multi-select open dialog. `filter` uses the "Description|patterns|" form.
+    virtual OpenFilesAnswer openFiles(const QString& title, const QString& filter) = 0;
+    /// Save dialog without its own overwrite prompt; "" on cancel.
+    virtual QString saveFile(const QString& title, const QString& filter) = 0;
+    /// Folder chooser that opens at `startFolder`; returns the folder without a trailing "/"
+    /// (the root stays "/"), or "" on cancel.
+    virtual QString browseForFolder(const QString& prompt, const QString& startFolder) = 0;
+};
+
+/// Turns "Desc|pat1;pat2|Desc2|pat|" into Qt's "Desc (pat1 pat2);;Desc2 (pat)" form.
+QString qtFilterFromPairs(const QString& filter);
+
+} // namespace glim

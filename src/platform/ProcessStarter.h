@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace glim {
+
+/// A started child process.
+class ChildProcess {
+public:
+    /// Ends the child (and everything it started) when it is still running.
+    virtual ~ChildProcess() = default;
+
+    /// Blocks for at most `msecs`, returning as soon as the child has ended; true once it has.
+    virtual bool waitForFinished(int msecs) = 0;
+    virtual int exitCode() const = 0;
+};
+
+/// Starts child processes without a window.
+class ProcessStarter {
+public:
+    virtual ~ProcessStarter() = default;
+
+    /// Starts `program` with `arguments`. The show state `windowStyle` is accepted for the
+    /// record; a Linux child has no window. Returns null when the program cannot be started.
+    virtual std::unique_ptr<ChildProcess> start(const QString& program, const QStringList& arguments,
+                                                int windowStyle) = 0;
+
+    /// Ends every child still running, with everything it started. Safe to call at exit.
+    virtual void endAll() = 0;
+};
+
+/// Starts real processes with QProcess. Each child leads its own process group so that ending it
+/// also ends the tool that a script started.
+class QtProcessStarter final : public ProcessStarter {
+public:
+    QtProcessStarter();
+    ~QtProcessStarter() override;
+
+    std::unique_ptr<ChildProcess> start(const QString& program, const QStringList& arguments,
+                                        int windowStyle) override;
+    void endAll() override;
+
+    struct Registry;
+
+private:
+    std::shared_ptr<Registry> m_registry;
+};
+
+} // namespace glim

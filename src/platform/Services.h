@@ -1,0 +1,26 @@
+#pragma once
+
+namespace glim {
+
+class MessageBoxes;
+class FileDialogs;
+class DesktopOpener;
+class Clipboard;
+class Spreadsheet;
+class ProcessStarter;
+class Clock;
+class RandomSource;
+
+/// The desktop services a window needs, passed in so that tests can answer them.
+struct Services {
+    MessageBoxes& boxes;
+    FileDialogs& dialogs;
+    DesktopOpener& desktop;
+    Clipboard& clipboard;
+    Spreadsheet& spreadsheet;
+    ProcessStarter& processes;
+    Clock& clock;
+    RandomSource& random;
+};
+
+} // namespace glim

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace glim {
+
+/// The user's spreadsheet application.
+class Spreadsheet {
+public:
+    virtual ~Spreadsheet() = default;
+
+    /// True when some application can open .xlsx workbooks.
+    virtual bool isInstalled() = 0;
+    /// Opens the workbook in that application, leaving it running for the user.
+    virtual void openWorkbook(const QString& path) = 0;
+};
+
+} // namespace glim

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/Clipboard.h"
+#include "platform/DesktopOpener.h"
+#include "platform/FileDialogs.h"
+#include "platform/MessageBoxes.h"
+#include "platform/Spreadsheet.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace glim {
+
+/// Message and input boxes with QMessageBox and QInputDialog.
+class QtMessageBoxes final : public MessageBoxes {
+public:
+    void setParent(QWidget* parent) { m_parent = parent; }
+
+    void message(const QString& text, const QString& title, Icon icon) override;
+    bool question(const QString& text, const QString& title) override;
+    QString input(const QString& prompt, const QString& title, const QString& defaultAnswer) override;
+
+private:
+    QPointer<QWidget> m_parent;
+};
+
+/// QFileDialog in its open, save and folder forms.
+class QtFileDialogs final : public FileDialogs {
+public:
+    void setParent(QWidget* parent) { m_parent = parent; }
+
+    OpenFilesAnswer openFiles(const QString& title, const QString& filter) override;
+    QString saveFile(const QString& title, const QString& filter) override;
+    QString browseForFolder(const QString& prompt, const QString& startFolder) override;
+
+private:
+    QPointer<QWidget> m_parent;
+};
+
+/// QDesktopServices (xdg-open).
+class QtDesktopOpener final : public DesktopOpener {
+public:
+    void openPath(const QString& path) override;
+    void openAddress(const QString& address) override;
+};
+
+/// The application clipboard's text.
+class QtClipboard final : public Clipboard {
+public:
+    bool clear() override;
+    bool setText(const QString& text) override;
+    QString text() const override;
+};
+
+/// The spreadsheet application associated with .xlsx files.
+class QtSpreadsheet final : public Spreadsheet {
+public:
+    bool isInstalled() override;
+    void openWorkbook(const QString& path) override;
+};
+
+/// Message texts use CR and CR LF as paragraph breaks; a Qt label wants LF.
+QString displayLineBreaks(QString text);
+
+} // namespace glim

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "platform/Clipboard.h"
+#include "platform/Clock.h"
+#include "platform/DesktopOpener.h"
+#include "platform/FileDialogs.h"
+#include "platform/MessageBoxes.h"
+#include "platform/ProcessStarter.h"
+#include "platform/RandomSource.h"
+#include "platform/Services.h"
+#include "platform/Spreadsheet.h"
+
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace glim::test {
+
+/// Boxes answered from queues filled by the test; every box shown is recorded.
+class FakeMessageBoxes final : public MessageBoxes {
+public:
+    struct Shown {
+        enum Kind { Message, Question, Input } kind;
+        QString text;
+        QString title;
+        Icon icon;
+    };
+
+    void message(const QString& text, const QString& title, Icon icon) override;
+    bool question(const QString& text, const QString& title) override;
+    QString input(const QString& prompt, const QString& title, const QString& defaultAnswer) override;
+
+    std::vector<Shown> shown;
+    std::deque<bool> questionAnswers;
+    std::deque<QString> inputAnswers;
+    QStringList inputDefaults;
+    /// Runs while a box is up, as a user acting in a nested event loop would.
+    std::function<void(const Shown&)> whileShown;
+
+    QStringList texts() const;
+    QStringList messageTexts() const;
+};
+
+class FakeFileDialogs final : public FileDialogs {
+public:
+    OpenFilesAnswer openFiles(const QString& title, const QString& filter) override;
+    QString saveFile(const QString& title, const QString& filter) override;
+    QString browseForFolder(const QString& prompt, const QString& startFolder) override;
+
+    std::deque<OpenFilesAnswer> openAnswers;
+    std::deque<QString> saveAnswers;
+    std::deque<QString> folderAnswers;
+    QStringList titles, filters, prompts, startFolders;
+};
+
+class FakeDesktopOpener final : public DesktopOpener {
+public:
+    void openPath(const QString& path) override { openedPaths << path; }
+    void openAddress(const QString& address) override { openedAddresses << address; }
+
+    QStringList openedPaths;
+    QStringList openedAddresses;
+};
+
+class FakeClipboard final : public Clipboard {
+public:
+    bool clear() override;
+    bool setText(const QString& text) override;
+    QString text() const override { return content; }
+
+    QString content;
+    int clears = 0;
+    int sets = 0;
+    /// How many attempts fail before one succeeds.
+    int failuresLeft = 0;
+};
+
+class FakeSpreadsheet final : public Spreadsheet {
+public:
+    bool isInstalled() override { return installed; }
+    void openWorkbook(const QString& path) override { opened << path; }
+
+    bool installed = true;
+    QStringList opened;
+};
+
+/// Records start requests; each child ends at once with `exitCode`, or fails to start.
+class FakeProcessStarter final : public ProcessStarter {
+public:
+    std::unique_ptr<ChildProcess> start(const QString& program, const QStringList& arguments,
+                                        int windowStyle) override;
+    void endAll() override { ++endAllCalls; }
+
+    struct Request {
+        QString program;
+        QStringList arguments;
+        int windowStyle;
+    };
+    std::vector<Request> requests;
+    bool failToStart = false;
+    int exitCode = 0;
+    int endAllCalls = 0;
+};
+
+/// A clock that moves on by `step` seconds at every reading.
+class FakeClock final : public Clock {
+public:
+    double secondsSinceMidnight() override;
+
+    double now = 0;
+    double step = 0.25;
+    int readings = 0;
+};
+
+class FakeRandom final : public RandomSource {
+public:
+    void seedFromTime() override { ++seeds; }
+    double nextFraction() override;
+
+    std::deque<double> fractions;
+    int seeds = 0;
+};
+
+/// One of each fake, ready to be passed where the window expects the real services.
+struct FakeServices {
+    FakeMessageBoxes boxes;
+    FakeFileDialogs dialogs;
+    FakeDesktopOpener desktop;
+    FakeClipboard clipboard;
+    FakeSpreadsheet spreadsheet;
+    FakeProcessStarter processes;
+    FakeClock clock;
+    FakeRandom random;
+
+    Services services() {
+        return {boxes, dialogs, desktop, clipboard, spreadsheet, processes, clock, random};
+    }
+};
+
+} // namespace glim::test
