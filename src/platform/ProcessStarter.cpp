@@ -77,14 +77,15 @@ std::unique_ptr<ChildProcess> QtProcessStarter::start(const QString& program, co
     auto process = std::make_unique<QProcess>();
     process->setProgram(program);
     process->setArguments(arguments);
-    // The child's output goes where the script sends it; anything left over is not ours to read.
+    // The child's report goes where its script sends it; its complaints reach our own error output.
     process->setStandardInputFile(QProcess::nullDevice());
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->setChildProcessModifier([] {
         ::setpgid(0, 0);
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     });
-    process->start(QIODevice::NotOpen);
+    process->start(QIODevice::ReadOnly);
     if (!process->waitForStarted(-1))
         return nullptr;
     return std::make_unique<QtChildProcess>(std::move(process), m_registry);

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "DumpParser.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace glim {
+
+class ProcessStarter;
+class ProgressDisplay;
+class WorkingFolder;
+
+inline const QString ExifToolMissingText =
+    QStringLiteral("ExifTool could not be found or started.\r\rInstall it (Debian and Ubuntu package: "
+                   "libimage-exiftool-perl) and try again.");
+
+/// The ExifTool to run: GLIMMERINE_EXIFTOOL when set, otherwise `exiftool` on PATH; "" when
+/// there is none.
+QString LocateExifTool();
+
+/// A word for the shell that stands for exactly `text`: single quotes, each ' written as '\''.
+QString ShellQuote(const QString& text);
+
+/// The one line of the dump script: the tool, the image, and the report sent into the dump.
+/// A path starting with "-" is given as "./" + path, so ExifTool never reads it as an option.
+QString DumpCommandLine(const QString& toolPath, const QString& imagePath, const QString& dumpPath);
+
+/// Turns one image file into its metadata lines by running ExifTool on it through a one-line
+/// script inside the program's private working folder.
+class MetadataDump {
+public:
+    MetadataDump(ProcessStarter& processes, WorkingFolder& folder);
+
+    /// Finds the tool and checks that it starts; false when it cannot be used.
+    bool ensureTool();
+    QString toolPath() const { return m_tool; }
+
+    /// Deletes the script and the dump, in that order.
+    void prepare();
+    /// Writes the script for this image and waits for it, showing the wait on `bar`.
+    void dump(const QString& imagePath, ProgressDisplay* bar, int itemCount);
+    /// The dump's lines (none when there is no dump or it is empty).
+    std::vector<MetadataLine> read() const;
+    /// Deletes the script and the dump again.
+    void cleanUp();
+
+    /// All four steps for one file.
+    std::vector<MetadataLine> linesOf(const QString& imagePath, ProgressDisplay* bar = nullptr, int itemCount = 1);
+
+private:
+    ProcessStarter& m_processes;
+    WorkingFolder& m_folder;
+    QString m_tool;
+};
+
+} // namespace glim

@@ -1,0 +1,167 @@
+#include "common/NativeText.h"
+#include "platform/ProcessStarter.h"
+#include "search/MetadataDump.h"
+#include "search/WorkingFolder.h"
+#include "support/Fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace glim;
+
+namespace {
+
+QString valueOf(const std::vector<MetadataLine>& lines, const QString& tag) {
+    for (const MetadataLine& line : lines) {
+        if (line.tag == tag)
+            return line.value;
+    }
+    return QStringLiteral("<absent>");
+}
+
+int indexOf(const std::vector<MetadataLine>& lines, const QString& tag) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].tag == tag)
+            return int(i);
+    }
+    return -1;
+}
+
+class MetadataDumpTest : public ::testing::Test {
+protected:
+    QtProcessStarter processes;
+    WorkingFolder folder;
+    MetadataDump dump{processes, folder};
+    QTemporaryDir images;
+};
+
+TEST_F(MetadataDumpTest, RealExifToolLinesInItsOrder) {
+    ASSERT_TRUE(dump.ensureTool());
+    const QString path = images.filePath("harbour.jpg");
+    test::makeCanonImage(path);
+
+    const auto lines = dump.linesOf(path);
+    EXPECT_EQ(valueOf(lines, "Make"), "Canon");
+    EXPECT_EQ(valueOf(lines, "Camera Model Name"), "Canon EOS 5D");
+    EXPECT_EQ(valueOf(lines, "Date/Time Original"), "2019:05:01 10:22:33");
+    EXPECT_EQ(valueOf(lines, "GPS Altitude"), "352.6 m Above Sea Level");
+    EXPECT_EQ(valueOf(lines, "File Name"), "harbour.jpg");
+    // The comment mentions a Directory, so that line is skipped with ExifTool's own Directory line.
+    EXPECT_EQ(valueOf(lines, "Comment"), "<absent>");
+    EXPECT_EQ(valueOf(lines, "Directory"), "<absent>");
+    EXPECT_EQ(valueOf(lines, "ExifTool Version Number"), "<absent>");
+    EXPECT_LT(indexOf(lines, "File Name"), indexOf(lines, "Make"));
+    EXPECT_LT(indexOf(lines, "Make"), indexOf(lines, "Camera Model Name"));
+    // Nothing is left behind in the working folder.
+    EXPECT_FALSE(QFile::exists(folder.scriptPath()));
+    EXPECT_FALSE(QFile::exists(folder.dumpPath()));
+}
+
+TEST_F(MetadataDumpTest, FileNamesThatTryToBreakOutAreReadAndRunNothing) {
+    ASSERT_TRUE(dump.ensureTool());
+    // The children run in the images folder, so an injected "touch INJECTED" would land there.
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(images.path());
+    const QString marker = images.filePath("INJECTED");
+    const QByteArray markerNative = "INJECTED";
+    const QList<QByteArray> names = {
+        "it's a \"quoted\" photo.jpg",
+        "$(touch " + markerNative + ").jpg",
+        "`touch " + markerNative + "`.jpg",
+        "a; touch " + markerNative + ".jpg",
+        "two  spaces & pipe | here.jpg",
+        "new\nline.jpg",
+        "-ver.jpg",
+        "caf\xe9 latin1.jpg",
+    };
+    const QString source = images.filePath("source.jpg");
+    test::makeCanonImage(source);
+    QFile sourceFile(source);
+    ASSERT_TRUE(sourceFile.open(QIODevice::ReadOnly));
+    const QByteArray content = sourceFile.readAll();
+
+    for (const QByteArray& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray native = QFile::encodeName(images.path()) + '/' + name;
+        test::writeRawFile(native, content);
+        const QString path = decodeBytes(native);
+        const auto lines = dump.linesOf(path);
+        EXPECT_EQ(valueOf(lines, "Make"), "Canon");
+        EXPECT_NE(valueOf(lines, "File Name"), "<absent>");
+    }
+    // A name starting with "-" reached ExifTool as a file, not as an option, from any folder.
+    const auto lines = dump.linesOf(QStringLiteral("-ver.jpg"));
+    QDir::setCurrent(saved);
+    EXPECT_EQ(valueOf(lines, "File Name"), "-ver.jpg");
+    EXPECT_FALSE(QFile::exists(marker));
+}
+
+TEST_F(MetadataDumpTest, UnreadableFilesGiveNoLines) {
+    ASSERT_TRUE(dump.ensureTool());
+    EXPECT_TRUE(dump.linesOf(images.filePath("missing.jpg")).empty());
+    const QString text = images.filePath("notes.txt");
+    test::writeFile(text, "not an image");
+    // ExifTool still reports what it knows of any file: its name, size and type.
+    EXPECT_EQ(valueOf(dump.linesOf(text), "File Name"), "notes.txt");
+}
+
+TEST(DumpCommandLine, QuotesEveryPathForTheShell) {
+    EXPECT_EQ(DumpCommandLine("/usr/bin/exiftool", "/p/it's.jpg", "/t/dump.txt"),
+              "'/usr/bin/exiftool' '/p/it'\\''s.jpg' > '/t/dump.txt'");
+    EXPECT_EQ(DumpCommandLine("/x/exiftool", "-a.jpg", "/t/d.txt"), "'/x/exiftool' './-a.jpg' > '/t/d.txt'");
+}
+
+TEST(EnsureTool, MissingOrBrokenToolIsRefused) {
+    QtProcessStarter processes;
+    WorkingFolder folder;
+    MetadataDump dump(processes, folder);
+    const QByteArray saved = qgetenv("GLIMMERINE_EXIFTOOL");
+
+    qputenv("GLIMMERINE_EXIFTOOL", "/nonexistent/exiftool");
+    EXPECT_FALSE(dump.ensureTool());
+    qputenv("GLIMMERINE_EXIFTOOL", STANDIN_TOOL);
+    EXPECT_TRUE(dump.ensureTool());
+    EXPECT_EQ(dump.toolPath(), QStringLiteral(STANDIN_TOOL));
+
+    if (saved.isNull())
+        qunsetenv("GLIMMERINE_EXIFTOOL");
+    else
+        qputenv("GLIMMERINE_EXIFTOOL", saved);
+}
+
+TEST(WorkingFolder, PrivateUniqueAndRemoved) {
+    QString firstPath;
+    {
+        WorkingFolder first;
+        WorkingFolder second;
+        ASSERT_TRUE(first.isValid());
+        ASSERT_TRUE(second.isValid());
+        EXPECT_NE(first.dumpPath(), second.dumpPath());
+        EXPECT_TRUE(first.path().startsWith(QDir(TemporaryFolder()).absolutePath() + "/glimmerine-"));
+        EXPECT_EQ(QFile::permissions(first.path()) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
+                  QFile::Permissions());
+        test::writeFile(first.dumpPath(), "first");
+        test::writeFile(second.dumpPath(), "second");
+        QFile f(first.dumpPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "first");
+        firstPath = first.path();
+    }
+    EXPECT_FALSE(QFile::exists(firstPath));
+}
+
+TEST(WorkingFolder, FollowsTemp) {
+    QTemporaryDir temp;
+    const QByteArray saved = qgetenv("TEMP");
+    qputenv("TEMP", QFile::encodeName(temp.path()));
+    WorkingFolder folder;
+    EXPECT_TRUE(folder.path().startsWith(temp.path() + "/glimmerine-"));
+    qputenv("TEMP", "");
+    EXPECT_EQ(TemporaryFolder(), QDir::tempPath());
+    qputenv("TEMP", saved);
+}
+
+} // namespace

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace glim::test {
+
+/// Writes a small JPEG (or PNG, by the file's ending) drawn by Qt.
+void makeImage(const QString& path, int width = 32, int height = 24);
+
+/// Runs the real ExifTool with `arguments` (tag assignments) on the file, in place.
+void writeTags(const QString& path, const QStringList& arguments);
+
+/// A small image with Make, Model, a comment, a date and a GPS altitude.
+void makeCanonImage(const QString& path);
+
+/// Writes raw bytes to a path given as bytes (for names that are not UTF-8).
+void writeRawFile(const QByteArray& nativePath, const QByteArray& content = {});
+
+/// Writes text to a file (UTF-8).
+void writeFile(const QString& path, const QByteArray& content = {});
+
+/// The folder the executables and program files are built into.
+QString binDir();
+
+} // namespace glim::test
