@@ -1,10 +1,590 @@
 #include "Form1.h"
 
+#include "app/core/SettingsStore.h"
+#include "common/ErrorTrap.h"
+#include "common/FileHelpers.h"
+#include "common/RuntimeError.h"
+#include "filelist/FileListModel.h"
+#include "platform/DesktopOpener.h"
+#include "platform/MessageBoxes.h"
+#include "platform/RandomSource.h"
+#include "results/Filters.h"
+#include "results/ResultsModel.h"
+#include "search/DumpParser.h"
+#include "search/MetadataDump.h"
+#include "search/ProgressDisplay.h"
+#include "search/SearchCore.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeView>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+
 namespace glim {
 
-Form1::Form1(QWidget* parent) : QWidget(parent) {
-    setWindowTitle(QStringLiteral("Glimmerine"));
-    setFixedSize(536, 678);
+namespace {
+
+// Positions come in twips, 15 to the pixel.
+int px(int twips) { return int(std::lround(twips / 15.0)); }
+
+struct Placement {
+    const char* name;
+    int left, top, width, height;
+    int tabIndex;
+};
+
+// clang-format off
+constexpr Placement Layout[] = {
+    {"PushButton12", 120,  120,  7800, 405,  15},
+    {"ListView1",    120,  630,  7800, 1815, 0},
+    {"PushButton3",  120,  2530, 3840, 405,  2},
+    {"PushButton4",  4080, 2530, 3840, 405,  8},
+    {"PushButton7",  120,  3040, 3840, 405,  9},
+    {"PushButton13", 4080, 3040, 3840, 405,  16},
+    {"Frame1",       120,  3495, 7800, 705,  10},
+    {"Check4",       240,  300,  1335, 255,  12},
+    {"Frame2",       120,  4260, 7800, 790,  11},
+    {"Text1",        240,  300,  7320, 345,  13},
+    {"PushButton1",  120,  5170, 7800, 405,  3},
+    {"ListView2",    120,  5685, 7800, 1815, 1},
+    {"PushButton15", 120,  7590, 3840, 405,  19},
+    {"PushButton16", 4080, 7590, 3840, 405,  20},
+    {"PushButton2",  120,  8100, 3840, 405,  4},
+    {"PushButton14", 4080, 8100, 3840, 405,  18},
+    {"PushButton8",  120,  8610, 3840, 405,  14},
+    {"PushButton6",  4080, 8610, 3840, 405,  5},
+    {"PushButton17", 120,  9120, 3840, 405,  6},
+    {"PushButton11", 4080, 9120, 3840, 405,  7},
+    {"ProgressBar1", 120,  9640, 7800, 405,  17},
+};
+// clang-format on
+
+const QString InputListTip = QStringLiteral(
+    "Drag and drop files here. Double-click item to remove it. Move | line to right and out of window to reveal full "
+    "names.");
+const QString ResultsListTip =
+    QStringLiteral("Double-click item to remove it. Move | line to right and out of window to reveal full names.");
+
+// The hand pointer's hot spot sits in the file's first directory entry.
+QPoint curHotSpot(const QByteArray& data) {
+    if (data.size() < 14)
+        return {0, 0};
+    const auto* p = reinterpret_cast<const uchar*>(data.constData());
+    return {qFromLittleEndian<quint16>(p + 10), qFromLittleEndian<quint16>(p + 12)};
+}
+
+} // namespace
+
+QString ApplicationTitleFor(const QString& productName) {
+    QString title = productName;
+    do {
+        const qsizetype blank = title.lastIndexOf(u' ');
+        if (blank < 0)
+            break;
+        title = title.left(blank);
+    } while (title.size() > 40);
+    return title.isEmpty() ? productName : title;
+}
+
+QString HelpText() {
+    return QStringLiteral(
+               "Metadata is information stored in almost any type of file. It can include your name, your company or "
+               "organization's name, the name of your computer, the name of the network server or drive where you "
+               "saved the file, personalized comments and the names and times of previous document authors, "
+               "revisions, or versions.") +
+           QStringLiteral("\r\r") +
+           QStringLiteral(
+               "Metadata for files can be viewed by right-clicking the file in Windows and clicking 'Properties'.") +
+           QStringLiteral("\r\r") +
+           QStringLiteral("Sometimes this software cannot search long numeric values. For example, when searching the "
+                          "Altitude metadata of an image, 352.676 will succeed but 352.6765140 will fail. Therefore, "
+                          "please try reducing your length/precision if you are not getting the results you want.") +
+           QStringLiteral("\r\n\r\n") + QStringLiteral("Questions? Please contact Team Tarnwick at ") +
+           ContactPageAddress;
+}
+
+/// The window's progress bar as the search and the exports drive it. The bar's format string
+/// reads "%" specially, so the text is kept apart and escaped.
+class Form1::BarDisplay final : public ProgressDisplay {
+public:
+    explicit BarDisplay(QProgressBar* bar) : m_bar(bar) {}
+
+    int value() const override { return m_bar->value(); }
+    void setValue(double value) override {
+        m_bar->setValue(int(std::clamp(std::floor(value), 0.0, 100.0)));
+    }
+    QString text() const override { return m_text; }
+    void setText(const QString& text) override {
+        m_text = text;
+        QString format = text;
+        format.replace(u'%', QStringLiteral("%%"));
+        m_bar->setFormat(format);
+    }
+
+private:
+    QProgressBar* m_bar;
+    QString m_text;
+};
+
+Form1::Form1(Form1Context context, QWidget* parent)
+    : QWidget(parent), m_ctx(std::move(context)),
+      m_dump(std::make_unique<MetadataDump>(m_ctx.services.processes, m_ctx.workingFolder)) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(px(8040), px(10170));
+    m_appTitle = ProductName;
+    buildControls();
+    wireEvents();
+    if (QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+Form1::~Form1() = default;
+
+void Form1::buildControls() {
+    QFont windowFont(QStringLiteral("Arial"), 9, QFont::Bold);
+    QFont buttonFont(QStringLiteral("Arial"));
+    buttonFont.setBold(true);
+    buttonFont.setPointSizeF(11.25);
+    setFont(windowFont);
+
+    auto button = [&](QPushButton*& field, const char* name, const char* caption) {
+        field = new QPushButton(QString::fromUtf8(caption), this);
+        field->setObjectName(QString::fromLatin1(name));
+        field->setFont(buttonFont);
+        field->setAutoDefault(false);
+    };
+    button(PushButton12, "PushButton12", "Help");
+    button(PushButton3, "PushButton3", "Add Image File(s)");
+    button(PushButton4, "PushButton4", "Add All Image File(s) In Folder");
+    button(PushButton7, "PushButton7", "Clear List");
+    button(PushButton13, "PushButton13", "Load Sample/Example Files");
+    button(PushButton1, "PushButton1", "Start Finding");
+    button(PushButton15, "PushButton15", "Open Selected File");
+    button(PushButton16, "PushButton16", "Open All Files");
+    button(PushButton2, "PushButton2", "Save Results As Text File");
+    button(PushButton14, "PushButton14", "Save Results As Excel File");
+    button(PushButton8, "PushButton8", "Copy Results To Clipboard");
+    button(PushButton6, "PushButton6", "Clear Results");
+    button(PushButton17, "PushButton17", "Remove Results Containing X");
+    button(PushButton11, "PushButton11", "Remove Results Not Containing X");
+
+    m_files = new FileListModel(this);
+    m_results = new ResultsModel(this);
+    auto list = [&](QTreeView*& field, const char* name, QAbstractItemModel* model, const QString& tip) {
+        field = new QTreeView(this);
+        field->setObjectName(QString::fromLatin1(name));
+        field->setModel(model);
+        field->setFont(windowFont);
+        field->setToolTip(tip);
+        field->setRootIsDecorated(false);
+        field->setUniformRowHeights(true);
+        field->setItemsExpandable(false);
+        field->setAllColumnsShowFocus(true);
+        field->setSelectionMode(QAbstractItemView::SingleSelection);
+        field->setSelectionBehavior(QAbstractItemView::SelectRows);
+        field->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        field->setDragEnabled(false);
+        field->header()->setStretchLastSection(false);
+        field->header()->setSectionsMovable(false);
+    };
+    list(ListView1, "ListView1", m_files, InputListTip);
+    list(ListView2, "ListView2", m_results, ResultsListTip);
+    ListView1->setAcceptDrops(true);
+    ListView1->viewport()->setAcceptDrops(true);
+
+    Frame1 = new QGroupBox(QStringLiteral("Match Option"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Check4 = new QCheckBox(QStringLiteral("Match case"), Frame1);
+    Check4->setObjectName(QStringLiteral("Check4"));
+    Frame2 = new QGroupBox(QStringLiteral("Search For This Text Within Metadata"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Text1 = new QLineEdit(Frame2);
+    Text1->setObjectName(QStringLiteral("Text1"));
+
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(true);
+    ProgressBar1->setAlignment(Qt::AlignCenter);
+    m_bar = std::make_unique<BarDisplay>(ProgressBar1);
+    m_bar->setText(IdleProgressText);
+
+    std::vector<std::pair<int, QWidget*>> tabOrder;
+    for (const Placement& p : Layout) {
+        auto* w = findChild<QWidget*>(QString::fromLatin1(p.name));
+        w->setGeometry(px(p.left), px(p.top), px(p.width), px(p.height));
+        w->setProperty("tabIndex", p.tabIndex);
+        if (w->focusPolicy() != Qt::NoFocus)
+            tabOrder.emplace_back(p.tabIndex, w);
+    }
+    std::sort(tabOrder.begin(), tabOrder.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+}
+
+void Form1::wireEvents() {
+    connect(PushButton1, &QPushButton::clicked, this, &Form1::PushButton1_Click);
+    connect(PushButton6, &QPushButton::clicked, this, &Form1::PushButton6_Click);
+    connect(PushButton7, &QPushButton::clicked, this, &Form1::PushButton7_Click);
+    connect(PushButton11, &QPushButton::clicked, this, &Form1::PushButton11_Click);
+    connect(PushButton12, &QPushButton::clicked, this, &Form1::PushButton12_Click);
+    connect(PushButton17, &QPushButton::clicked, this, &Form1::PushButton17_Click);
+    connect(Check4, &QCheckBox::stateChanged, this, &Form1::Check4_Click);
+
+    // Hover handlers: every control that has one reports moves of the pointer over it.
+    setMouseTracking(true);
+    installEventFilter(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             PushButton1, PushButton2, PushButton3, PushButton4, PushButton6, PushButton7, PushButton8,
+             PushButton11, PushButton12, PushButton13, PushButton14, PushButton15, PushButton16, PushButton17,
+             Text1, Frame1, Frame2}) {
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+        w->setAttribute(Qt::WA_NoMousePropagation);
+    }
+    // Moves over a control are that control's alone: they must not reach the window's own
+    // handler, and the controls without a handler leave the pointer as it was.
+    Check4->setAttribute(Qt::WA_NoMousePropagation);
+    ProgressBar1->setAttribute(Qt::WA_NoMousePropagation);
+    for (QTreeView* view : {ListView1, ListView2}) {
+        view->setAttribute(Qt::WA_NoMousePropagation);
+        view->viewport()->setMouseTracking(true);
+        view->viewport()->installEventFilter(this);
+        view->installEventFilter(this);
+    }
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ListView1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Delete) {
+            ListView1_KeyDown(key);
+            return true;
+        }
+    }
+    if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        ListView1_DblClick();
+        return true;
+    }
+    if (event->type() == QEvent::MouseMove) {
+        QObject* control = watched;
+        if (watched == ListView1->viewport())
+            control = ListView1;
+        else if (watched == ListView2->viewport())
+            control = ListView2;
+        if (control == ListView1 || control == ListView2 || control == this || control->parent() == this ||
+            control == Text1)
+            Control_MouseMove(control->objectName());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::setMousePointer(WindowPointer pointer) {
+    m_pointer = pointer;
+    QCursor cursor(Qt::ArrowCursor);
+    if (pointer == WindowPointer::Hourglass)
+        cursor = QCursor(Qt::WaitCursor);
+    else if (pointer == WindowPointer::Custom && m_handCursor)
+        cursor = *m_handCursor;
+    // The pointer belongs to the whole window and shows over every control on it.
+    setCursor(cursor);
+    const auto children = findChildren<QWidget*>();
+    for (QWidget* child : children)
+        child->setCursor(cursor);
+}
+
+void Form1::info(const QString& text) { m_ctx.services.boxes.message(text, m_appTitle); }
+
+// ---------------------------------------------------------------------------------------------
+// Start-up and closing
+
+void Form1::Form_Load() {
+    ErrorTrap trap(m_ctx.services.boxes, {QStringLiteral("Form1"), QStringLiteral("Form_Load"), {}});
+    trap(100, [&] { ApplySkin(); });
+    trap(110, [&] {
+        setWindowTitle(ProductName);
+        const QString icon = m_ctx.programFolder + QStringLiteral("/glimmerine.png");
+        if (QFileInfo::exists(icon))
+            setWindowIcon(QIcon(icon));
+    });
+    trap(120, [&] { SetApplicationTitle(); });
+    trap(130, [&] { LoadHandPointer(); });
+    trap(140, [&] { OpenHomePageAtRandom(); });
+    trap(160, [&] { Text1->clear(); });
+    trap(170, [&] {
+        m_files->setHeaderText(QStringLiteral("Image(s)"));
+        ListView1->setColumnWidth(0, px(7300));
+    });
+    trap(180, [&] {
+        ListView2->setColumnWidth(0, px(3300));
+        ListView2->setColumnWidth(1, px(2000));
+        ListView2->setColumnWidth(2, px(2000));
+    });
+    trap(190, [&] {
+        const QString stored = m_ctx.settings.read(AppName, SectionName, QStringLiteral("Check4"), 0);
+        bool ok = false;
+        const int value = stored.trimmed().toInt(&ok);
+        if (!ok)
+            throw RuntimeError(QStringLiteral("Type mismatch"), 13);
+        if (value < 0 || value > 2)
+            throw RuntimeError(QStringLiteral("Invalid property value"), 380);
+        Check4->setTristate(value == 2);
+        Check4->setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+    });
+}
+
+void Form1::ApplySkin() {
+    const QString skin = m_ctx.programFolder + QStringLiteral("/x/o.cjs");
+    const QFileInfo info(skin);
+    if (info.exists() && info.isFile()) {
+        const QColor face = palette().color(QPalette::Button);
+        for (QWidget* w : std::initializer_list<QWidget*>{this, Frame1, Frame2, Check4}) {
+            QPalette pal = w->palette();
+            pal.setColor(QPalette::Window, face);
+            w->setPalette(pal);
+            w->setAutoFillBackground(true);
+        }
+        QFile file(skin);
+        if (!file.open(QIODevice::ReadOnly))
+            throw RuntimeError(QStringLiteral("The skin %1 could not be loaded: %2").arg(skin, file.errorString()),
+                               PermissionDenied);
+        setStyleSheet(QString::fromUtf8(file.readAll()));
+        return;
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{this, Frame1, Frame2, Check4}) {
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        w->setPalette(pal);
+        w->setAutoFillBackground(true);
+    }
+}
+
+void Form1::SetApplicationTitle() { m_appTitle = ApplicationTitleFor(ProductName); }
+
+void Form1::LoadHandPointer() {
+    const QString path = m_ctx.programFolder + QStringLiteral("/HAND-M.CUR");
+    if (!FileExists(path))
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw RuntimeError(QStringLiteral("The pointer %1 could not be loaded").arg(path), PermissionDenied);
+    const QByteArray data = file.readAll();
+    QImage image;
+    if (!image.loadFromData(data, "CUR") && !image.loadFromData(data, "ICO"))
+        throw RuntimeError(QStringLiteral("Invalid picture: %1").arg(path), 481);
+    const QPoint hot = curHotSpot(data);
+    m_handCursor = QCursor(QPixmap::fromImage(image), hot.x(), hot.y());
+}
+
+void Form1::OpenHomePageAtRandom() {
+    RandomSource& random = m_ctx.services.random;
+    random.seedFromTime();
+    const int draw = int(100 * random.nextFraction()) + 1;
+    if (draw == 7)
+        m_ctx.services.desktop.openAddress(HomePageAddress);
+}
+
+void Form1::Form_Unload() {
+    if (m_ctx.endProgram)
+        m_ctx.endProgram();
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    Form_Unload();
+    event->accept();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Small handlers
+
+void Form1::Check4_Click() {
+    // Stored as 0 unticked, 1 ticked, 2 grey.
+    const Qt::CheckState state = Check4->checkState();
+    const int value = state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0;
+    m_ctx.settings.write(AppName, SectionName, QStringLiteral("Check4"), QString::number(value));
+}
+
+void Form1::PushButton12_Click() {
+    ErrorTrap trap(m_ctx.services.boxes, {QStringLiteral("Form1"), QStringLiteral("PushButton12_Click"), {}});
+    trap(100, [&] { info(HelpText()); });
+}
+
+void Form1::Control_MouseMove(const QString& controlName) {
+    if (isBusy())
+        return;
+    static const QStringList handButtons = {
+        QStringLiteral("PushButton1"),  QStringLiteral("PushButton2"),  QStringLiteral("PushButton3"),
+        QStringLiteral("PushButton4"),  QStringLiteral("PushButton6"),  QStringLiteral("PushButton7"),
+        QStringLiteral("PushButton8"),  QStringLiteral("PushButton11"), QStringLiteral("PushButton12"),
+        QStringLiteral("PushButton13"), QStringLiteral("PushButton14"), QStringLiteral("PushButton15"),
+        QStringLiteral("PushButton16"), QStringLiteral("PushButton17")};
+    static const QStringList arrowControls = {QStringLiteral("Form1"), QStringLiteral("ListView1"),
+                                              QStringLiteral("ListView2"), QStringLiteral("Text1"),
+                                              QStringLiteral("Frame1"), QStringLiteral("Frame2")};
+    if (handButtons.contains(controlName)) {
+        if (m_pointer != WindowPointer::Custom)
+            setMousePointer(WindowPointer::Custom);
+    } else if (arrowControls.contains(controlName)) {
+        if (m_pointer != WindowPointer::Default)
+            setMousePointer(WindowPointer::Default);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The input list
+
+void Form1::removeSelectedInputRow() {
+    if (isBusy() || m_files->count() == 0)
+        return;
+    const QModelIndexList selected = ListView1->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return;
+    m_files->removeAt(selected.first().row());
+}
+
+void Form1::ListView1_KeyDown(int key) {
+    if (key == Qt::Key_Delete)
+        removeSelectedInputRow();
+}
+
+void Form1::ListView1_DblClick() { removeSelectedInputRow(); }
+
+void Form1::PushButton7_Click() {
+    ErrorTrap trap(m_ctx.services.boxes, {QStringLiteral("Form1"), QStringLiteral("PushButton7_Click"), {}});
+    if (trap.test(100, [&] { return isBusy(); }))
+        return;
+    trap(110, [&] { m_files->clear(); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// The results list
+
+void Form1::PushButton6_Click() {
+    ErrorTrap trap(m_ctx.services.boxes, {QStringLiteral("Form1"), QStringLiteral("PushButton6_Click"), {}});
+    trap(100, [&] { m_results->clear(); });
+}
+
+void Form1::filterResults(const QString& procedure, const QString& prompt, bool containing) {
+    ErrorTrap trap(m_ctx.services.boxes, {QStringLiteral("Form1"), procedure, {}});
+    QString answer;
+    trap(100, [&] { answer = m_ctx.services.boxes.input(prompt, m_appTitle, QString()); });
+    if (trap.test(110, [&] { return answer.isEmpty(); }))
+        return;
+    trap(120, [&] { setMousePointer(WindowPointer::Hourglass); });
+    trap(130, [&] {
+        if (containing)
+            RemoveEntriesContaining(*m_results, answer);
+        else
+            RemoveEntriesNotContaining(*m_results, answer);
+    });
+    trap(140, [&] { setMousePointer(WindowPointer::Default); });
+}
+
+void Form1::PushButton17_Click() {
+    filterResults(QStringLiteral("PushButton17_Click"), QStringLiteral("Remove entries containing: "), true);
+}
+
+void Form1::PushButton11_Click() {
+    filterResults(QStringLiteral("PushButton11_Click"), QStringLiteral("Remove entries not containing: "), false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The search run
+
+void Form1::PushButton1_Click() {
+    ErrorTrap trap(m_ctx.services.boxes, {QStringLiteral("Form1"), QStringLiteral("PushButton1_Click"), {}});
+
+    if (trap.test(100, [&] { return PushButton1->text() == QStringLiteral("Stop"); })) {
+        trap(110, [&] { PushButton1->setText(SavedFindCaption); });
+        trap(120, [&] { m_files->setHeaderText(QStringLiteral("File(s)")); });
+        trap(130, [&] { StopSearch = true; });
+        return;
+    }
+    // A stopped run may still be finishing its current file; it owns the dump until it ends.
+    if (m_runInProgress)
+        return;
+
+    if (trap.test(140, [&] { return m_files->count() == 0; })) {
+        trap(150, [&] { info(QStringLiteral("No folders added.")); });
+        StopSearch = true;
+        return;
+    }
+    if (trap.test(160, [&] { return TrimBlanks(Text1->text()).isEmpty(); })) {
+        trap(170, [&] { info(QStringLiteral("Input search for what phrase")); });
+        return;
+    }
+    trap(180, [&] { setMousePointer(WindowPointer::Hourglass); });
+
+    // Without a working ExifTool every file would come back empty and the run would end in
+    // "Done." as if nothing matched; say so instead, before the old results are thrown away.
+    bool toolReady = false;
+    trap(190, [&] { toolReady = m_dump->ensureTool(); });
+    if (!toolReady) {
+        m_ctx.services.boxes.message(ExifToolMissingText, m_appTitle);
+        setMousePointer(WindowPointer::Default);
+        return;
+    }
+
+    trap(200, [&] { m_results->clear(); });
+    trap(210, [&] {
+        SavedFindCaption = PushButton1->text();
+        PushButton1->setText(QStringLiteral("Stop"));
+    });
+    trap(220, [&] { StopSearch = false; });
+
+    QStringList paths;
+    trap(230, [&] { paths = m_files->rows(); });
+    m_runInProgress = true;
+
+    SearchCore::Hooks hooks;
+    hooks.bar = m_bar.get();
+    hooks.step = [&](int line, const std::function<void()>& step) { trap(line, step); };
+    hooks.phrase = [&] { return Text1->text(); };
+    hooks.matchCase = [&] { return Check4->checkState() == Qt::Checked; };
+    hooks.beforeFile = [&](int i, int count, const QString& path) {
+        trap(240, [&] { m_bar->setValue(i * 100 / count); });
+        trap(250, [&] { m_bar->setText(QStringLiteral("Processing: ") + FileNameFromPath(path)); });
+        trap(260, [&] {
+            PumpEvents();
+            setMousePointer(WindowPointer::Hourglass);
+        });
+        return !StopSearch;
+    };
+    hooks.onMatches = [&](const QString& path, const std::vector<MetadataLine>& matches) {
+        std::vector<std::pair<QString, QString>> rows;
+        rows.reserve(matches.size());
+        for (const MetadataLine& line : matches)
+            rows.emplace_back(line.tag, line.value);
+        m_results->append(path, rows);
+    };
+    SearchCore(*m_dump).run(paths, hooks);
+
+    m_runInProgress = false;
+    trap(400, [&] { PushButton1->setText(SavedFindCaption); });
+    trap(410, [&] { StopSearch = true; });
+    trap(420, [&] { m_files->setHeaderText(QStringLiteral("Image(s)")); });
+    trap(430, [&] { setMousePointer(WindowPointer::Default); });
+    trap(440, [&] {
+        m_bar->setValue(0);
+        m_bar->setText(IdleProgressText);
+    });
+    trap(450, [&] { info(QStringLiteral("Done.")); });
 }
 
 } // namespace glim

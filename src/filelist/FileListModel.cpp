@@ -1,0 +1,77 @@
+#include "FileListModel.h"
+
+namespace glim {
+
+FileListModel::FileListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+int FileListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
+
+QVariant FileListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= count() || index.column() != 0)
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::ToolTipRole)
+        return m_rows.at(index.row());
+    return {};
+}
+
+bool FileListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || index.row() >= count() || role != Qt::EditRole)
+        return false;
+    setText(index.row(), value.toString());
+    return true;
+}
+
+Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && section == 0 && role == Qt::DisplayRole)
+        return m_header;
+    return {};
+}
+
+void FileListModel::append(const QString& path) {
+    beginInsertRows({}, count(), count());
+    m_rows.append(path);
+    endInsertRows();
+}
+
+void FileListModel::append(const QStringList& paths) {
+    if (paths.isEmpty())
+        return;
+    beginInsertRows({}, count(), count() + int(paths.size()) - 1);
+    m_rows.append(paths);
+    endInsertRows();
+}
+
+void FileListModel::removeAt(int row) {
+    if (row < 0 || row >= count())
+        return;
+    beginRemoveRows({}, row, row);
+    m_rows.removeAt(row);
+    endRemoveRows();
+}
+
+void FileListModel::clear() {
+    if (m_rows.isEmpty())
+        return;
+    beginResetModel();
+    m_rows.clear();
+    endResetModel();
+}
+
+void FileListModel::setText(int row, const QString& text) {
+    m_rows[row] = text;
+    const QModelIndex idx = index(row, 0);
+    Q_EMIT dataChanged(idx, idx);
+}
+
+void FileListModel::setHeaderText(const QString& text) {
+    m_header = text;
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, 0);
+}
+
+} // namespace glim

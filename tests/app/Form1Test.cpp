@@ -1,0 +1,370 @@
+#include "filelist/FileListModel.h"
+#include "results/ResultsModel.h"
+#include "support/Fixtures.h"
+#include "support/WindowFixture.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+using namespace glim;
+using glim::test::WindowFixture;
+
+namespace {
+
+struct ControlRow {
+    const char* name;
+    QRect geometry; // pixels, relative to the window or the enclosing frame
+    const char* caption;
+    int tabIndex;
+};
+
+// clang-format off
+const ControlRow ControlTable[] = {
+    {"PushButton12", {8, 8, 520, 27},    "Help",                             15},
+    {"ListView1",    {8, 42, 520, 121},  "",                                 0},
+    {"PushButton3",  {8, 169, 256, 27},  "Add Image File(s)",                2},
+    {"PushButton4",  {272, 169, 256, 27},"Add All Image File(s) In Folder",  8},
+    {"PushButton7",  {8, 203, 256, 27},  "Clear List",                       9},
+    {"PushButton13", {272, 203, 256, 27},"Load Sample/Example Files",        16},
+    {"Frame1",       {8, 233, 520, 47},  "Match Option",                     10},
+    {"Check4",       {16, 20, 89, 17},   "Match case",                       12},
+    {"Frame2",       {8, 284, 520, 53},  "Search For This Text Within Metadata", 11},
+    {"Text1",        {16, 20, 488, 23},  "",                                 13},
+    {"PushButton1",  {8, 345, 520, 27},  "Start Finding",                    3},
+    {"ListView2",    {8, 379, 520, 121}, "",                                 1},
+    {"PushButton15", {8, 506, 256, 27},  "Open Selected File",               19},
+    {"PushButton16", {272, 506, 256, 27},"Open All Files",                   20},
+    {"PushButton2",  {8, 540, 256, 27},  "Save Results As Text File",        4},
+    {"PushButton14", {272, 540, 256, 27},"Save Results As Excel File",       18},
+    {"PushButton8",  {8, 574, 256, 27},  "Copy Results To Clipboard",        14},
+    {"PushButton6",  {272, 574, 256, 27},"Clear Results",                    5},
+    {"PushButton17", {8, 608, 256, 27},  "Remove Results Containing X",      6},
+    {"PushButton11", {272, 608, 256, 27},"Remove Results Not Containing X",  7},
+    {"ProgressBar1", {8, 643, 520, 27},  "",                                 17},
+};
+// clang-format on
+
+QString captionOf(QWidget* w) {
+    if (auto* b = qobject_cast<QPushButton*>(w))
+        return b->text();
+    if (auto* g = qobject_cast<QGroupBox*>(w))
+        return g->title();
+    if (auto* c = qobject_cast<QCheckBox*>(w))
+        return c->text();
+    return {};
+}
+
+class Form1Layout : public WindowFixture {};
+
+TEST_F(Form1Layout, EveryControlAtItsPlaceWithItsCaptionAndTabOrder) {
+    Form1& form = start();
+    std::vector<std::pair<int, QWidget*>> focusable;
+    for (const ControlRow& row : ControlTable) {
+        SCOPED_TRACE(row.name);
+        auto* w = control<QWidget>(row.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->geometry(), row.geometry);
+        EXPECT_EQ(captionOf(w), QString::fromUtf8(row.caption));
+        EXPECT_EQ(w->property("tabIndex").toInt(), row.tabIndex);
+        if (w->focusPolicy() != Qt::NoFocus)
+            focusable.emplace_back(row.tabIndex, w);
+    }
+    // Tab walks the focusable controls in the order of their tab indexes.
+    std::sort(focusable.begin(), focusable.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    QWidget* w = focusable.front().second;
+    std::vector<QWidget*> walked;
+    for (int guard = 0; guard < 200 && walked.size() < focusable.size(); ++guard) {
+        if (std::any_of(focusable.begin(), focusable.end(), [&](auto& p) { return p.second == w; }))
+            walked.push_back(w);
+        w = w->nextInFocusChain();
+    }
+    ASSERT_EQ(walked.size(), focusable.size());
+    for (size_t i = 0; i < walked.size(); ++i)
+        EXPECT_EQ(walked[i], focusable[i].second) << i;
+
+    EXPECT_EQ(form.size(), QSize(536, 678));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_EQ(form.windowTitle(), "Glimmerine");
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+}
+
+TEST_F(Form1Layout, LookFontsTooltipsColumnsAndIdleBar) {
+    Form1& form = start();
+    for (const char* name : {"Form1", "Frame1", "Frame2", "Check4"}) {
+        QWidget* w = QString(name) == "Form1" ? &form : control<QWidget>(name);
+        EXPECT_EQ(w->palette().color(QPalette::Window), QColor(Qt::white)) << name;
+    }
+    EXPECT_EQ(form.font().family(), "Arial");
+    EXPECT_TRUE(form.font().bold());
+    EXPECT_EQ(form.font().pointSizeF(), 9.0);
+    EXPECT_EQ(control<QPushButton>("PushButton1")->font().pointSizeF(), 11.25);
+    EXPECT_EQ(control<QTreeView>("ListView1")->font().pointSizeF(), 9.0);
+
+    auto* inputList = control<QTreeView>("ListView1");
+    auto* resultsList = control<QTreeView>("ListView2");
+    EXPECT_EQ(inputList->toolTip(), "Drag and drop files here. Double-click item to remove it. Move | line to "
+                                    "right and out of window to reveal full names.");
+    EXPECT_EQ(resultsList->toolTip(),
+              "Double-click item to remove it. Move | line to right and out of window to reveal full names.");
+    EXPECT_EQ(inputList->model()->headerData(0, Qt::Horizontal).toString(), "Image(s)");
+    EXPECT_EQ(inputList->columnWidth(0), 487);
+    const QStringList headers = {"Image", "Metadata Tag", "Value"};
+    const int widths[] = {220, 133, 133};
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(resultsList->model()->headerData(c, Qt::Horizontal).toString(), headers[c]);
+        EXPECT_EQ(resultsList->columnWidth(c), widths[c]);
+    }
+    auto* bar = control<QProgressBar>("ProgressBar1");
+    EXPECT_EQ(bar->format(), "Progress Bar");
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_EQ(bar->maximum(), 100);
+    EXPECT_TRUE(control<QLineEdit>("Text1")->text().isEmpty());
+    EXPECT_EQ(form.applicationTitle(), "Glimmerine");
+}
+
+TEST(ApplicationTitle, CutAtTheLastBlankNeverEmpty) {
+    EXPECT_EQ(ApplicationTitleFor("Glimmerine"), "Glimmerine");
+    EXPECT_EQ(ApplicationTitleFor("Glimmerine Metadata Finder"), "Glimmerine Metadata");
+    EXPECT_EQ(ApplicationTitleFor("An exceedingly long product name that goes on and on"), "An exceedingly long product name that");
+}
+
+class Form1Behaviour : public WindowFixture {};
+
+TEST_F(Form1Behaviour, HelpTextByteForByte) {
+    start();
+    QTest::mouseClick(control<QPushButton>("PushButton12"), Qt::LeftButton);
+    ASSERT_EQ(fakes.boxes.shown.size(), 1u);
+    const QString expected = QString::fromUtf8(
+        "Metadata is information stored in almost any type of file. It can include your name, your company or "
+        "organization's name, the name of your computer, the name of the network server or drive where you saved the "
+        "file, personalized comments and the names and times of previous document authors, revisions, or versions."
+        "\r\rMetadata for files can be viewed by right-clicking the file in Windows and clicking 'Properties'."
+        "\r\rSometimes this software cannot search long numeric values. For example, when searching the Altitude "
+        "metadata of an image, 352.676 will succeed but 352.6765140 will fail. Therefore, please try reducing your "
+        "length/precision if you are not getting the results you want."
+        "\r\n\r\nQuestions? Please contact Team Tarnwick at https://www.tarnwick.example/contact");
+    EXPECT_EQ(fakes.boxes.shown[0].text, expected);
+    EXPECT_EQ(fakes.boxes.shown[0].title, "Glimmerine");
+    EXPECT_EQ(fakes.boxes.shown[0].icon, MessageBoxes::Icon::None);
+}
+
+TEST_F(Form1Behaviour, MatchCaseSurvivesARestart) {
+    start();
+    EXPECT_FALSE(control<QCheckBox>("Check4")->isChecked());
+    control<QCheckBox>("Check4")->click();
+    EXPECT_EQ(settings->read(AppName, SectionName, "Check4", 0), "1");
+
+    start();
+    EXPECT_TRUE(control<QCheckBox>("Check4")->isChecked());
+    control<QCheckBox>("Check4")->setChecked(false);
+    EXPECT_EQ(settings->read(AppName, SectionName, "Check4", 0), "0");
+    EXPECT_TRUE(fakes.boxes.shown.empty());
+}
+
+TEST_F(Form1Behaviour, StoredMatchCaseThatIsNotANumberIsReportedAndStartUpGoesOn) {
+    settings->write(AppName, SectionName, "Check4", "yes");
+    Form1& form = start();
+    ASSERT_EQ(fakes.boxes.shown.size(), 1u);
+    EXPECT_TRUE(fakes.boxes.shown[0].text.startsWith("Type mismatch\r\nin Vellisar2021/08/31.Form1.Form_Load at line "));
+    EXPECT_EQ(fakes.boxes.shown[0].title, "Application Error");
+    EXPECT_FALSE(control<QCheckBox>("Check4")->isChecked());
+    EXPECT_EQ(form.fileList().headerText(), "Image(s)");
+}
+
+TEST_F(Form1Behaviour, HomePageOpensOnlyOnTheSeventhOfAHundred) {
+    fakes.random.fractions = {0.061};
+    start();
+    EXPECT_EQ(fakes.desktop.openedAddresses, QStringList{HomePageAddress});
+    fakes.random.fractions = {0.07};
+    start();
+    fakes.random.fractions = {0.0};
+    start();
+    EXPECT_EQ(fakes.desktop.openedAddresses.size(), 1);
+    EXPECT_EQ(fakes.random.seeds, 3);
+}
+
+TEST_F(Form1Behaviour, ClosingEndsTheProgram) {
+    Form1& form = start();
+    form.close();
+    EXPECT_EQ(endProgramCalls, 1);
+}
+
+TEST_F(Form1Behaviour, HoverPointerRules) {
+    Form1& form = start();
+    form.Control_MouseMove("PushButton4");
+    EXPECT_EQ(form.mousePointer(), WindowPointer::Custom);
+    // Without a hand pointer file the custom pointer shows as the arrow.
+    EXPECT_EQ(form.cursor().shape(), Qt::ArrowCursor);
+    form.Control_MouseMove("ListView2");
+    EXPECT_EQ(form.mousePointer(), WindowPointer::Default);
+    form.Control_MouseMove("PushButton12");
+    form.Control_MouseMove("Check4"); // no hover handler of its own: the pointer stays
+    EXPECT_EQ(form.mousePointer(), WindowPointer::Custom);
+    form.Control_MouseMove("Frame2");
+    EXPECT_EQ(form.mousePointer(), WindowPointer::Default);
+
+    form.setMousePointer(WindowPointer::Hourglass);
+    form.Control_MouseMove("PushButton1");
+    EXPECT_EQ(form.mousePointer(), WindowPointer::Hourglass);
+    EXPECT_EQ(control<QTreeView>("ListView1")->cursor().shape(), Qt::WaitCursor);
+
+    // A real move over a button goes through the same handler.
+    form.setMousePointer(WindowPointer::Default);
+    form.show();
+    QMouseEvent move(QEvent::MouseMove, QPointF(20, 10), QPointF(20, 10), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(control<QPushButton>("PushButton3"), &move);
+    EXPECT_EQ(form.mousePointer(), WindowPointer::Custom);
+}
+
+TEST_F(Form1Behaviour, HandPointerFromTheProgramFolder) {
+    // A 32x32 pointer written by Qt as an icon, with the hot spot patched in as a pointer file has it.
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    const QString path = programDir.filePath("HAND-M.CUR");
+    ASSERT_TRUE(image.save(path, "ICO"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray data = file.readAll();
+    data[2] = 2;                      // type: pointer
+    data[10] = 9, data[11] = 0;       // hot spot x
+    data[12] = 3, data[13] = 0;       // hot spot y
+    file.seek(0);
+    file.write(data);
+    file.close();
+
+    Form1& form = start();
+    EXPECT_TRUE(fakes.boxes.shown.empty()) << fakes.boxes.texts().join("|").toStdString();
+    form.Control_MouseMove("PushButton1");
+    EXPECT_EQ(form.cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(form.cursor().hotSpot(), QPoint(9, 3));
+}
+
+class InputListRemoval : public WindowFixture {
+protected:
+    void fill() {
+        window->fileList().append(QStringList{"/p/a.jpg", "/p/b.jpg", "/p/c.jpg"});
+        auto* view = control<QTreeView>("ListView1");
+        view->setCurrentIndex(view->model()->index(1, 0));
+    }
+    QStringList rows() { return window->fileList().rows(); }
+};
+
+TEST_F(InputListRemoval, DeleteWithAnyModifiersAndDoubleClickRemoveTheSelectedRow) {
+    start();
+    auto* view = control<QTreeView>("ListView1");
+    for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier),
+                                       Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        fill();
+        QTest::keyClick(view, Qt::Key_Delete, mods);
+        EXPECT_EQ(rows(), (QStringList{"/p/a.jpg", "/p/c.jpg"}));
+        window->fileList().clear();
+    }
+    fill();
+    // Where the double-click lands does not matter: the selected row goes.
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, QPoint(50, 100));
+    EXPECT_EQ(rows(), (QStringList{"/p/a.jpg", "/p/c.jpg"}));
+}
+
+TEST_F(InputListRemoval, NothingHappensWhileBusyOrWithoutSelection) {
+    start();
+    auto* view = control<QTreeView>("ListView1");
+    fill();
+    window->setMousePointer(WindowPointer::Hourglass);
+    QTest::keyClick(view, Qt::Key_Delete);
+    window->ListView1_DblClick();
+    QTest::mouseClick(control<QPushButton>("PushButton7"), Qt::LeftButton);
+    EXPECT_EQ(rows().size(), 3);
+
+    window->setMousePointer(WindowPointer::Default);
+    view->selectionModel()->clearSelection();
+    QTest::keyClick(view, Qt::Key_Delete);
+    EXPECT_EQ(rows().size(), 3);
+    QTest::mouseClick(control<QPushButton>("PushButton7"), Qt::LeftButton);
+    EXPECT_TRUE(rows().isEmpty());
+    QTest::mouseClick(control<QPushButton>("PushButton7"), Qt::LeftButton); // empty list: nothing
+    QTest::keyClick(view, Qt::Key_Delete);
+    EXPECT_TRUE(fakes.boxes.shown.empty());
+}
+
+TEST_F(InputListRemoval, DuplicatesAreKeptAndRowsAppendedUnchanged) {
+    start();
+    window->fileList().append("/p//a.jpg");
+    window->fileList().append("/p//a.jpg");
+    EXPECT_EQ(rows(), (QStringList{"/p//a.jpg", "/p//a.jpg"}));
+}
+
+class ResultsCommands : public WindowFixture {
+protected:
+    void fill() {
+        window->results().append("/photos/IMG_1.JPG", {{"Make", "Canon"}, {"Model", "EOS"}});
+        window->results().append("/photos/holiday 2/b.jpg", {{"Make", "Nikon jpg"}});
+        window->results().append("/other/c.png", {{"Comment", "photos"}});
+    }
+    QStringList paths() {
+        QStringList out;
+        for (int r = 0; r < window->results().rows(); ++r)
+            out << window->results().cell(r, 0).toString();
+        return out;
+    }
+};
+
+struct FilterCase {
+    const char* situation;
+    bool containing;
+    const char* answer;
+    QStringList remaining;
+};
+
+class ResultsFilterTest : public ResultsCommands, public ::testing::WithParamInterface<FilterCase> {};
+
+TEST_P(ResultsFilterTest, FiltersLookAtThePathOnly) {
+    start();
+    fill();
+    const FilterCase& c = GetParam();
+    fakes.boxes.inputAnswers = {QString::fromUtf8(c.answer)};
+    QTest::mouseClick(control<QPushButton>(c.containing ? "PushButton17" : "PushButton11"), Qt::LeftButton);
+    EXPECT_EQ(paths(), c.remaining);
+    ASSERT_EQ(fakes.boxes.shown.size(), 1u);
+    EXPECT_EQ(fakes.boxes.shown[0].text,
+              c.containing ? "Remove entries containing: " : "Remove entries not containing: ");
+    EXPECT_EQ(fakes.boxes.inputDefaults, QStringList{""});
+    EXPECT_EQ(window->mousePointer(), WindowPointer::Default);
+}
+
+const QString A = "/photos/IMG_1.JPG", B = "/photos/holiday 2/b.jpg", C = "/other/c.png";
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, ResultsFilterTest, ::testing::Values(
+    FilterCase{"jpg in any case",             true,  "jpg",    {C}},
+    FilterCase{"an answer no path holds",     false, "zzz",    {}},
+    FilterCase{"an answer every path holds",  false, "/",      {A, A, B, C}},
+    FilterCase{"a value does not keep a row", false, "canon",  {}},
+    FilterCase{"a blank is searched as such", true,  " ",      {A, A, C}},
+    FilterCase{"not containing keeps matches",false, "PHOTOS", {A, A, B}},
+    FilterCase{"empty answer changes nothing",true,  "",       {A, A, B, C}}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+// clang-format on
+
+TEST_F(ResultsCommands, ClearResultsAndGesturesThatChangeNothing) {
+    start();
+    fill();
+    auto* view = control<QTreeView>("ListView2");
+    view->setCurrentIndex(view->model()->index(1, 0));
+    QTest::keyClick(view, Qt::Key_Delete);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 1)).center());
+    EXPECT_EQ(paths().size(), 4);
+    QTest::mouseClick(control<QPushButton>("PushButton6"), Qt::LeftButton);
+    EXPECT_TRUE(paths().isEmpty());
+    QTest::mouseClick(control<QPushButton>("PushButton6"), Qt::LeftButton);
+    EXPECT_TRUE(fakes.boxes.shown.empty());
+}
+
+} // namespace

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/core/SettingsStore.h"
+#include "app/window/Form1.h"
+#include "fakes/FakeServices.h"
+#include "platform/ProcessStarter.h"
+#include "search/WorkingFolder.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace glim::test {
+
+/// A main window over fake desktop services, real processes, a settings file of its own and a
+/// program folder of its own.
+class WindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Makes (again) the window, as a new start of the program would, and runs its start-up.
+    Form1& start();
+
+    /// A control by name; fails the test with the names there are when it is missing.
+    template <typename T>
+    T* control(const QString& name) {
+        auto* found = window->findChild<T*>(name);
+        if (!found)
+            ADD_FAILURE() << "no control " << name.toStdString() << "; there are: " << childNames().toStdString();
+        return found;
+    }
+    QString childNames() const;
+
+    FakeServices fakes;
+    QtProcessStarter processes;
+    QTemporaryDir configDir;
+    QTemporaryDir programDir;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<WorkingFolder> workingFolder;
+    std::unique_ptr<Form1> window;
+    int endProgramCalls = 0;
+};
+
+} // namespace glim::test
