@@ -102,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CreepTest, ::testing::Values(
     CreepCase{50 + 150*40, 25, 4,  48},  // stays there
     CreepCase{50 + 150*3,  50, 20, 50},  // 20 items: the step is 0
     CreepCase{50 + 150*30, 100, 1, 190}, // one item: the limit lies past the bar's end
-    CreepCase{50 + 150*2,  33, 3,  39}));// step 3.33 rounds to 3
+    CreepCase{50 + 150*2,  33, 3,  39}), // step 3.33 rounds to 3
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 // clang-format on
 
 TEST(ShellAndWait, WindowStyleIsSettled) {

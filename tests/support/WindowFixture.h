@@ -6,6 +6,8 @@
 #include "platform/ProcessStarter.h"
 #include "search/WorkingFolder.h"
 
+#include "QtPrinters.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>

@@ -1,0 +1,184 @@
+#include "common/FileHelpers.h"
+#include "filelist/FileListModel.h"
+#include "results/ResultsModel.h"
+#include "search/MetadataDump.h"
+#include "support/Fixtures.h"
+#include "support/WindowFixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace glim;
+using glim::test::WindowFixture;
+
+namespace {
+
+class SearchRun : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        canon = images.filePath("first.jpg");
+        nikon = images.filePath("second.jpg");
+        test::makeCanonImage(canon);
+        test::makeImage(nikon);
+        test::writeTags(nikon, {"-Make=NIKON CORPORATION", "-Model=NIKON D850", "-Artist=Ann Canonbury"});
+        start();
+    }
+
+    void search(const QString& phrase, bool matchCase = false) {
+        control<QLineEdit>("Text1")->setText(phrase);
+        control<QCheckBox>("Check4")->setChecked(matchCase);
+        control<QPushButton>("PushButton1")->click();
+    }
+
+    QStringList rows() {
+        QStringList out;
+        const ResultsModel& r = window->results();
+        for (int i = 0; i < r.rows(); ++i)
+            out << QString("%1|%2|%3").arg(FileNameFromPath(r.cell(i, 0).toString()), r.cell(i, 1), r.cell(i, 2));
+        return out;
+    }
+
+    QTemporaryDir images;
+    QString canon, nikon;
+};
+
+TEST_F(SearchRun, CaseFollowsMatchCaseAndOnlyValuesAreSearched) {
+    window->fileList().append(QStringList{canon, nikon});
+    search("canon");
+    EXPECT_EQ(rows(), (QStringList{"first.jpg|Make|Canon", "first.jpg|Camera Model Name|Canon EOS 5D",
+                                   "second.jpg|Artist|Ann Canonbury"}));
+    EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{"Done."});
+    EXPECT_EQ(fakes.boxes.shown.back().title, "Glimmerine");
+
+    search("canon", true);
+    EXPECT_TRUE(rows().isEmpty());
+
+    search("Canon ", true); // the trailing blank is searched
+    EXPECT_EQ(rows(), QStringList{"first.jpg|Camera Model Name|Canon EOS 5D"});
+
+    search("Altitude"); // only in tag names
+    EXPECT_TRUE(rows().isEmpty());
+
+    auto* button = control<QPushButton>("PushButton1");
+    EXPECT_EQ(button->text(), "Start Finding");
+    EXPECT_TRUE(window->stopSearch());
+    EXPECT_EQ(window->fileList().headerText(), "Image(s)");
+    EXPECT_EQ(window->mousePointer(), WindowPointer::Default);
+    EXPECT_EQ(control<QProgressBar>("ProgressBar1")->value(), 0);
+    EXPECT_EQ(control<QProgressBar>("ProgressBar1")->format(), "Progress Bar");
+}
+
+TEST_F(SearchRun, RefusalsLeaveTheResultsAlone) {
+    window->results().append("/old.jpg", {{"Make", "Old"}});
+    search("Canon");
+    EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{"No folders added."});
+    EXPECT_EQ(rows().size(), 1);
+    EXPECT_TRUE(window->stopSearch());
+
+    window->fileList().append(canon);
+    search("   ");
+    EXPECT_EQ(fakes.boxes.messageTexts(), (QStringList{"No folders added.", "Input search for what phrase"}));
+    EXPECT_EQ(rows().size(), 1);
+    EXPECT_EQ(control<QPushButton>("PushButton1")->text(), "Start Finding");
+
+    // A run with a list and a phrase clears the old results even when it finds nothing.
+    search("no such text anywhere");
+    EXPECT_TRUE(rows().isEmpty());
+}
+
+TEST_F(SearchRun, ProgressShowsTheShareOfFilesStarted) {
+    window->fileList().append(QStringList{canon, nikon, canon, nikon});
+    std::vector<int> values;
+    QStringList texts;
+    auto* bar = control<QProgressBar>("ProgressBar1");
+    QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) {
+        values.push_back(v);
+        texts << bar->format();
+    });
+    search("EOS");
+    EXPECT_EQ(values, (std::vector<int>{25, 50, 75, 100, 0}));
+    // The text is set just after the value, and put back after each file's wait.
+    EXPECT_EQ(texts, (QStringList{"Progress Bar", "Processing: first.jpg", "Processing: second.jpg",
+                                  "Processing: first.jpg", "Processing: second.jpg"}));
+    EXPECT_EQ(rows().size(), 2);
+}
+
+TEST_F(SearchRun, MissingExifToolIsSaidAndNothingIsLost) {
+    window->fileList().append(canon);
+    window->results().append("/old.jpg", {{"Make", "Old"}});
+    const QByteArray saved = qgetenv("GLIMMERINE_EXIFTOOL");
+    qputenv("GLIMMERINE_EXIFTOOL", "/nonexistent/exiftool");
+    search("Canon");
+    qputenv("GLIMMERINE_EXIFTOOL", saved);
+    if (saved.isNull())
+        qunsetenv("GLIMMERINE_EXIFTOOL");
+    EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{ExifToolMissingText});
+    EXPECT_EQ(rows().size(), 1);
+    EXPECT_EQ(control<QPushButton>("PushButton1")->text(), "Start Finding");
+    EXPECT_EQ(window->mousePointer(), WindowPointer::Default);
+}
+
+TEST_F(SearchRun, StopDuringTheSecondOfFiveFiles) {
+    // An ExifTool that takes its time, so that the stop lands in the middle of a file.
+    const QString slow = images.filePath("slow-exiftool");
+    test::writeFile(slow, "#!/bin/sh\nsleep 0.5\nexec exiftool \"$@\"\n");
+    QFile::setPermissions(slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray saved = qgetenv("GLIMMERINE_EXIFTOOL");
+    qputenv("GLIMMERINE_EXIFTOOL", QFile::encodeName(slow));
+
+    QStringList five;
+    for (int i = 1; i <= 5; ++i) {
+        const QString path = images.filePath(QString("img%1.jpg").arg(i));
+        QFile::copy(canon, path);
+        five << path;
+    }
+    window->fileList().append(five);
+    auto* bar = control<QProgressBar>("ProgressBar1");
+    auto* button = control<QPushButton>("PushButton1");
+    QString headerAfterStop, captionAfterStop;
+    int doneBoxesWhenPressedAgain = -1;
+    QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) {
+        if (v != 40)
+            return;
+        QTimer::singleShot(200, [&] {
+            button->click(); // "Stop", while the second file is being read
+            headerAfterStop = window->fileList().headerText();
+            captionAfterStop = button->text();
+            doneBoxesWhenPressedAgain = int(fakes.boxes.shown.size());
+            button->click(); // a press while the stopped run finishes its file starts nothing
+        });
+    });
+    search("Canon EOS");
+    qputenv("GLIMMERINE_EXIFTOOL", saved);
+    if (saved.isNull())
+        qunsetenv("GLIMMERINE_EXIFTOOL");
+
+    EXPECT_EQ(headerAfterStop, "File(s)");
+    EXPECT_EQ(captionAfterStop, "Start Finding");
+    EXPECT_EQ(doneBoxesWhenPressedAgain, 0);
+    EXPECT_EQ(rows(), (QStringList{"img1.jpg|Camera Model Name|Canon EOS 5D", "img2.jpg|Camera Model Name|Canon EOS 5D"}));
+    EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{"Done."});
+    EXPECT_EQ(window->fileList().headerText(), "Image(s)");
+    EXPECT_EQ(button->text(), "Start Finding");
+}
+
+TEST_F(SearchRun, RowsRemovedDuringARunAreNotReadAgain) {
+    window->fileList().append(QStringList{canon, nikon});
+    QObject::connect(control<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged, [&](int v) {
+        if (v == 50) {
+            window->setMousePointer(WindowPointer::Default); // as a filter command would leave it
+            control<QPushButton>("PushButton7")->click();
+        }
+    });
+    search("n");
+    EXPECT_TRUE(window->fileList().rows().isEmpty());
+    EXPECT_TRUE(rows().contains("second.jpg|Make|NIKON CORPORATION"));
+    EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{"Done."});
+}
+
+} // namespace

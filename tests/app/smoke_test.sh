@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Starts the real program on a real X server (Xvfb), checks that its window appears with the
+# right title and client size, takes a screenshot, and closes it.
+#   smoke_test.sh PROGRAM SCREENSHOT.png
+set -euo pipefail
+program=$1
+shot=$2
+
+if [[ -z "${GLIMMERINE_SMOKE_INSIDE:-}" ]]; then
+  export GLIMMERINE_SMOKE_INSIDE=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+fi
+
+QT_QPA_PLATFORM=xcb "$program" &
+pid=$!
+id=""
+for _ in $(seq 1 100); do
+  # Qt also makes a hidden 1x1 leader window with the program's name; take the mapped one.
+  for w in $(xwininfo -root -tree 2>/dev/null | awk '/"Glimmerine"/ {print $1}'); do
+    if xwininfo -id "$w" | grep -q "Map State: IsViewable"; then id=$w; break; fi
+  done
+  [[ -n "$id" ]] && break
+  sleep 0.2
+done
+if [[ -z "$id" ]]; then
+  echo "no window titled Glimmerine appeared" >&2
+  kill "$pid" 2>/dev/null || true
+  exit 1
+fi
+sleep 1 # let it paint
+info=$(xwininfo -id "$id")
+width=$(awk '/Width:/ {print $2}' <<<"$info")
+height=$(awk '/Height:/ {print $2}' <<<"$info")
+echo "window $id: ${width}x${height}"
+if [[ "$width" != 536 || "$height" != 678 ]]; then
+  echo "expected a client area of 536x678" >&2
+  kill "$pid"
+  exit 1
+fi
+xwd -silent -id "$id" | xwdtopnm 2>/dev/null | pnmtopng > "$shot"
+[[ -s "$shot" ]] || { echo "no screenshot" >&2; exit 1; }
+kill -TERM "$pid"
+wait "$pid" 2>/dev/null || true
+if kill -0 "$pid" 2>/dev/null; then
+  echo "the program did not end" >&2
+  exit 1
+fi
+echo "screenshot: $shot"
