@@ -6,6 +6,8 @@
 #include "WorkingFolder.h"
 #include "common/FileHelpers.h"
 #include "common/NativeText.h"
+#include "filelist/FolderScan.h"
+#include "platform/MessageBoxes.h"
 #include "platform/ProcessStarter.h"
 #include "results/AlignedText.h"
 #include "results/ResultTable.h"
@@ -22,13 +24,15 @@ namespace glim {
 namespace {
 
 const char Usage[] =
-    "Usage: glimmerine-find [options] [--] PHRASE FILE...\n"
-    "Searches the metadata of each FILE (read by ExifTool) for PHRASE and prints every\n"
-    "metadata line whose value holds it.\n"
+    "Usage: glimmerine-find [options] [--] PHRASE FILE-OR-FOLDER...\n"
+    "Searches the metadata of each file (read by ExifTool) for PHRASE and prints every\n"
+    "metadata line whose value holds it. A folder stands for every file in it and in its\n"
+    "sub-folders, folder by folder.\n"
     "\n"
     "Options:\n"
     "  -c, --match-case        compare case-sensitively (default: ignore case)\n"
     "  --format FORMAT         aligned (default), tsv or jsonl\n"
+    "  --ext EXT               in folders, only files ending in .EXT (* for all)\n"
     "  -q, --quiet             no progress on standard error\n"
     "  --                      end of options (for a phrase that starts with \"-\")\n"
     "  -h, --help              show this help\n"
@@ -57,6 +61,22 @@ QString tsvField(QStringView text) {
     return out;
 }
 
+/// Problems met while walking folders go to standard error instead of a box.
+class ErrorStreamBoxes final : public MessageBoxes {
+public:
+    explicit ErrorStreamBoxes(std::FILE* err) : m_err(err) {}
+    void message(const QString& text, const QString&, Icon) override {
+        QString line = text;
+        line.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ');
+        print(m_err, QStringLiteral("glimmerine-find: ") + line + u'\n');
+    }
+    bool question(const QString&, const QString&) override { return false; }
+    QString input(const QString&, const QString&, const QString&) override { return {}; }
+
+private:
+    std::FILE* m_err;
+};
+
 int fail(std::FILE* err, const QString& message) {
     print(err, QStringLiteral("glimmerine-find: ") + message + u'\n');
     return 2;
@@ -71,9 +91,10 @@ int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
     const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("FORMAT"),
                                     QStringLiteral("aligned"));
     const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")}, QString());
+    const QCommandLineOption ext(QStringLiteral("ext"), QString(), QStringLiteral("EXT"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
-    parser.addOptions({matchCase, format, quiet, help, version});
+    parser.addOptions({matchCase, format, quiet, ext, help, version});
     if (!parser.parse(arguments))
         return fail(err, parser.errorText() + QStringLiteral(" (see --help)"));
     if (parser.isSet(help)) {
@@ -96,8 +117,15 @@ int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
     const bool caseSensitive = parser.isSet(matchCase);
     const bool showProgress = !parser.isSet(quiet) && ::isatty(fileno(err));
 
+    ErrorStreamBoxes walkErrors(err);
+    const QString pattern = parser.isSet(ext) ? QStringLiteral("*.") + parser.value(ext) : QStringLiteral("*.*");
     QStringList files;
     for (const QString& path : positional.mid(1)) {
+        if (IsFolder(path)) {
+            files << ScanFolderTree(path.size() > 1 && path.endsWith(u'/') ? path.chopped(1) : path, pattern,
+                                    walkErrors);
+            continue;
+        }
         if (::access(encodeBytes(path).constData(), R_OK) != 0 || !FileExists(path)) {
             print(err, QStringLiteral("glimmerine-find: cannot read %1\n").arg(displayEscaped(path)));
             continue;

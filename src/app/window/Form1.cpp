@@ -5,6 +5,8 @@
 #include "common/FileHelpers.h"
 #include "common/RuntimeError.h"
 #include "filelist/FileListModel.h"
+#include "filelist/FolderScan.h"
+#include "platform/FileDialogs.h"
 #include "platform/DesktopOpener.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RandomSource.h"
@@ -23,6 +25,8 @@
 #include <QHeaderView>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -244,6 +248,9 @@ void Form1::wireEvents() {
     connect(PushButton7, &QPushButton::clicked, this, &Form1::PushButton7_Click);
     connect(PushButton11, &QPushButton::clicked, this, &Form1::PushButton11_Click);
     connect(PushButton12, &QPushButton::clicked, this, &Form1::PushButton12_Click);
+    connect(PushButton3, &QPushButton::clicked, this, &Form1::PushButton3_Click);
+    connect(PushButton4, &QPushButton::clicked, this, &Form1::PushButton4_Click);
+    connect(ListView1, &QTreeView::pressed, this, &Form1::ListView1_ItemClick);
     connect(PushButton17, &QPushButton::clicked, this, &Form1::PushButton17_Click);
     connect(Check4, &QCheckBox::stateChanged, this, &Form1::Check4_Click);
 
@@ -278,15 +285,47 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        ListView1_DblClick();
-        return true;
+    if (watched == ListView1->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonDblClick:
+            ListView1_DblClick();
+            return true;
+        case QEvent::MouseButtonPress:
+            ListView1_MouseDown();
+            break;
+        case QEvent::MouseButtonRelease:
+            ListView1_MouseUp();
+            break;
+        case QEvent::MouseMove:
+            ListView1_MouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
+            // Pressing and moving reorders rows here; the view must not also drag-select.
+            return Dragging;
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (ListView1_OLEDragOver(drag->mimeData()))
+                drag->acceptProposedAction();
+            else
+                drag->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (!ListView1_OLEDragOver(drop->mimeData())) {
+                drop->ignore();
+                return true;
+            }
+            drop->acceptProposedAction();
+            ListView1_OLEDragDrop(LocalPathsOfUrls(drop->mimeData()->urls()));
+            return true;
+        }
+        default:
+            break;
+        }
     }
     if (event->type() == QEvent::MouseMove) {
         QObject* control = watched;
-        if (watched == ListView1->viewport())
-            control = ListView1;
-        else if (watched == ListView2->viewport())
+        if (watched == ListView2->viewport())
             control = ListView2;
         if (control == ListView1 || control == ListView2 || control == this || control->parent() == this ||
             control == Text1)
@@ -305,8 +344,11 @@ void Form1::setMousePointer(WindowPointer pointer) {
     // The pointer belongs to the whole window and shows over every control on it.
     setCursor(cursor);
     const auto children = findChildren<QWidget*>();
-    for (QWidget* child : children)
+    for (QWidget* child : children) {
+        if (child == ListView1->viewport() && m_listOwnPointer)
+            continue; // the list's own pointer shows over it while a row is moved
         child->setCursor(cursor);
+    }
 }
 
 void Form1::info(const QString& text) { m_ctx.services.boxes.message(text, m_appTitle); }
@@ -325,6 +367,14 @@ void Form1::Form_Load() {
     });
     trap(120, [&] { SetApplicationTitle(); });
     trap(130, [&] { LoadHandPointer(); });
+    trap(135, [&] {
+        // The pointer shown over the input list while a row is moved; without the file the list's
+        // pointer simply stays as it is.
+        const QString drag = m_ctx.programFolder + QStringLiteral("/drag.ico");
+        QImage image;
+        if (FileExists(drag) && image.load(drag, "ICO"))
+            m_dragCursor = QCursor(QPixmap::fromImage(image), image.width() / 2, image.height() / 2);
+    });
     trap(140, [&] { OpenHomePageAtRandom(); });
     trap(160, [&] { Text1->clear(); });
     trap(170, [&] {
@@ -470,6 +520,121 @@ void Form1::PushButton7_Click() {
     if (trap.test(100, [&] { return isBusy(); }))
         return;
     trap(110, [&] { m_files->clear(); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Adding files
+
+void Form1::PushButton3_Click() {
+    ErrorTrap trap(m_ctx.services.boxes, {QStringLiteral("Form1"), QStringLiteral("PushButton3_Click"), {}});
+    OpenFilesAnswer answer;
+    trap(100, [&] {
+        answer = m_ctx.services.dialogs.openFiles(
+            QStringLiteral("Add File(s) - Use Ctrl & Shift to select multiple files"),
+            QStringLiteral("Image Files (*.bmp;*.jpg;*.jpeg;*.gif;*.png)|*.bmp;*.jpg;*.jpeg;*.gif;*.png|"));
+    });
+    if (trap.test(110, [&] { return answer.isEmpty(); }))
+        return;
+    if (trap.test(120, [&] { return answer.totalLength() > 30000; })) {
+        info(QStringLiteral("You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button."));
+        return;
+    }
+    if (!answer.singlePath.isEmpty()) {
+        trap(130, [&] { m_files->append(answer.singlePath); });
+        return;
+    }
+    for (const QString& name : std::as_const(answer.names))
+        trap(140, [&] { m_files->append(RemoveDoubleBackslashes(answer.folder + u'/' + name)); });
+}
+
+void Form1::PushButton4_Click() {
+    ErrorTrap trap(m_ctx.services.boxes, {QStringLiteral("Form1"), QStringLiteral("PushButton4_Click"), {}});
+    QString extension;
+    trap(100, [&] {
+        extension = m_ctx.settings.read(AppName, SectionName, QStringLiteral("Extension"), QStringLiteral("jpg"));
+    });
+    QString answer;
+    trap(110, [&] {
+        answer = m_ctx.services.boxes.input(
+            QStringLiteral("Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all doc "
+                           "files, etc.)"),
+            m_appTitle, extension);
+    });
+    if (trap.test(120, [&] { return answer.isEmpty(); }))
+        return;
+    trap(130, [&] { m_ctx.settings.write(AppName, SectionName, QStringLiteral("Extension"), answer); });
+    QString folder;
+    trap(140, [&] {
+        const QString last = m_ctx.settings.read(AppName, SectionName, QStringLiteral("LastFolder"), QString());
+        folder = m_ctx.services.dialogs.browseForFolder(QStringLiteral("Please select folder:"), last);
+    });
+    if (trap.test(150, [&] { return folder.isEmpty(); }))
+        return;
+    trap(160, [&] { m_ctx.settings.write(AppName, SectionName, QStringLiteral("LastFolder"), folder); });
+    trap(170, [&] { setMousePointer(WindowPointer::Hourglass); });
+    trap(180, [&] { m_files->append(ScanFolderTree(folder, QStringLiteral("*.") + answer, m_ctx.services.boxes)); });
+    trap(190, [&] { setMousePointer(WindowPointer::Default); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drops and the reordering gesture on the input list
+
+bool Form1::ListView1_OLEDragOver(const QMimeData* data) const {
+    return data && !LocalPathsOfUrls(data->urls()).isEmpty();
+}
+
+void Form1::ListView1_OLEDragDrop(const QStringList& paths) {
+    for (const QString& path : paths) {
+        if (IsFolder(path))
+            m_files->append(ScanFolderTree(path, QStringLiteral("*.*"), m_ctx.services.boxes));
+        else
+            m_files->append(path);
+    }
+}
+
+void Form1::ListView1_MouseDown() { Dragging = true; }
+
+void Form1::ListView1_ItemClick(const QModelIndex& item) {
+    if (m_dragCursor) {
+        ListView1->viewport()->setCursor(*m_dragCursor);
+        m_listOwnPointer = true;
+    }
+    const QModelIndexList selected = ListView1->selectionModel()->selectedRows();
+    DraggedItem = selected.isEmpty() ? QPersistentModelIndex(item) : QPersistentModelIndex(selected.first());
+}
+
+void Form1::ListView1_MouseMove(const QPoint& position) {
+    if (!isBusy() && m_pointer != WindowPointer::Default)
+        setMousePointer(WindowPointer::Default);
+    if (!Dragging)
+        return;
+    const QModelIndex target = ListView1->indexAt(position);
+    if (!target.isValid() || !DraggedItem.isValid())
+        return;
+    const int from = DraggedItem.row();
+    const int to = target.row();
+    if (m_files->text(from) == m_files->text(to))
+        return;
+    const QString moving = m_files->text(from);
+    m_files->setText(from, m_files->text(to));
+    m_files->setText(to, moving);
+    ListView1->selectionModel()->setCurrentIndex(m_files->index(to, 0), QItemSelectionModel::ClearAndSelect);
+    DraggedItem = QPersistentModelIndex(m_files->index(to, 0));
+
+    // Near the top or bottom edge the list scrolls on, one row at a time.
+    const int rowHeight = std::max(1, ListView1->sizeHintForRow(0));
+    if (position.y() < rowHeight && to > 0)
+        ListView1->scrollTo(m_files->index(to - 1, 0));
+    else if (position.y() > ListView1->viewport()->height() - rowHeight && to + 1 < m_files->count())
+        ListView1->scrollTo(m_files->index(to + 1, 0));
+}
+
+void Form1::ListView1_MouseUp() {
+    Dragging = false;
+    if (m_listOwnPointer) {
+        m_listOwnPointer = false;
+        ListView1->viewport()->setCursor(cursor());
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QCheckBox;
+class QMimeData;
 class QGroupBox;
 class QLineEdit;
 class QProgressBar;
@@ -81,6 +82,17 @@ public:
     void Form_Unload();
     void ListView1_KeyDown(int key);
     void ListView1_DblClick();
+    void PushButton3_Click();
+    void PushButton4_Click();
+    /// Whether a drag over the input list may drop here: only local files and folders.
+    bool ListView1_OLEDragOver(const QMimeData* data) const;
+    void ListView1_OLEDragDrop(const QStringList& paths);
+    void ListView1_MouseDown();
+    void ListView1_ItemClick(const QModelIndex& item);
+    void ListView1_MouseMove(const QPoint& position);
+    void ListView1_MouseUp();
+    bool dragging() const { return Dragging; }
+    QModelIndex draggedItem() const { return DraggedItem; }
     /// The hover handlers: the pointer over a control (by its name) or over the window itself.
     void Control_MouseMove(const QString& controlName);
 
@@ -114,6 +126,13 @@ private:
     bool StopSearch = true;
     QString SavedFindCaption;
     bool m_runInProgress = false;
+
+    // Window-level state of the reordering gesture. The dragged row is held by a persistent
+    // index, so a row removed meanwhile is forgotten rather than acted on.
+    bool Dragging = false;
+    QPersistentModelIndex DraggedItem;
+    std::optional<QCursor> m_dragCursor;
+    bool m_listOwnPointer = false;
 
 public:
     // Controls, named as the handlers name them.

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <QList>
+#include <QUrl>
+
+#include <climits>
+
+namespace glim {
+
+class MessageBoxes;
+
+/// Paths are accepted only while their UTF-8 form is shorter than the platform's limit.
+inline constexpr int PathLimitBytes = PATH_MAX;
+
+/// True for an existing folder (symbolic links followed); never fails.
+bool IsFolder(const QString& path);
+
+/// True for an existing entry that is not a folder; never fails.
+bool IsExistingFile(const QString& path);
+
+/// Hidden (a dot name) and writable by its owner: the one attribute set the scans leave out.
+bool IsHiddenWritableFile(const QString& path);
+
+/// Whether `a` comes before `b` in a folder's listing: ignoring case, then by case.
+bool ListingOrderLess(const QString& a, const QString& b);
+
+/// Windows-style wildcard match, ignoring case: "*" any run, "?" one character; "*.*" matches
+/// every name, with or without a dot.
+bool MatchesWildcard(const QString& name, const QString& pattern);
+
+/// Extends `folders` (each entry ending in "/") in place, breadth first: the entries that survive,
+/// then all their sub-folders, then all of theirs, and so on. A folder that cannot be read for
+/// want of permission, or that is missing, is dropped with everything below it. No folder is
+/// visited twice, so symbolic-link loops end. `boxes` reports failures of the walk itself.
+void GetSubDirectories2016(QStringList& folders, bool recurse, MessageBoxes& boxes);
+
+/// The names of the files (not folders) in `folder` that match `pattern`, in listing order.
+QStringList GetFilesInFolder(const QString& folder, const QString& pattern);
+
+/// The whole scan of one chosen or dropped folder: every file under it that matches `pattern`,
+/// folder by folder, as the rows to append (names starting with "~" and hidden writable files
+/// left out, paths cleaned of doubled slashes).
+QStringList ScanFolderTree(const QString& folder, const QString& pattern, MessageBoxes& boxes);
+
+/// The local paths that a drop carries, in order (other addresses left out). Names that are not
+/// UTF-8 keep their bytes.
+QStringList LocalPathsOfUrls(const QList<QUrl>& urls);
+
+} // namespace glim
