@@ -1,5 +1,6 @@
 #include "support/Fixtures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -120,6 +121,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, FindStatus, ::testing::Values(
     StatusCase{"a phrase after --",      {"--", "-ver", "a.jpg"},         false, 1, ""}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 // clang-format on
+
+TEST_F(FindCommand, FoldersAreWalkedAndNarrowedByExtension) {
+    QDir(dir.path()).mkpath("album/inner");
+    test::writeFile(dir.filePath("album/z.JPG"), "x");
+    test::writeFile(dir.filePath("album/notes.txt"), "x");
+    test::writeFile(dir.filePath("album/~temp.jpg"), "x");
+    test::writeFile(dir.filePath("album/inner/y.jpg"), "x");
+    Outcome o = run({"-c", "--format", "tsv", "--ext", "jpg", "Canon EOS", "album/", "a.jpg"}, canned);
+    EXPECT_EQ(o.status, 0) << o.err.toStdString();
+    EXPECT_EQ(o.out, "album/z.JPG\tCamera Model Name\tCanon EOS 5D\n"
+                     "album/inner/y.jpg\tCamera Model Name\tCanon EOS 5D\n"
+                     "a.jpg\tCamera Model Name\tCanon EOS 5D\n");
+    o = run({"-c", "--format", "tsv", "Canon EOS", "album"}, canned);
+    EXPECT_EQ(o.out.count('\n'), 3); // every file type, ~temp.jpg still left out
+}
 
 TEST_F(FindCommand, HelpAndVersion) {
     Outcome o = run({"--help"});
