@@ -1,6 +1,7 @@
 #include "ProgressDisplay.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -10,5 +11,26 @@ namespace glim {
 void PlainProgress::setValue(double value) { m_value = int(std::clamp(std::floor(value), 0.0, 100.0)); }
 
 void PumpEvents() { QCoreApplication::processEvents(); }
+
+namespace {
+long long nowNs() {
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.nsecsElapsed();
+}
+} // namespace
+
+EventPacer::EventPacer() : m_lastPumpNs(nowNs()) {}
+
+void EventPacer::tickSlow() {
+    const long long now = nowNs();
+    if (now - m_lastPumpNs >= 50'000'000) {
+        PumpEvents();
+        m_lastPumpNs = nowNs();
+    }
+}
 
 } // namespace glim

@@ -10,7 +10,13 @@
 #include "platform/DesktopOpener.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RandomSource.h"
+#include "platform/Clipboard.h"
+#include "platform/Spreadsheet.h"
+#include "results/ClipboardExport.h"
 #include "results/Filters.h"
+#include "results/OpenFiles.h"
+#include "results/SpreadsheetExport.h"
+#include "results/TextExport.h"
 #include "results/ResultsModel.h"
 #include "search/DumpParser.h"
 #include "search/MetadataDump.h"
@@ -248,6 +254,11 @@ void Form1::wireEvents() {
     connect(PushButton7, &QPushButton::clicked, this, &Form1::PushButton7_Click);
     connect(PushButton11, &QPushButton::clicked, this, &Form1::PushButton11_Click);
     connect(PushButton12, &QPushButton::clicked, this, &Form1::PushButton12_Click);
+    connect(PushButton2, &QPushButton::clicked, this, &Form1::PushButton2_Click);
+    connect(PushButton8, &QPushButton::clicked, this, &Form1::PushButton8_Click);
+    connect(PushButton14, &QPushButton::clicked, this, &Form1::PushButton14_Click);
+    connect(PushButton15, &QPushButton::clicked, this, &Form1::PushButton15_Click);
+    connect(PushButton16, &QPushButton::clicked, this, &Form1::PushButton16_Click);
     connect(PushButton3, &QPushButton::clicked, this, &Form1::PushButton3_Click);
     connect(PushButton4, &QPushButton::clicked, this, &Form1::PushButton4_Click);
     connect(ListView1, &QTreeView::pressed, this, &Form1::ListView1_ItemClick);
@@ -667,6 +678,134 @@ void Form1::PushButton17_Click() {
 
 void Form1::PushButton11_Click() {
     filterResults(QStringLiteral("PushButton11_Click"), QStringLiteral("Remove entries not containing: "), false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Getting results out
+
+void Form1::PushButton2_Click() {
+    ErrorTrap trap(m_ctx.services.boxes, {QStringLiteral("Form1"), QStringLiteral("PushButton2_Click"), {}});
+    QString name;
+    trap(100, [&] {
+        name = m_ctx.services.dialogs.saveFile(QStringLiteral("Save"),
+                                               QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*|"));
+    });
+    if (trap.test(110, [&] { return name.isEmpty(); }))
+        return;
+    bool proceed = true;
+    trap(120, [&] {
+        if (FileExists(name))
+            proceed = m_ctx.services.boxes.question(
+                QStringLiteral("Are you sure you wish to overwrite ") + name + QStringLiteral(" ?"), m_appTitle);
+    });
+    if (!proceed)
+        return;
+    trap(130, [&] { setMousePointer(WindowPointer::Hourglass); });
+    bool saved = false;
+    trap(140, [&] { saved = SaveListviewProperlySpaced(*m_results, name, m_bar.get(), m_ctx.services.boxes); });
+    trap(150, [&] { setMousePointer(WindowPointer::Default); });
+    // A file that could not be written was reported already and must not be called saved.
+    if (saved)
+        trap(160, [&] { info(QStringLiteral("Done.")); });
+}
+
+void Form1::PushButton8_Click() {
+    ErrorTrap trap(m_ctx.services.boxes, {QStringLiteral("Form1"), QStringLiteral("PushButton8_Click"), {}});
+    trap(100, [&] { CopyListviewProperlySpaced(*m_results, m_ctx.services.clipboard); });
+    trap(110, [&] {
+        info(QStringLiteral("Results have been copied to the clipboard.\r\rClick a text area where you normally type "
+                            "and press Ctrl+V to paste the clipboard."));
+    });
+}
+
+bool Form1::SaveResultsAsExcelFileIsExcelInstalled() {
+    bool installed = false;
+    try {
+        installed = m_ctx.services.spreadsheet.isInstalled();
+    } catch (...) {
+        installed = false;
+    }
+    if (!installed)
+        info(QStringLiteral("Excel is not installed on this computer. You need to have it installed to use this "
+                            "software without error."));
+    return installed;
+}
+
+void Form1::PushButton14_Click() {
+    ErrorTrap trap(m_ctx.services.boxes, {QStringLiteral("Form1"), QStringLiteral("PushButton14_Click"), {}});
+    if (trap.test(100, [&] { return m_results->rows() == 0; }))
+        return;
+    if (trap.test(110, [&] { return !SaveResultsAsExcelFileIsExcelInstalled(); })) {
+        info(QStringLiteral(
+            "Excel is not installed on this computer. You need to have it installed to use this feature."));
+        return;
+    }
+    trap(120, [&] { setMousePointer(WindowPointer::Hourglass); });
+    QString path;
+    int written = -1;
+    trap(130, [&] {
+        path = NewWorkbookPath();
+        written = WriteResultsWorkbook(*m_results, path);
+    });
+    if (written >= 0) {
+        // A sheet has room for a million rows; a longer list is exported as far as it fits.
+        if (written < m_results->rows())
+            trap(140, [&] {
+                info(QStringLiteral("A spreadsheet holds at most %L1 rows of results: the first %L1 of %L2 were "
+                                    "exported.")
+                         .arg(written)
+                         .arg(m_results->rows()));
+            });
+        trap(150, [&] { m_ctx.services.spreadsheet.openWorkbook(path); });
+    }
+    trap(160, [&] { setMousePointer(WindowPointer::Default); });
+}
+
+void Form1::PushButton15_Click() {
+    ErrorTrap trap(m_ctx.services.boxes, {QStringLiteral("Form1"), QStringLiteral("PushButton15_Click"), {}});
+    if (trap.test(100, [&] { return m_results->rows() == 0; })) {
+        info(QStringLiteral("No files selected in list."));
+        return;
+    }
+    QString path;
+    bool selected = false;
+    trap(110, [&] {
+        const QModelIndexList rows = ListView2->selectionModel()->selectedRows();
+        if (rows.isEmpty())
+            throw RuntimeError(QStringLiteral("Object variable or With block variable not set"), 91);
+        path = m_results->cell(rows.first().row(), 0).toString();
+        selected = true;
+    });
+    // Without a selection there is nothing to open; the failure was reported once.
+    if (!selected)
+        return;
+    if (trap.test(120, [&] { return !FileExists(path); })) {
+        info(QStringLiteral("Can not open this file. It does not exist."));
+        return;
+    }
+    trap(130, [&] { m_ctx.services.desktop.openPath(path); });
+}
+
+void Form1::PushButton16_Click() {
+    ErrorTrap trap(m_ctx.services.boxes, {QStringLiteral("Form1"), QStringLiteral("PushButton16_Click"), {}});
+    if (trap.test(100, [&] { return m_results->rows() == 0; })) {
+        info(QStringLiteral("No file selected in Results list."));
+        return;
+    }
+    trap(110, [&] { setMousePointer(WindowPointer::Hourglass); });
+    QStringList paths;
+    trap(120, [&] { paths = DistinctPaths(*m_results); });
+    for (const QString& path : std::as_const(paths)) {
+        trap(130, [&] {
+            if (FileExists(path)) {
+                m_ctx.services.desktop.openPath(path);
+                PauseSeconds(1, m_ctx.services.clock);
+            } else {
+                info(QStringLiteral("Can not open this file. It does not exist."));
+            }
+        });
+    }
+    trap(140, [&] { setMousePointer(WindowPointer::Default); });
 }
 
 // ---------------------------------------------------------------------------------------------

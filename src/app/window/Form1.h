@@ -82,6 +82,13 @@ public:
     void Form_Unload();
     void ListView1_KeyDown(int key);
     void ListView1_DblClick();
+    void PushButton2_Click();
+    void PushButton8_Click();
+    void PushButton14_Click();
+    void PushButton15_Click();
+    void PushButton16_Click();
+    /// Whether a spreadsheet application can open the export; says so when it cannot.
+    bool SaveResultsAsExcelFileIsExcelInstalled();
     void PushButton3_Click();
     void PushButton4_Click();
     /// Whether a drag over the input list may drop here: only local files and folders.

@@ -1,0 +1,102 @@
+// The results list and its exports at scale:
+//   - 1,000,000 rows (paths of 60 characters, tags of 20, values of 30) appended in batches, then
+//     half of them filtered away; the model's memory beyond the text itself;
+//   - the aligned text file and the clipboard text of 1,000,000 ticked rows, against writing the
+//     same bytes with one plain write;
+//   - a workbook of 100,000 rows.
+#include "results/ClipboardExport.h"
+#include "results/Filters.h"
+#include "results/ResultsModel.h"
+#include "results/SpreadsheetExport.h"
+#include "results/TextExport.h"
+#include "search/ProgressDisplay.h"
+#include "platform/MessageBoxes.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace glim;
+
+namespace {
+
+class QuietBoxes final : public MessageBoxes {
+public:
+    void message(const QString& text, const QString&, Icon) override { std::printf("box: %s\n", qPrintable(text)); }
+    bool question(const QString&, const QString&) override { return true; }
+    QString input(const QString&, const QString&, const QString&) override { return {}; }
+};
+
+double secondsOf(const std::function<void()>& work) {
+    QElapsedTimer t;
+    t.start();
+    work();
+    return t.nsecsElapsed() / 1e9;
+}
+
+QString padded(const QString& stem, int n, int width) {
+    QString s = stem + QString::number(n);
+    return s + QString(width - s.size(), u'x');
+}
+
+void fill(ResultsModel& model, int rows) {
+    // Files of five matching lines each, appended a file at a time as the search does.
+    for (int file = 0; file < rows / 5; ++file) {
+        std::vector<std::pair<QString, QString>> lines;
+        for (int k = 0; k < 5; ++k)
+            lines.emplace_back(padded("Tag ", k, 20), padded("Value ", file * 5 + k, 30));
+        model.append(padded(file % 2 ? "/home/ann/Pictures/keep/IMG_" : "/home/ann/Pictures/drop/IMG_", file, 60),
+                     lines);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    QuietBoxes boxes;
+
+    {
+        ResultsModel model;
+        const double append = secondsOf([&] { fill(model, 1000000); });
+        std::printf("append 1,000,000 rows in batches: %.3f s\n", append);
+        std::printf("model memory beyond the text: %.1f bytes per row (text %.1f MB)\n",
+                    double(model.overheadBytes()) / model.rows(), model.textBytes() / 1e6);
+        int removed = 0;
+        const double filter = secondsOf([&] { removed = RemoveEntriesContaining(model, "/DROP/"); });
+        std::printf("filter away %d rows: %.3f s, %d left\n", removed, filter, model.rows());
+    }
+
+    ResultsModel model;
+    fill(model, 1000000);
+    for (int r = 0; r < model.rows(); ++r)
+        model.setTicked(r, true);
+    PlainProgress bar;
+    const QString path = dir.filePath("results.txt");
+    const double text = secondsOf([&] { SaveListviewProperlySpaced(model, path, &bar, boxes); });
+    QFile written(path);
+    written.open(QIODevice::ReadOnly);
+    const QByteArray bytes = written.readAll();
+    const double plain = secondsOf([&] {
+        QFile f(dir.filePath("plain.txt"));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        f.flush();
+    });
+    std::printf("aligned text file of 1,000,000 rows (%.1f MB): %.3f s; one plain write of the same bytes: %.3f s "
+                "(%.0f%% of its speed)\n",
+                bytes.size() / 1e6, text, plain, 100.0 * plain / text);
+    QString clip;
+    const double clipboard = secondsOf([&] { clip = ClipboardText(model); });
+    std::printf("clipboard text of 1,000,000 rows (%.1f M characters): %.3f s\n", clip.size() / 1e6, clipboard);
+
+    ResultsModel hundred;
+    fill(hundred, 100000);
+    const double sheet = secondsOf([&] { WriteResultsWorkbook(hundred, dir.filePath("results.xlsx")); });
+    std::printf("workbook of 100,000 rows: %.3f s\n", sheet);
+    return 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace glim {
+
+class Clipboard;
+class ResultTable;
+
+/// The clipboard text of the ticked rows: cells padded to their column's width over all rows
+/// (headers not measured), TAB-separated, each line without its last TAB and trailing blanks and
+/// ending in CR LF; no header line.
+QString ClipboardText(const ResultTable& list);
+
+/// Puts the ticked rows on the clipboard; an empty list leaves the clipboard as it was.
+void CopyListviewProperlySpaced(const ResultTable& list, Clipboard& clipboard);
+
+/// Up to 1000 attempts each, stopping at the first that succeeds; failures are never raised.
+void ClearClipboard(Clipboard& clipboard);
+bool SetClipboardText(Clipboard& clipboard, const QString& text);
+
+} // namespace glim

@@ -1,0 +1,130 @@
+#include "TextExport.h"
+
+#include "AlignedText.h"
+#include "ResultTable.h"
+#include "common/ErrorTrap.h"
+#include "common/FileHelpers.h"
+#include "common/NativeText.h"
+#include "common/RuntimeError.h"
+#include "search/ProgressDisplay.h"
+
+#include <QSaveFile>
+
+namespace glim {
+
+bool SaveListviewProperlySpaced(const ResultTable& list, const QString& fileName, ProgressDisplay* bar,
+                                MessageBoxes& boxes) {
+    ErrorTrap trap(boxes, {QStringLiteral("Main"), QStringLiteral("SaveListviewProperlySpaced"), {}});
+    const QString writing = QStringLiteral("Writing file: ") + FileNameFromPath(fileName);
+    auto progress = [&](double value, const QString& text) {
+        PumpEvents();
+        bar->setValue(value);
+        bar->setText(text);
+        PumpEvents();
+    };
+    EventPacer pacer;
+
+    if (bar)
+        trap(100, [&] { progress(1, writing); });
+    std::vector<int> widths;
+    trap(110, [&] {
+        widths.assign(size_t(list.columns()), 0);
+        for (int c = 0; c < list.columns(); ++c) {
+            int w = int(list.header(c).size());
+            for (int r = 0; r < list.rows(); ++r) {
+                pacer.tick();
+                if (r < list.rows())
+                    w = std::max(w, int(list.cell(r, c).size()));
+            }
+            widths[size_t(c)] = w;
+        }
+    });
+    if (bar)
+        trap(120, [&] { progress(10, writing); });
+
+    // Written beside the target and put in its place only when complete, so that a failure never
+    // leaves half a file, nor destroys the one being replaced.
+    QSaveFile file(fileName);
+    bool created = false;
+    trap(130, [&] {
+        if (!file.open(QIODevice::WriteOnly))
+            throw RuntimeError(QStringLiteral("The file %1 could not be created: %2").arg(fileName, file.errorString()),
+                               PathNotFound);
+        created = true;
+    });
+    if (!created) {
+        if (bar)
+            trap(135, [&] {
+                bar->setValue(0);
+                bar->setText(IdleProgressText);
+            });
+        return false;
+    }
+
+    bool failed = false;
+    auto write = [&](const QByteArray& bytes) {
+        if (!failed && file.write(bytes) != bytes.size()) {
+            failed = true;
+            throw RuntimeError(QStringLiteral("The file %1 could not be written: %2").arg(fileName, file.errorString()),
+                               GeneralFailure);
+        }
+    };
+    trap(140, [&] {
+        widths.resize(size_t(list.columns()), 0);
+        write(encodeBytes(AlignedHeaderLine(list, widths) + QStringLiteral("\r\n")));
+    });
+    if (bar)
+        trap(150, [&] { progress(20, writing); });
+
+    trap(160, [&] {
+        QString chunk;
+        const int total = list.rows();
+        for (int r = 0; r < total && !failed; ++r) {
+            pacer.tick();
+            const int rows = list.rows(); // the list may have changed while events were handled
+            if (r >= rows)
+                break;
+            if (!list.isTicked(r))
+                continue;
+            for (int c = 0; c < list.columns(); ++c)
+                AppendPaddedCell(chunk, list.cell(r, c), widths[size_t(c)]);
+            chunk += QStringLiteral("\r\n");
+            if (bar) {
+                bar->setValue((double(rows / 2000) + (r + 1)) / rows * 100.0);
+                if ((r + 1) % 1000 == 0)
+                    bar->setText(writing + QStringLiteral(" (") + QString::number(r + 1) + u')');
+            }
+            if (chunk.size() >= (1 << 19)) {
+                write(encodeBytes(chunk));
+                chunk.clear();
+            }
+        }
+        write(encodeBytes(chunk));
+    });
+    if (bar) {
+        trap(170, [&] {
+            bar->setValue(100);
+            bar->setText(QStringLiteral("Done."));
+        });
+    }
+    bool saved = false;
+    trap(180, [&] {
+        if (failed) {
+            file.cancelWriting();
+            return;
+        }
+        if (!file.commit())
+            throw RuntimeError(QStringLiteral("The file %1 could not be saved: %2").arg(fileName, file.errorString()),
+                               GeneralFailure);
+        saved = true;
+    });
+    if (bar) {
+        trap(190, [&] {
+            bar->setValue(0);
+            bar->setText(IdleProgressText);
+        });
+    }
+    return saved;
+}
+
+} // namespace glim

@@ -1,0 +1,237 @@
+#include "fakes/FakeServices.h"
+#include "results/ClipboardExport.h"
+#include "results/OpenFiles.h"
+#include "results/ResultTable.h"
+#include "results/SpreadsheetExport.h"
+#include "results/TextExport.h"
+#include "search/ProgressDisplay.h"
+#include "support/Fixtures.h"
+
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+using namespace glim;
+
+namespace {
+
+PlainResultTable table(std::initializer_list<ResultRow> rows) { return PlainResultTable(std::vector<ResultRow>(rows)); }
+
+QByteArray saved(const ResultTable& list, ProgressDisplay* bar = nullptr) {
+    QTemporaryDir dir;
+    test::FakeMessageBoxes boxes;
+    const QString path = dir.filePath("out.txt");
+    EXPECT_TRUE(SaveListviewProperlySpaced(list, path, bar, boxes));
+    EXPECT_TRUE(boxes.shown.empty());
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+TEST(TextExport, WorkedExample) {
+    const auto list = table({{"12345678", "abcde", "v", true}});
+    EXPECT_EQ(saved(list), QByteArray("Image   \tMetadata Tag\tValue\t\r\n"
+                                      "12345678\tabcde       \tv    \t\r\n"));
+}
+
+struct WidthCase {
+    const char* situation;
+    std::vector<ResultRow> rows;
+    QByteArray expected;
+};
+
+void PrintTo(const WidthCase& c, std::ostream* os) { *os << c.situation; }
+
+class TextExportWidths : public ::testing::TestWithParam<WidthCase> {};
+
+TEST_P(TextExportWidths, PaddedToTheWidestOfHeaderAndAllRows) {
+    EXPECT_EQ(saved(PlainResultTable(GetParam().rows)), GetParam().expected);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, TextExportWidths, ::testing::Values(
+    WidthCase{"the header is the longest: cells pad up to it",
+              {{"/a", "Make", "x", true}},
+              "Image\tMetadata Tag\tValue\t\r\n/a   \tMake        \tx    \t\r\n"},
+    WidthCase{"a cell longer than its header widens the header line too",
+              {{"/photos/one.jpg", "T", "a value longer", true}},
+              "Image          \tMetadata Tag\tValue         \t\r\n/photos/one.jpg\tT           \ta value longer\t\r\n"},
+    WidthCase{"no ticked row: the header alone, widths from every row",
+              {{"/photos/unticked.jpg", "T", "v", false}},
+              "Image               \tMetadata Tag\tValue\t\r\n"},
+    WidthCase{"an empty last cell is padded and keeps its TAB",
+              {{"/a", "Comment", "", true}, {"/b", "Make", "Ca", false}},
+              "Image\tMetadata Tag\tValue\t\r\n/a   \tComment     \t     \t\r\n"},
+    WidthCase{"non-ASCII text counts UTF-16 units and is written as UTF-8",
+              {{"/é", "Ort", "Zürich", true}},
+              "Image\tMetadata Tag\tValue \t\r\n/\xc3\xa9   \tOrt         \tZ\xc3\xbcrich\t\r\n"}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+// clang-format on
+
+TEST(TextExport, ProgressStepsAndIdleAtTheEnd) {
+    std::vector<ResultRow> rows;
+    for (int i = 0; i < 2500; ++i)
+        rows.push_back({QString("/p/%1.jpg").arg(i), "T", "v", true});
+    PlainResultTable list(rows);
+    class Recording final : public ProgressDisplay {
+    public:
+        int value() const override { return int(last); }
+        void setValue(double v) override {
+            last = v;
+            values.push_back(v);
+        }
+        QString text() const override { return t; }
+        void setText(const QString& s) override {
+            t = s;
+            texts << s;
+        }
+        double last = 0;
+        std::vector<double> values;
+        QString t;
+        QStringList texts;
+    } bar;
+    saved(list, &bar);
+    EXPECT_EQ(bar.values[0], 1);
+    EXPECT_EQ(bar.values[1], 10);
+    EXPECT_EQ(bar.values[2], 20);
+    EXPECT_DOUBLE_EQ(bar.values[3], (1 + 1) / 2500.0 * 100); // (R div 2000 + r) / R x 100
+    EXPECT_DOUBLE_EQ(bar.values[bar.values.size() - 3], (1 + 2500) / 2500.0 * 100);
+    EXPECT_EQ(bar.values[bar.values.size() - 2], 100);
+    EXPECT_EQ(bar.values.back(), 0);
+    EXPECT_EQ(bar.texts.mid(0, 3), QStringList(3, "Writing file: out.txt"));
+    EXPECT_TRUE(bar.texts.contains("Writing file: out.txt (1000)"));
+    EXPECT_TRUE(bar.texts.contains("Writing file: out.txt (2000)"));
+    EXPECT_EQ(bar.texts.mid(bar.texts.size() - 2), (QStringList{"Done.", "Progress Bar"}));
+}
+
+TEST(TextExport, FileThatCannotBeCreatedIsReportedOnceAndLeavesNothing) {
+    QTemporaryDir dir;
+    test::FakeMessageBoxes boxes;
+    PlainResultTable list({{"/a", "b", "c", true}});
+    PlainProgress bar;
+    EXPECT_FALSE(SaveListviewProperlySpaced(list, dir.filePath("missing/out.txt"), &bar, boxes));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.contains("in Vellisar2021/08/31.Main.SaveListviewProperlySpaced at line"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("missing/out.txt")));
+    EXPECT_EQ(bar.text(), "Progress Bar");
+    EXPECT_EQ(bar.value(), 0);
+}
+
+struct ClipCase {
+    const char* situation;
+    std::vector<ResultRow> rows;
+    QString expected;
+};
+
+void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.situation; }
+
+class ClipboardTextTest : public ::testing::TestWithParam<ClipCase> {};
+
+TEST_P(ClipboardTextTest, AlignedWithoutHeaderOrTrailingBlanks) {
+    EXPECT_EQ(ClipboardText(PlainResultTable(GetParam().rows)), GetParam().expected);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, ClipboardTextTest, ::testing::Values(
+    ClipCase{"trailing blanks of the last cell go",
+             {{"/a", "Make", "Canon", true}, {"/bb", "Model", "EOS 5D  x", true}},
+             "/a \tMake \tCanon\r\n/bb\tModel\tEOS 5D  x\r\n"},
+    ClipCase{"an empty last cell ends with the TAB after the padded middle column",
+             {{"/a", "T", "", true}, {"/b", "Longer", "v", false}},
+             "/a\tT     \t\r\n"},
+    ClipCase{"headers are not measured",
+             {{"/a", "T", "v", true}},
+             "/a\tT\tv\r\n"},
+    ClipCase{"nothing ticked gives empty text",
+             {{"/a", "T", "v", false}},
+             ""}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+// clang-format on
+
+TEST(ClipboardExport, EmptyListLeavesTheClipboardAndRetriesAreQuiet) {
+    test::FakeClipboard clipboard;
+    clipboard.content = "before";
+    PlainResultTable empty;
+    CopyListviewProperlySpaced(empty, clipboard);
+    EXPECT_EQ(clipboard.content, "before");
+    EXPECT_EQ(clipboard.clears + clipboard.sets, 0);
+
+    PlainResultTable none({{"/a", "T", "v", false}});
+    clipboard.failuresLeft = 5; // a busy clipboard: retried, never reported
+    CopyListviewProperlySpaced(none, clipboard);
+    EXPECT_EQ(clipboard.content, "");
+    EXPECT_EQ(clipboard.clears, 1);
+    EXPECT_EQ(clipboard.sets, 1);
+    clipboard.failuresLeft = 5000;
+    EXPECT_FALSE(SetClipboardText(clipboard, "x"));
+}
+
+/// The cells of the first sheet, by their reference ("A1").
+QMap<QString, QString> readSheet(const QString& path) {
+    QProcess unzip;
+    unzip.start("unzip", {"-p", path, "xl/worksheets/sheet1.xml"});
+    EXPECT_TRUE(unzip.waitForFinished(30000));
+    QXmlStreamReader xml(unzip.readAllStandardOutput());
+    QMap<QString, QString> cells;
+    QString ref;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"c")
+            ref = xml.attributes().value("r").toString();
+        else if (xml.isStartElement() && xml.name() == u"t")
+            cells[ref] = xml.readElementText();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return cells;
+}
+
+TEST(SpreadsheetExport, LayoutReadBackCellByCell) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.xlsx");
+    PlainResultTable list({{"/a=b.jpg", "", "x=1", false},  // first row: no tag, so no "Metadata Tag" header
+                           {"/c.jpg", "Make", "Canon", true},
+                           {"/d.jpg", "Formula", "==", false}, // only "=": an empty cell keeps its column
+                           {"/e.jpg", "Note", "=SUM(A1)", false}});
+    EXPECT_EQ(WriteResultsWorkbook(list, path), 4);
+    const QMap<QString, QString> expected{
+        {"A1", "Image"}, {"B1", "Value"},                      // headers shift left
+        {"A2", "/a=b.jpg"}, {"B2", "x1"},                      // the empty tag moves the value left
+        {"A3", "/c.jpg"}, {"B3", "Make"}, {"C3", "Canon"},
+        {"A4", "/d.jpg"}, {"B4", "Formula"},                   // C4 stays empty
+        {"A5", "/e.jpg"}, {"B5", "Note"}, {"C5", "SUM(A1)"}};
+    EXPECT_EQ(readSheet(path), expected);
+}
+
+TEST(SpreadsheetExport, ALongerListExportsWhatFits) {
+    QTemporaryDir dir;
+    std::vector<ResultRow> rows;
+    for (int i = 0; i < 10; ++i)
+        rows.push_back({QString("/%1.jpg").arg(i), "T", "v", false});
+    PlainResultTable list(rows);
+    EXPECT_EQ(WriteResultsWorkbook(list, dir.filePath("cut.xlsx"), 5), 4);
+    const auto cells = readSheet(dir.filePath("cut.xlsx"));
+    EXPECT_EQ(cells.value("A5"), "/3.jpg");
+    EXPECT_FALSE(cells.contains("A6"));
+    EXPECT_THROW(WriteResultsWorkbook(list, dir.filePath("missing/x.xlsx")), std::exception);
+}
+
+TEST(OpenFiles, DistinctPathsInFirstSeenOrderExactly) {
+    PlainResultTable list({{"/b.jpg", "", "", false}, {"/a.jpg", "", "", false}, {"/b.jpg", "", "", false},
+                           {"/B.jpg", "", "", false}, {"", "", "", false}});
+    EXPECT_EQ(DistinctPaths(list), (QStringList{"/b.jpg", "/a.jpg", "/B.jpg"}));
+}
+
+TEST(OpenFiles, PauseLastsOneSecondAcrossMidnight) {
+    test::FakeClock clock;
+    clock.now = 86399.5;
+    clock.step = 0.25;
+    PauseSeconds(1, clock);
+    EXPECT_EQ(clock.readings, 1 + 4); // the start, then 0.25 .. 1.0 later
+    EXPECT_LT(clock.now, 1.0);
+}
+
+} // namespace
