@@ -1,9 +1,12 @@
 #include "filelist/FileListModel.h"
 #include "results/ResultsModel.h"
 #include "support/Fixtures.h"
+#include "support/Permissions.h"
 #include "support/WindowFixture.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -245,6 +248,28 @@ TEST_F(Form1Behaviour, HandPointerFromTheProgramFolder) {
     form.Control_MouseMove("PushButton1");
     EXPECT_EQ(form.cursor().shape(), Qt::BitmapCursor);
     EXPECT_EQ(form.cursor().hotSpot(), QPoint(9, 3));
+}
+
+TEST_F(Form1Behaviour, SkinFromTheProgramFolder) {
+    QDir(programDir.path()).mkpath("x");
+    test::writeFile(programDir.filePath("x/o.cjs"), "QPushButton { color: #123456; }");
+    test::writeFile(programDir.filePath("glimmerine.png"), {});
+    Form1& form = start();
+    EXPECT_EQ(form.styleSheet(), "QPushButton { color: #123456; }");
+    EXPECT_NE(form.palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_TRUE(fakes.boxes.shown.empty());
+}
+
+TEST_F(Form1Behaviour, SkinThatCannotBeReadIsReportedAndStartUpGoesOn) {
+    QDir(programDir.path()).mkpath("x");
+    test::writeFile(programDir.filePath("x/o.cjs"), "QWidget {}");
+    QFile::setPermissions(programDir.filePath("x/o.cjs"), QFileDevice::Permissions());
+    test::PermissionChecksApply checks;
+    ASSERT_FALSE(QFile(programDir.filePath("x/o.cjs")).open(QIODevice::ReadOnly));
+    Form1& form = start();
+    ASSERT_EQ(fakes.boxes.shown.size(), 1u);
+    EXPECT_TRUE(fakes.boxes.shown[0].text.contains("Form1.Form_Load at line 100"));
+    EXPECT_EQ(form.fileList().headerText(), "Image(s)");
 }
 
 class InputListRemoval : public WindowFixture {

@@ -2,6 +2,7 @@
 #include "fakes/FakeServices.h"
 #include "filelist/FolderScan.h"
 #include "support/Fixtures.h"
+#include "support/Permissions.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,10 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace glim;
 
@@ -81,45 +78,16 @@ TEST_F(FolderTree, MissingFolderGivesNothing) {
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-// Root may read any folder. To meet a real "permission denied", the walk runs in a child process
-// that has given up the capabilities that let it pass the folders' modes.
-QStringList walkWithoutOverridingPermissions(const QString& folder) {
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return {"pipe failed"};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct caps[2]{};
-        ::syscall(SYS_capget, &header, caps);
-        caps[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        ::syscall(SYS_capset, &header, caps);
-        test::FakeMessageBoxes boxes;
-        QStringList set{folder + "/"};
-        GetSubDirectories2016(set, true, boxes);
-        if (!boxes.shown.empty())
-            set << "MESSAGE SHOWN";
-        const QByteArray out = encodeBytes(set.join(u'\n'));
-        (void)!::write(fds[1], out.constData(), size_t(out.size()));
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    QByteArray data;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-        data.append(buffer, n);
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return decodeBytes(data).split(u'\n');
-}
-
 TEST_F(FolderTree, UnreadableFolderIsLeftOutWithEverythingBelowIt) {
     QFile::setPermissions(root + "/sub1", QFileDevice::Permissions());
-    const QStringList set = walkWithoutOverridingPermissions(root);
+    QStringList set{root + "/"};
+    {
+        test::PermissionChecksApply checks; // root too
+        GetSubDirectories2016(set, true, boxes);
+    }
     QFile::setPermissions(root + "/sub1", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(relative(set), (QStringList{"/", "/Sub0/", "/sub2/", "/what?/"}));
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST(FolderScan, FileTestsNeverFail) {

@@ -1,5 +1,6 @@
 #include "Form1.h"
 
+#include "app/core/SampleFiles.h"
 #include "app/core/SettingsStore.h"
 #include "common/ErrorTrap.h"
 #include "common/FileHelpers.h"
@@ -255,6 +256,7 @@ void Form1::wireEvents() {
     connect(PushButton11, &QPushButton::clicked, this, &Form1::PushButton11_Click);
     connect(PushButton12, &QPushButton::clicked, this, &Form1::PushButton12_Click);
     connect(PushButton2, &QPushButton::clicked, this, &Form1::PushButton2_Click);
+    connect(PushButton13, &QPushButton::clicked, this, &Form1::PushButton13_Click);
     connect(PushButton8, &QPushButton::clicked, this, &Form1::PushButton8_Click);
     connect(PushButton14, &QPushButton::clicked, this, &Form1::PushButton14_Click);
     connect(PushButton15, &QPushButton::clicked, this, &Form1::PushButton15_Click);
@@ -387,6 +389,10 @@ void Form1::Form_Load() {
             m_dragCursor = QCursor(QPixmap::fromImage(image), image.width() / 2, image.height() / 2);
     });
     trap(140, [&] { OpenHomePageAtRandom(); });
+    trap(150, [&] {
+        if (m_ctx.settings.read(AppName, SectionName, QStringLiteral("Snapshot"), QString()).isEmpty())
+            RecordSampleFiles(m_ctx.programFolder, m_ctx.settings);
+    });
     trap(160, [&] { Text1->clear(); });
     trap(170, [&] {
         m_files->setHeaderText(QStringLiteral("Image(s)"));
@@ -585,6 +591,19 @@ void Form1::PushButton4_Click() {
     trap(170, [&] { setMousePointer(WindowPointer::Hourglass); });
     trap(180, [&] { m_files->append(ScanFolderTree(folder, QStringLiteral("*.") + answer, m_ctx.services.boxes)); });
     trap(190, [&] { setMousePointer(WindowPointer::Default); });
+}
+
+void Form1::PushButton13_Click() {
+    ErrorTrap trap(m_ctx.services.boxes, {QStringLiteral("Form1"), QStringLiteral("PushButton13_Click"), {}});
+    trap(100, [&] {
+        LoadSampleFiles(*m_files, m_ctx.settings);
+        if (m_ctx.services.boxes.question(
+                QStringLiteral("Would you like this software to open the folder where these sample files are stored "
+                               "(so that you can view them before working with them)?"),
+                m_appTitle))
+            m_ctx.services.desktop.openPath(m_ctx.programFolder + QStringLiteral("/Samples/"));
+    });
+    trap(110, [&] { Text1->setText(QStringLiteral("864")); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -89,6 +89,7 @@ public:
     void PushButton16_Click();
     /// Whether a spreadsheet application can open the export; says so when it cannot.
     bool SaveResultsAsExcelFileIsExcelInstalled();
+    void PushButton13_Click();
     void PushButton3_Click();
     void PushButton4_Click();
     /// Whether a drag over the input list may drop here: only local files and folders.
