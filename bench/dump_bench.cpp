@@ -12,7 +12,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
-
 #include <cstdio>
 
 using namespace glim;
@@ -29,7 +28,8 @@ static QStringList generate(const QString& dir, int count) {
     QProcess tag;
     tag.start("exiftool", QStringList{"-q", "-overwrite_original", "-Make=Canon", "-Model=Canon EOS 5D",
                                       "-Artist=Bench", "-DateTimeOriginal=2019:05:01 10:22:33",
-                                      "-GPSAltitude=352.676", "-Keywords=harbour"} + files);
+                                      "-GPSAltitude=352.676", "-Keywords=harbour"} +
+                              files);
     tag.waitForFinished(-1);
     return files;
 }

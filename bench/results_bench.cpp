@@ -4,19 +4,18 @@
 //   - the aligned text file and the clipboard text of 1,000,000 ticked rows, against writing the
 //     same bytes with one plain write;
 //   - a workbook of 100,000 rows.
+#include "platform/MessageBoxes.h"
 #include "results/ClipboardExport.h"
 #include "results/Filters.h"
 #include "results/ResultsModel.h"
 #include "results/SpreadsheetExport.h"
 #include "results/TextExport.h"
 #include "search/ProgressDisplay.h"
-#include "platform/MessageBoxes.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <cstdio>
 
 using namespace glim;
@@ -25,7 +24,9 @@ namespace {
 
 class QuietBoxes final : public MessageBoxes {
 public:
-    void message(const QString& text, const QString&, Icon) override { std::printf("box: %s\n", qPrintable(text)); }
+    void message(const QString& text, const QString&, Icon) override {
+        std::printf("box: %s\n", qPrintable(text));
+    }
     bool question(const QString&, const QString&) override { return true; }
     QString input(const QString&, const QString&, const QString&) override { return {}; }
 };
@@ -48,8 +49,9 @@ void fill(ResultsModel& model, int rows) {
         std::vector<std::pair<QString, QString>> lines;
         for (int k = 0; k < 5; ++k)
             lines.emplace_back(padded("Tag ", k, 20), padded("Value ", file * 5 + k, 30));
-        model.append(padded(file % 2 ? "/home/ann/Pictures/keep/IMG_" : "/home/ann/Pictures/drop/IMG_", file, 60),
-                     lines);
+        model.append(
+            padded(file % 2 ? "/home/ann/Pictures/keep/IMG_" : "/home/ann/Pictures/drop/IMG_", file, 60),
+            lines);
     }
 }
 
@@ -87,12 +89,14 @@ int main(int argc, char** argv) {
         f.write(bytes);
         f.flush();
     });
-    std::printf("aligned text file of 1,000,000 rows (%.1f MB): %.3f s; one plain write of the same bytes: %.3f s "
-                "(%.0f%% of its speed)\n",
-                bytes.size() / 1e6, text, plain, 100.0 * plain / text);
+    std::printf(
+        "aligned text file of 1,000,000 rows (%.1f MB): %.3f s; one plain write of the same bytes: %.3f s "
+        "(%.0f%% of its speed)\n",
+        bytes.size() / 1e6, text, plain, 100.0 * plain / text);
     QString clip;
     const double clipboard = secondsOf([&] { clip = ClipboardText(model); });
-    std::printf("clipboard text of 1,000,000 rows (%.1f M characters): %.3f s\n", clip.size() / 1e6, clipboard);
+    std::printf("clipboard text of 1,000,000 rows (%.1f M characters): %.3f s\n", clip.size() / 1e6,
+                clipboard);
 
     ResultsModel hundred;
     fill(hundred, 100000);

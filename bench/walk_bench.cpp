@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-
 #include <cstdio>
 
 using namespace glim;
@@ -21,7 +20,9 @@ namespace {
 
 class QuietBoxes final : public MessageBoxes {
 public:
-    void message(const QString& text, const QString&, Icon) override { std::printf("box: %s\n", qPrintable(text)); }
+    void message(const QString& text, const QString&, Icon) override {
+        std::printf("box: %s\n", qPrintable(text));
+    }
     bool question(const QString&, const QString&) override { return false; }
     QString input(const QString&, const QString&, const QString&) override { return {}; }
 };
@@ -63,15 +64,17 @@ int main(int argc, char** argv) {
     double best = 1e9, bestFind = 1e9;
     for (int round = 0; round < 3; ++round) {
         best = std::min(best, secondsOf([&] { rows = ScanFolderTree(root, QStringLiteral("*.*"), boxes); }));
-        bestFind = std::min(bestFind, secondsOf([&] {
-                                QProcess find;
-                                find.setStandardOutputFile(QProcess::nullDevice());
-                                find.start(QStringLiteral("find"), {root, QStringLiteral("-type"), QStringLiteral("f")});
-                                find.waitForFinished(-1);
-                            }));
+        bestFind = std::min(
+            bestFind, secondsOf([&] {
+                QProcess find;
+                find.setStandardOutputFile(QProcess::nullDevice());
+                find.start(QStringLiteral("find"), {root, QStringLiteral("-type"), QStringLiteral("f")});
+                find.waitForFinished(-1);
+            }));
     }
     std::printf("files found: %lld\n", (long long)rows.size());
-    std::printf("walk and listing: %.3f s; find -type f: %.3f s; ratio %.2f\n", best, bestFind, best / bestFind);
+    std::printf("walk and listing: %.3f s; find -type f: %.3f s; ratio %.2f\n", best, bestFind,
+                best / bestFind);
 
     // Appending: the time per row must not grow with the list.
     FileListModel list;
@@ -80,8 +83,8 @@ int main(int argc, char** argv) {
             for (int i = 0; i < 200000; ++i)
                 list.append(rows[i % rows.size()]);
         });
-        std::printf("rows %7d..%7d appended one by one: %.1f ns per row\n", (block - 1) * 200000, block * 200000,
-                    s * 1e9 / 200000);
+        std::printf("rows %7d..%7d appended one by one: %.1f ns per row\n", (block - 1) * 200000,
+                    block * 200000, s * 1e9 / 200000);
     }
     return 0;
 }

@@ -13,7 +13,6 @@
 #include <QProcess>
 #include <QRadialGradient>
 #include <QRandomGenerator>
-
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -44,7 +43,8 @@ void ridge(QPainter& p, int base, int amplitude, QColor c, quint32 seed, int bot
     QRandomGenerator rng(seed);
     QPainterPath path(QPointF(0, bottom));
     for (int x = 0; x <= W; x += 8) {
-        const double y = base - amplitude * (0.5 + 0.5 * std::sin(x / 37.0 + seed)) - rng.bounded(amplitude / 3 + 1);
+        const double y =
+            base - amplitude * (0.5 + 0.5 * std::sin(x / 37.0 + seed)) - rng.bounded(amplitude / 3 + 1);
         path.lineTo(x, y);
     }
     path.lineTo(W, bottom);
@@ -234,12 +234,12 @@ QImage handPointer() {
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath hand;
-    hand.addRoundedRect(QRectF(6.5, 1, 5, 16), 2.5, 2.5);   // the finger
-    hand.addRoundedRect(QRectF(6.5, 12, 17, 14), 4, 4);     // the palm
-    hand.addRoundedRect(QRectF(11.5, 9, 4.5, 8), 2, 2);     // knuckles
+    hand.addRoundedRect(QRectF(6.5, 1, 5, 16), 2.5, 2.5); // the finger
+    hand.addRoundedRect(QRectF(6.5, 12, 17, 14), 4, 4);   // the palm
+    hand.addRoundedRect(QRectF(11.5, 9, 4.5, 8), 2, 2);   // knuckles
     hand.addRoundedRect(QRectF(15.5, 10, 4.5, 7), 2, 2);
     hand.addRoundedRect(QRectF(19.5, 11, 4, 6), 2, 2);
-    hand.addRoundedRect(QRectF(2, 15, 7, 4), 2, 2);         // the thumb
+    hand.addRoundedRect(QRectF(2, 15, 7, 4), 2, 2); // the thumb
     hand.setFillRule(Qt::WindingFill);
     p.setPen(QPen(Qt::black, 1.2));
     p.setBrush(Qt::white);
@@ -255,10 +255,10 @@ QImage dragPointer() {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::black, 1.2));
     p.setBrush(Qt::white);
-    p.drawPolygon(QPolygonF({QPointF(16, 1), QPointF(24, 10), QPointF(19, 10), QPointF(19, 13), QPointF(13, 13),
-                             QPointF(13, 10), QPointF(8, 10)}));
-    p.drawPolygon(QPolygonF({QPointF(16, 31), QPointF(24, 22), QPointF(19, 22), QPointF(19, 19), QPointF(13, 19),
-                             QPointF(13, 22), QPointF(8, 22)}));
+    p.drawPolygon(QPolygonF({QPointF(16, 1), QPointF(24, 10), QPointF(19, 10), QPointF(19, 13),
+                             QPointF(13, 13), QPointF(13, 10), QPointF(8, 10)}));
+    p.drawPolygon(QPolygonF({QPointF(16, 31), QPointF(24, 22), QPointF(19, 22), QPointF(19, 19),
+                             QPointF(13, 19), QPointF(13, 22), QPointF(8, 22)}));
     p.setBrush(QColor(40, 110, 200));
     p.drawRect(QRectF(4, 14.5, 24, 3));
     return img;
@@ -318,65 +318,76 @@ int main(int argc, char** argv) {
     QDir().mkpath(samples);
 
     const QList<Sample> list = {
-        {"harbour-at-dawn.jpg", harbourAtDawn,
+        {"harbour-at-dawn.jpg",
+         harbourAtDawn,
          {"-Make=Canon", "-Model=Canon EOS 5D Mark IV", "-LensModel=EF24-105mm f/4L IS II USM",
           "-DateTimeOriginal=2019:05:01 05:42:10", "-Artist=Ann Marlowe", "-Copyright=(c) 2019 Ann Marlowe",
           "-ImageDescription=Fishing boat leaving the harbour at dawn", "-Keywords=harbour", "-Keywords=boat",
           "-Keywords=dawn", "-GPSLatitude=43.2965", "-GPSLatitudeRef=N", "-GPSLongitude=5.3698",
           "-GPSLongitudeRef=E", "-GPSAltitude=3", "-GPSAltitudeRef=0", "-SerialNumber=032024001864"}},
-        {"alpine-meadow.jpg", alpineMeadow,
+        {"alpine-meadow.jpg",
+         alpineMeadow,
          {"-Make=NIKON CORPORATION", "-Model=NIKON D850", "-LensModel=AF-S NIKKOR 14-24mm f/2.8G ED",
           "-DateTimeOriginal=2020:07:14 11:05:33", "-Artist=Jonas Brenner", "-Copyright=Jonas Brenner",
           "-ImageDescription=Wildflowers below the glacier", "-Keywords=alps", "-Keywords=meadow",
           "-GPSLatitude=46.5586", "-GPSLatitudeRef=N", "-GPSLongitude=8.5611", "-GPSLongitudeRef=E",
           "-GPSAltitude=1864", "-GPSAltitudeRef=0"}},
-        {"lighthouse.jpg", lighthouse,
-         {"-Make=FUJIFILM", "-Model=X-T4", "-LensModel=XF16mmF1.4 R WR", "-DateTimeOriginal=2021:11:02 21:17:45",
-          "-Artist=Ann Marlowe", "-Copyright=(c) 2021 Ann Marlowe",
+        {"lighthouse.jpg",
+         lighthouse,
+         {"-Make=FUJIFILM", "-Model=X-T4", "-LensModel=XF16mmF1.4 R WR",
+          "-DateTimeOriginal=2021:11:02 21:17:45", "-Artist=Ann Marlowe", "-Copyright=(c) 2021 Ann Marlowe",
           "-ImageDescription=Lighthouse at night, 864 steps to the lamp room", "-Keywords=lighthouse",
           "-Keywords=night", "-GPSLatitude=48.3615", "-GPSLatitudeRef=N", "-GPSLongitude=4.7714",
           "-GPSLongitudeRef=W", "-GPSAltitude=52", "-GPSAltitudeRef=0"}},
-        {"desert-dunes.jpg", desertDunes,
+        {"desert-dunes.jpg",
+         desertDunes,
          {"-Make=SONY", "-Model=ILCE-7RM3", "-LensModel=FE 70-200mm F2.8 GM OSS",
           "-DateTimeOriginal=2018:03:21 16:48:02", "-Artist=Samir Haddad", "-Copyright=Samir Haddad",
           "-ImageDescription=Dunes in the late afternoon", "-Keywords=desert", "-Keywords=sand",
           "-GPSLatitude=23.9851", "-GPSLatitudeRef=N", "-GPSLongitude=10.1246", "-GPSLongitudeRef=E",
           "-GPSAltitude=412", "-GPSAltitudeRef=0"}},
-        {"city-at-night.jpg", cityNight,
+        {"city-at-night.jpg",
+         cityNight,
          {"-Make=Apple", "-Model=iPhone 13 Pro", "-LensModel=iPhone 13 Pro back triple camera 5.7mm f/1.5",
-          "-DateTimeOriginal=2022:01:15 22:31:09", "-Artist=Mei Tanaka", "-ImageDescription=Office towers at night",
-          "-Keywords=city", "-Keywords=night", "-ImageUniqueID=5c1f0e864a2b4d0f9e3a7b6c8d1e2f30",
-          "-GPSLatitude=35.6895", "-GPSLatitudeRef=N", "-GPSLongitude=139.6917", "-GPSLongitudeRef=E",
-          "-GPSAltitude=40", "-GPSAltitudeRef=0"}},
-        {"autumn-forest.jpg", autumnForest,
+          "-DateTimeOriginal=2022:01:15 22:31:09", "-Artist=Mei Tanaka",
+          "-ImageDescription=Office towers at night", "-Keywords=city", "-Keywords=night",
+          "-ImageUniqueID=5c1f0e864a2b4d0f9e3a7b6c8d1e2f30", "-GPSLatitude=35.6895", "-GPSLatitudeRef=N",
+          "-GPSLongitude=139.6917", "-GPSLongitudeRef=E", "-GPSAltitude=40", "-GPSAltitudeRef=0"}},
+        {"autumn-forest.jpg",
+         autumnForest,
          {"-Make=OLYMPUS CORPORATION", "-Model=E-M1MarkII", "-LensModel=OLYMPUS M.12-40mm F2.8",
           "-DateTimeOriginal=2020:10:18 14:12:40", "-Artist=Jonas Brenner", "-Copyright=Jonas Brenner",
-          "-ImageDescription=Beech trees turning", "-Keywords=forest", "-Keywords=autumn", "-Keywords=trail 864",
-          "-GPSLatitude=49.0134", "-GPSLatitudeRef=N", "-GPSLongitude=8.4044", "-GPSLongitudeRef=E",
-          "-GPSAltitude=318", "-GPSAltitudeRef=0"}},
-        {"aurora.png", aurora,
+          "-ImageDescription=Beech trees turning", "-Keywords=forest", "-Keywords=autumn",
+          "-Keywords=trail 864", "-GPSLatitude=49.0134", "-GPSLatitudeRef=N", "-GPSLongitude=8.4044",
+          "-GPSLongitudeRef=E", "-GPSAltitude=318", "-GPSAltitudeRef=0"}},
+        {"aurora.png",
+         aurora,
          {"-Make=Canon", "-Model=Canon EOS R6", "-LensModel=RF15-35mm F2.8 L IS USM",
           "-DateTimeOriginal=2023:02:27 23:48:15", "-Artist=Ingrid Solberg", "-Copyright=Ingrid Solberg",
           "-ImageDescription=Northern lights over the fjord", "-Keywords=aurora", "-Keywords=winter",
           "-GPSLatitude=69.6496", "-GPSLatitudeRef=N", "-GPSLongitude=18.9560", "-GPSLongitudeRef=E",
           "-GPSAltitude=12", "-GPSAltitudeRef=0"}},
-        {"tulip-field.png", tulipField,
+        {"tulip-field.png",
+         tulipField,
          {"-Make=Panasonic", "-Model=DC-G9", "-LensModel=LEICA DG 12-60/F2.8-4.0",
           "-DateTimeOriginal=2019:04:19 09:26:51", "-Artist=Mei Tanaka", "-Copyright=(c) 2019 Mei Tanaka",
           "-ImageDescription=Tulips and a windmill", "-Keywords=tulips", "-Keywords=spring",
           "-GPSLatitude=52.2697", "-GPSLatitudeRef=N", "-GPSLongitude=4.5460", "-GPSLongitudeRef=E",
           "-GPSAltitude=2", "-GPSAltitudeRef=1"}},
-        {"glacier-lake.jpg", glacierLake,
+        {"glacier-lake.jpg",
+         glacierLake,
          {"-Make=Canon", "-Model=Canon EOS 5D", "-LensModel=EF17-40mm f/4L USM",
           "-DateTimeOriginal=2017:08:09 07:58:24", "-Artist=Ann Marlowe", "-Copyright=(c) 2017 Ann Marlowe",
           "-ImageDescription=Still water under the ice field", "-Keywords=lake", "-Keywords=glacier",
           "-GPSLatitude=51.4254", "-GPSLatitudeRef=N", "-GPSLongitude=116.1773", "-GPSLongitudeRef=W",
           "-GPSAltitude=1731", "-GPSAltitudeRef=0", "-ExposureTime=1/864"}},
-        {"salt-marsh.jpg", saltMarsh,
+        {"salt-marsh.jpg",
+         saltMarsh,
          {"-Make=RICOH IMAGING COMPANY, LTD.", "-Model=RICOH GR III", "-DateTimeOriginal=2022:09:30 19:02:11",
-          "-Artist=Samir Haddad", "-Copyright=Samir Haddad", "-ImageDescription=Reeds in the salt marsh at sunset",
-          "-Keywords=marsh", "-Keywords=sunset", "-GPSLatitude=53.5511", "-GPSLatitudeRef=N",
-          "-GPSLongitude=8.1500", "-GPSLongitudeRef=E", "-GPSAltitude=1", "-GPSAltitudeRef=0"}},
+          "-Artist=Samir Haddad", "-Copyright=Samir Haddad",
+          "-ImageDescription=Reeds in the salt marsh at sunset", "-Keywords=marsh", "-Keywords=sunset",
+          "-GPSLatitude=53.5511", "-GPSLatitudeRef=N", "-GPSLongitude=8.1500", "-GPSLongitudeRef=E",
+          "-GPSAltitude=1", "-GPSAltitudeRef=0"}},
     };
 
     for (const Sample& sample : list) {

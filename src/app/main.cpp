@@ -7,7 +7,6 @@
 #include "search/WorkingFolder.h"
 
 #include <QApplication>
-
 #include <cstdio>
 #include <cstdlib>
 

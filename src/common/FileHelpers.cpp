@@ -9,7 +9,7 @@ namespace glim {
 bool FileExists(const QString& path) {
     if (path.isEmpty())
         return false;
-    struct stat st{};
+    struct stat st {};
     return ::stat(encodeBytes(path).constData(), &st) == 0;
 }
 

@@ -4,7 +4,9 @@ namespace glim {
 
 FileListModel::FileListModel(QObject* parent) : QAbstractListModel(parent) {}
 
-int FileListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
+int FileListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count();
+}
 
 QVariant FileListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= count() || index.column() != 0)

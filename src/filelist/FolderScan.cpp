@@ -8,12 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <set>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
-
-#include <dirent.h>
-#include <sys/stat.h>
 
 namespace glim {
 
@@ -28,7 +27,9 @@ struct Entry {
     mode_t mode; // of the entry itself, symbolic links followed; 0 when it cannot be read
 };
 
-bool statPath(const QByteArray& native, struct stat& st) { return ::stat(native.constData(), &st) == 0; }
+bool statPath(const QByteArray& native, struct stat& st) {
+    return ::stat(native.constData(), &st) == 0;
+}
 
 /// Reads a folder's entries, sorted in listing order. Throws RuntimeError when the folder cannot
 /// be opened (70 for permission, 76 for a missing path).
@@ -52,7 +53,7 @@ std::vector<Entry> readFolder(const QString& folder) {
             e.mode = S_IFREG;
         } else {
             // Links and entries of unknown type are looked through.
-            struct stat st{};
+            struct stat st {};
             QByteArray path = native;
             if (!path.endsWith('/'))
                 path += '/';
@@ -82,7 +83,7 @@ void walk(QStringList& folders, bool recurse, std::set<FolderId>& visited, Error
         const QString folder = folders[i];
         bool dropped = false;
         try {
-            struct stat st{};
+            struct stat st {};
             const QByteArray native = encodeBytes(folder);
             if (!statPath(native, st) || !S_ISDIR(st.st_mode)) {
                 ++i;
@@ -134,19 +135,19 @@ void walk(QStringList& folders, bool recurse, std::set<FolderId>& visited, Error
 } // namespace
 
 bool IsFolder(const QString& path) {
-    struct stat st{};
+    struct stat st {};
     return !path.isEmpty() && statPath(encodeBytes(path), st) && S_ISDIR(st.st_mode);
 }
 
 bool IsExistingFile(const QString& path) {
-    struct stat st{};
+    struct stat st {};
     return !path.isEmpty() && statPath(encodeBytes(path), st) && !S_ISDIR(st.st_mode);
 }
 
 bool IsHiddenWritableFile(const QString& path) {
     if (!FileNameFromPath(path).startsWith(u'.'))
         return false;
-    struct stat st{};
+    struct stat st {};
     return statPath(encodeBytes(path), st) && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR);
 }
 
@@ -164,7 +165,8 @@ bool MatchesWildcard(const QString& name, const QString& pattern) {
     // Iterative glob with one back-tracking point, comparing characters without case.
     qsizetype n = 0, p = 0, star = -1, mark = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == u'?' || pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
+        if (p < pattern.size() &&
+            (pattern[p] == u'?' || pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
             ++n, ++p;
         } else if (p < pattern.size() && pattern[p] == u'*') {
             star = p++;

@@ -1,11 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <QList>
 #include <QUrl>
-
 #include <climits>
 
 namespace glim {

@@ -1,10 +1,8 @@
 #include "ProcessStarter.h"
 
 #include <QProcess>
-
 #include <mutex>
 #include <set>
-
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -91,6 +89,8 @@ std::unique_ptr<ChildProcess> QtProcessStarter::start(const QString& program, co
     return std::make_unique<QtChildProcess>(std::move(process), m_registry);
 }
 
-void QtProcessStarter::endAll() { m_registry->killAll(); }
+void QtProcessStarter::endAll() {
+    m_registry->killAll();
+}
 
 } // namespace glim

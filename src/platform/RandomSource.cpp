@@ -5,7 +5,8 @@
 namespace glim {
 
 void SystemRandom::seedFromTime() {
-    m_state = 0x9E3779B97F4A7C15ull ^ static_cast<unsigned long long>(QTime::currentTime().msecsSinceStartOfDay());
+    m_state =
+        0x9E3779B97F4A7C15ull ^ static_cast<unsigned long long>(QTime::currentTime().msecsSinceStartOfDay());
 }
 
 double SystemRandom::nextFraction() {

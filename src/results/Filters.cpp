@@ -16,7 +16,9 @@ int removeWhere(ResultsModel& list, const QString& phrase, bool removeWhenFound)
 
 } // namespace
 
-int RemoveEntriesContaining(ResultsModel& list, const QString& phrase) { return removeWhere(list, phrase, true); }
+int RemoveEntriesContaining(ResultsModel& list, const QString& phrase) {
+    return removeWhere(list, phrase, true);
+}
 
 int RemoveEntriesNotContaining(ResultsModel& list, const QString& phrase) {
     return removeWhere(list, phrase, false);

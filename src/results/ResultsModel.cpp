@@ -51,13 +51,18 @@ private:
     quint64 m_wasted = 0;
 };
 
-ResultsModel::ResultsModel(QObject* parent) : QAbstractTableModel(parent), m_text(std::make_unique<Arena>()) {}
+ResultsModel::ResultsModel(QObject* parent)
+    : QAbstractTableModel(parent), m_text(std::make_unique<Arena>()) {}
 
 ResultsModel::~ResultsModel() = default;
 
-int ResultsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows(); }
+int ResultsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rows();
+}
 
-int ResultsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 3; }
+int ResultsModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 3;
+}
 
 QStringView ResultsModel::cell(int row, int column) const {
     const Row& r = m_rows[size_t(row)];
@@ -131,7 +136,8 @@ void ResultsModel::appendRow(QStringView path, QStringView tag, QStringView valu
     m_rows.push_back(r);
 }
 
-void ResultsModel::append(const QString& path, const std::vector<std::pair<QString, QString>>& tagsAndValues) {
+void ResultsModel::append(const QString& path,
+                          const std::vector<std::pair<QString, QString>>& tagsAndValues) {
     if (tagsAndValues.empty())
         return;
     beginInsertRows({}, rows(), rows() + int(tagsAndValues.size()) - 1);
@@ -201,9 +207,12 @@ int ResultsModel::removeRowsWhosePath(const std::function<bool(QStringView path)
 }
 
 size_t ResultsModel::overheadBytes() const {
-    return m_rows.capacity() * sizeof(Row) + (m_text->capacityChars() - m_text->usedChars()) * sizeof(char16_t);
+    return m_rows.capacity() * sizeof(Row) +
+           (m_text->capacityChars() - m_text->usedChars()) * sizeof(char16_t);
 }
 
-size_t ResultsModel::textBytes() const { return m_text->usedChars() * sizeof(char16_t); }
+size_t ResultsModel::textBytes() const {
+    return m_text->usedChars() * sizeof(char16_t);
+}
 
 } // namespace glim

@@ -3,7 +3,6 @@
 #include "ResultTable.h"
 
 #include <QAbstractTableModel>
-
 #include <functional>
 #include <memory>
 #include <vector>

@@ -9,10 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-
-#include <xlsxwriter.h>
-
 #include <vector>
+#include <xlsxwriter.h>
 
 namespace glim {
 
@@ -77,19 +75,21 @@ int WriteResultsWorkbook(const ResultTable& list, const QString& path, int maxSh
         worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), std::min(255.0, longest[c] + 1.0), nullptr);
     const lxw_error closed = workbook_close(workbook);
     if (error != LXW_NO_ERROR || closed != LXW_NO_ERROR)
-        throw RuntimeError(QStringLiteral("The workbook %1 could not be written: %2")
-                               .arg(path, QString::fromUtf8(lxw_strerror(error != LXW_NO_ERROR ? error : closed))),
-                           GeneralFailure);
+        throw RuntimeError(
+            QStringLiteral("The workbook %1 could not be written: %2")
+                .arg(path, QString::fromUtf8(lxw_strerror(error != LXW_NO_ERROR ? error : closed))),
+            GeneralFailure);
     return std::min(list.rows(), std::max(0, lastRow - 1));
 }
 
 QString NewWorkbookPath() {
-    const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Glimmerine/Exports");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                           QStringLiteral("/Glimmerine/Exports");
     if (!QDir().mkpath(folder))
         throw RuntimeError(QStringLiteral("The folder %1 could not be made").arg(folder), PathNotFound);
-    const QString stem = QStringLiteral("%1/Glimmerine results %2")
-                             .arg(folder, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")));
+    const QString stem =
+        QStringLiteral("%1/Glimmerine results %2")
+            .arg(folder, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")));
     QString path = stem + QStringLiteral(".xlsx");
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = QStringLiteral("%1 (%2).xlsx").arg(stem).arg(n);

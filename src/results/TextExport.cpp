@@ -48,8 +48,9 @@ bool SaveListviewProperlySpaced(const ResultTable& list, const QString& fileName
     bool created = false;
     trap(130, [&] {
         if (!file.open(QIODevice::WriteOnly))
-            throw RuntimeError(QStringLiteral("The file %1 could not be created: %2").arg(fileName, file.errorString()),
-                               PathNotFound);
+            throw RuntimeError(
+                QStringLiteral("The file %1 could not be created: %2").arg(fileName, file.errorString()),
+                PathNotFound);
         created = true;
     });
     if (!created) {
@@ -65,8 +66,9 @@ bool SaveListviewProperlySpaced(const ResultTable& list, const QString& fileName
     auto write = [&](const QByteArray& bytes) {
         if (!failed && file.write(bytes) != bytes.size()) {
             failed = true;
-            throw RuntimeError(QStringLiteral("The file %1 could not be written: %2").arg(fileName, file.errorString()),
-                               GeneralFailure);
+            throw RuntimeError(
+                QStringLiteral("The file %1 could not be written: %2").arg(fileName, file.errorString()),
+                GeneralFailure);
         }
     };
     trap(140, [&] {
@@ -114,8 +116,9 @@ bool SaveListviewProperlySpaced(const ResultTable& list, const QString& fileName
             return;
         }
         if (!file.commit())
-            throw RuntimeError(QStringLiteral("The file %1 could not be saved: %2").arg(fileName, file.errorString()),
-                               GeneralFailure);
+            throw RuntimeError(
+                QStringLiteral("The file %1 could not be saved: %2").arg(fileName, file.errorString()),
+                GeneralFailure);
         saved = true;
     });
     if (bar) {

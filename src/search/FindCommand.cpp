@@ -16,30 +16,28 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-
 #include <unistd.h>
 
 namespace glim {
 
 namespace {
 
-const char Usage[] =
-    "Usage: glimmerine-find [options] [--] PHRASE FILE-OR-FOLDER...\n"
-    "Searches the metadata of each file (read by ExifTool) for PHRASE and prints every\n"
-    "metadata line whose value holds it. A folder stands for every file in it and in its\n"
-    "sub-folders, folder by folder.\n"
-    "\n"
-    "Options:\n"
-    "  -c, --match-case        compare case-sensitively (default: ignore case)\n"
-    "  --format FORMAT         aligned (default), tsv or jsonl\n"
-    "  --ext EXT               in folders, only files ending in .EXT (* for all)\n"
-    "  -q, --quiet             no progress on standard error\n"
-    "  --                      end of options (for a phrase that starts with \"-\")\n"
-    "  -h, --help              show this help\n"
-    "  -v, --version           show the version\n"
-    "\n"
-    "Exit status: 0 when a line matched, 1 when none did, 2 on an error.\n"
-    "ExifTool is taken from GLIMMERINE_EXIFTOOL when set, otherwise from PATH.\n";
+const char Usage[] = "Usage: glimmerine-find [options] [--] PHRASE FILE-OR-FOLDER...\n"
+                     "Searches the metadata of each file (read by ExifTool) for PHRASE and prints every\n"
+                     "metadata line whose value holds it. A folder stands for every file in it and in its\n"
+                     "sub-folders, folder by folder.\n"
+                     "\n"
+                     "Options:\n"
+                     "  -c, --match-case        compare case-sensitively (default: ignore case)\n"
+                     "  --format FORMAT         aligned (default), tsv or jsonl\n"
+                     "  --ext EXT               in folders, only files ending in .EXT (* for all)\n"
+                     "  -q, --quiet             no progress on standard error\n"
+                     "  --                      end of options (for a phrase that starts with \"-\")\n"
+                     "  -h, --help              show this help\n"
+                     "  -v, --version           show the version\n"
+                     "\n"
+                     "Exit status: 0 when a line matched, 1 when none did, 2 on an error.\n"
+                     "ExifTool is taken from GLIMMERINE_EXIFTOOL when set, otherwise from PATH.\n";
 
 void print(std::FILE* f, const QString& text) {
     const QByteArray bytes = encodeBytes(text);
@@ -51,11 +49,20 @@ QString tsvField(QStringView text) {
     out.reserve(text.size());
     for (QChar c : text) {
         switch (c.unicode()) {
-        case u'\\': out += QStringLiteral("\\\\"); break;
-        case u'\t': out += QStringLiteral("\\t"); break;
-        case u'\n': out += QStringLiteral("\\n"); break;
-        case u'\r': out += QStringLiteral("\\r"); break;
-        default: out += c;
+        case u'\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case u'\t':
+            out += QStringLiteral("\\t");
+            break;
+        case u'\n':
+            out += QStringLiteral("\\n");
+            break;
+        case u'\r':
+            out += QStringLiteral("\\r");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -118,7 +125,8 @@ int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
     const bool showProgress = !parser.isSet(quiet) && ::isatty(fileno(err));
 
     ErrorStreamBoxes walkErrors(err);
-    const QString pattern = parser.isSet(ext) ? QStringLiteral("*.") + parser.value(ext) : QStringLiteral("*.*");
+    const QString pattern =
+        parser.isSet(ext) ? QStringLiteral("*.") + parser.value(ext) : QStringLiteral("*.*");
     QStringList files;
     for (const QString& path : positional.mid(1)) {
         if (IsFolder(path)) {
@@ -136,11 +144,13 @@ int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
     QtProcessStarter processes;
     WorkingFolder folder;
     if (!folder.isValid())
-        return fail(err, QStringLiteral("no working folder in %1: %2").arg(TemporaryFolder(), folder.errorString()));
+        return fail(
+            err, QStringLiteral("no working folder in %1: %2").arg(TemporaryFolder(), folder.errorString()));
     MetadataDump dump(processes, folder);
     if (!files.isEmpty() && !dump.ensureTool())
-        return fail(err, QStringLiteral("ExifTool could not be found or started. Install it (Debian and Ubuntu "
-                                        "package: libimage-exiftool-perl) and try again."));
+        return fail(err,
+                    QStringLiteral("ExifTool could not be found or started. Install it (Debian and Ubuntu "
+                                   "package: libimage-exiftool-perl) and try again."));
 
     PlainResultTable found;
     SearchCore::Hooks hooks;
@@ -148,7 +158,10 @@ int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
     hooks.matchCase = [&] { return caseSensitive; };
     hooks.beforeFile = [&](int i, int count, const QString& path) {
         if (showProgress)
-            print(err, QStringLiteral("\r\033[KProcessing: %1 (%2/%3)").arg(FileNameFromPath(path)).arg(i).arg(count));
+            print(err, QStringLiteral("\r\033[KProcessing: %1 (%2/%3)")
+                           .arg(FileNameFromPath(path))
+                           .arg(i)
+                           .arg(count));
         return true;
     };
     int matched = 0;
@@ -156,7 +169,8 @@ int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
         matched += int(matches.size());
         for (const MetadataLine& line : matches) {
             if (style == u"tsv") {
-                print(out, tsvField(path) + u'\t' + tsvField(line.tag) + u'\t' + tsvField(line.value) + u'\n');
+                print(out,
+                      tsvField(path) + u'\t' + tsvField(line.tag) + u'\t' + tsvField(line.value) + u'\n');
             } else if (style == u"jsonl") {
                 const QJsonObject object{{QStringLiteral("path"), path},
                                          {QStringLiteral("tag"), line.tag},

@@ -52,12 +52,14 @@ void MetadataDump::prepare() {
 
 void MetadataDump::dump(const QString& imagePath, ProgressDisplay* bar, int itemCount) {
     if (!m_folder.isValid())
-        throw RuntimeError(QStringLiteral("The working folder could not be made: %1").arg(m_folder.errorString()),
-                           PathNotFound);
+        throw RuntimeError(
+            QStringLiteral("The working folder could not be made: %1").arg(m_folder.errorString()),
+            PathNotFound);
     WriteTextFile(DumpCommandLine(m_tool, imagePath, m_folder.dumpPath()), m_folder.scriptPath());
     const QString text = bar ? bar->text() : QString();
     const int value = bar ? bar->value() : 0;
-    ShellAndWait(m_processes, {QStringLiteral("/bin/sh"), m_folder.scriptPath()}, 0, bar, text, value, itemCount);
+    ShellAndWait(m_processes, {QStringLiteral("/bin/sh"), m_folder.scriptPath()}, 0, bar, text, value,
+                 itemCount);
 }
 
 std::vector<MetadataLine> MetadataDump::read() const {
@@ -69,9 +71,12 @@ std::vector<MetadataLine> MetadataDump::read() const {
     return CutDumpIntoLines(text);
 }
 
-void MetadataDump::cleanUp() { prepare(); }
+void MetadataDump::cleanUp() {
+    prepare();
+}
 
-std::vector<MetadataLine> MetadataDump::linesOf(const QString& imagePath, ProgressDisplay* bar, int itemCount) {
+std::vector<MetadataLine> MetadataDump::linesOf(const QString& imagePath, ProgressDisplay* bar,
+                                                int itemCount) {
     prepare();
     dump(imagePath, bar, itemCount);
     std::vector<MetadataLine> lines = read();

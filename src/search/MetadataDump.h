@@ -3,7 +3,6 @@
 #include "DumpParser.h"
 
 #include <QString>
-
 #include <vector>
 
 namespace glim {
@@ -47,7 +46,8 @@ public:
     void cleanUp();
 
     /// All four steps for one file.
-    std::vector<MetadataLine> linesOf(const QString& imagePath, ProgressDisplay* bar = nullptr, int itemCount = 1);
+    std::vector<MetadataLine> linesOf(const QString& imagePath, ProgressDisplay* bar = nullptr,
+                                      int itemCount = 1);
 
 private:
     ProcessStarter& m_processes;

@@ -3,7 +3,6 @@
 #include "DumpParser.h"
 
 #include <QStringList>
-
 #include <functional>
 #include <vector>
 

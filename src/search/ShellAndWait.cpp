@@ -37,7 +37,8 @@ int CreepValue(int polls, int progressValue, int itemCount) {
 }
 
 int ShellAndWait(ProcessStarter& starter, const QStringList& commandLine, std::optional<int> windowStyle,
-                 ProgressDisplay* bar, const QString& progressText, int progressValue, int itemCount, int pollMs) {
+                 ProgressDisplay* bar, const QString& progressText, int progressValue, int itemCount,
+                 int pollMs) {
     const int style = SettleWindowStyle(windowStyle);
     if (commandLine.isEmpty())
         return StartFailedResult;

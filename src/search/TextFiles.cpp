@@ -6,9 +6,7 @@
 #include "common/RuntimeError.h"
 
 #include <QtEndian>
-
 #include <cerrno>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,7 +17,7 @@ namespace {
 
 QByteArray readAll(int fd) {
     QByteArray data;
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) == 0 && st.st_size > 0)
         data.reserve(qsizetype(st.st_size));
     char buffer[65536];
@@ -95,7 +93,7 @@ void DeleteFileQuiet(const QString& path) {
 }
 
 bool IsRegularFile(const QString& path) {
-    struct stat st{};
+    struct stat st {};
     return !path.isEmpty() && ::stat(encodeBytes(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 

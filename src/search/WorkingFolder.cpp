@@ -11,15 +11,22 @@ QString TemporaryFolder() {
 }
 
 WorkingFolder::WorkingFolder()
-    : m_dir(std::make_unique<QTemporaryDir>(QDir(TemporaryFolder()).absoluteFilePath(QStringLiteral("glimmerine-XXXXXX")))) {}
+    : m_dir(std::make_unique<QTemporaryDir>(
+          QDir(TemporaryFolder()).absoluteFilePath(QStringLiteral("glimmerine-XXXXXX")))) {}
 
 WorkingFolder::~WorkingFolder() = default;
 
-bool WorkingFolder::isValid() const { return m_dir && m_dir->isValid(); }
+bool WorkingFolder::isValid() const {
+    return m_dir && m_dir->isValid();
+}
 
-QString WorkingFolder::path() const { return m_dir ? m_dir->path() : QString(); }
+QString WorkingFolder::path() const {
+    return m_dir ? m_dir->path() : QString();
+}
 
-QString WorkingFolder::errorString() const { return m_dir ? m_dir->errorString() : QString(); }
+QString WorkingFolder::errorString() const {
+    return m_dir ? m_dir->errorString() : QString();
+}
 
 void WorkingFolder::remove() {
     if (m_dir)

@@ -41,7 +41,7 @@ TEST_F(AddingFiles, FileDialogAnswers) {
     EXPECT_EQ(fakes.dialogs.filters,
               QStringList{"Image Files (*.bmp;*.jpg;*.jpeg;*.gif;*.png)|*.bmp;*.jpg;*.jpeg;*.gif;*.png|"});
 
-    fakes.dialogs.openAnswers.push_back({{}, {}, "/photos//one.jpg"});          // one file: as returned
+    fakes.dialogs.openAnswers.push_back({{}, {}, "/photos//one.jpg"});           // one file: as returned
     fakes.dialogs.openAnswers.push_back({"/", {"a.jpg", "b.txt", "a.jpg"}, {}}); // several, in the root
     click("PushButton3");
     click("PushButton3");
@@ -57,14 +57,15 @@ TEST_F(AddingFiles, TooManyFilesAreRefusedWithOneMessage) {
     click("PushButton3");
     EXPECT_TRUE(rows().isEmpty());
     EXPECT_EQ(fakes.boxes.messageTexts(),
-              QStringList{"You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button."});
+              QStringList{
+                  "You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button."});
 }
 
 TEST_F(AddingFiles, FolderScanPromptsAndSettings) {
     fakes.boxes.inputAnswers = {""}; // cancelled at the prompt
     click("PushButton4");
-    EXPECT_EQ(fakes.boxes.shown.back().text,
-              "Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all doc files, etc.)");
+    EXPECT_EQ(fakes.boxes.shown.back().text, "Enter file extension to load:\r\r(* for all files, txt for all "
+                                             "txt files, doc for all doc files, etc.)");
     EXPECT_EQ(fakes.boxes.inputDefaults, QStringList{"jpg"});
     EXPECT_EQ(settings->read(AppName, SectionName, "Extension", "none"), "none");
     EXPECT_TRUE(fakes.dialogs.prompts.isEmpty());
@@ -147,8 +148,8 @@ protected:
     void send(QEvent::Type type, int row, Qt::MouseButtons buttons) {
         auto* viewport = control<QTreeView>("ListView1")->viewport();
         const QPoint at = centreOf(row);
-        QMouseEvent e(type, at, viewport->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      buttons, Qt::NoModifier);
+        QMouseEvent e(type, at, viewport->mapToGlobal(at),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &e);
     }
     int selectedRow() {

@@ -69,8 +69,9 @@ TEST_F(ExportCommands, CopyAlwaysConfirms) {
     window->results().setTicked(0, true);
     click("PushButton8");
     EXPECT_EQ(fakes.clipboard.content, "/a.jpg\tMake\tCanon\r\n");
-    const QString confirmation = "Results have been copied to the clipboard.\r\rClick a text area where you normally "
-                                 "type and press Ctrl+V to paste the clipboard.";
+    const QString confirmation =
+        "Results have been copied to the clipboard.\r\rClick a text area where you normally "
+        "type and press Ctrl+V to paste the clipboard.";
     EXPECT_EQ(fakes.boxes.messageTexts(), QStringList(2, confirmation));
 }
 
@@ -81,11 +82,12 @@ TEST_F(ExportCommands, SpreadsheetExport) {
     window->results().append("/a.jpg", {{"Make", "Canon"}});
     fakes.spreadsheet.installed = false;
     click("PushButton14");
-    EXPECT_EQ(fakes.boxes.messageTexts(),
-              (QStringList{"Excel is not installed on this computer. You need to have it installed to use this "
-                           "software without error.",
-                           "Excel is not installed on this computer. You need to have it installed to use this "
-                           "feature."}));
+    EXPECT_EQ(
+        fakes.boxes.messageTexts(),
+        (QStringList{"Excel is not installed on this computer. You need to have it installed to use this "
+                     "software without error.",
+                     "Excel is not installed on this computer. You need to have it installed to use this "
+                     "feature."}));
     EXPECT_TRUE(fakes.spreadsheet.opened.isEmpty());
 
     fakes.spreadsheet.installed = true;
@@ -120,7 +122,8 @@ TEST_F(ExportCommands, OpenAllOpensEachDistinctFileOnceWithPauses) {
 TEST_F(ExportCommands, OpenSelected) {
     click("PushButton15");
     click("PushButton16");
-    EXPECT_EQ(fakes.boxes.messageTexts(), (QStringList{"No files selected in list.", "No file selected in Results list."}));
+    EXPECT_EQ(fakes.boxes.messageTexts(),
+              (QStringList{"No files selected in list.", "No file selected in Results list."}));
 
     const QString a = out.filePath("a.jpg");
     test::writeFile(a, "x");

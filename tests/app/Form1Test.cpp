@@ -112,8 +112,9 @@ TEST_F(Form1Layout, LookFontsTooltipsColumnsAndIdleBar) {
 
     auto* inputList = control<QTreeView>("ListView1");
     auto* resultsList = control<QTreeView>("ListView2");
-    EXPECT_EQ(inputList->toolTip(), "Drag and drop files here. Double-click item to remove it. Move | line to "
-                                    "right and out of window to reveal full names.");
+    EXPECT_EQ(inputList->toolTip(),
+              "Drag and drop files here. Double-click item to remove it. Move | line to "
+              "right and out of window to reveal full names.");
     EXPECT_EQ(resultsList->toolTip(),
               "Double-click item to remove it. Move | line to right and out of window to reveal full names.");
     EXPECT_EQ(inputList->model()->headerData(0, Qt::Horizontal).toString(), "Image(s)");
@@ -136,7 +137,8 @@ TEST_F(Form1Layout, LookFontsTooltipsColumnsAndIdleBar) {
 TEST(ApplicationTitle, CutAtTheLastBlankNeverEmpty) {
     EXPECT_EQ(ApplicationTitleFor("Glimmerine"), "Glimmerine");
     EXPECT_EQ(ApplicationTitleFor("Glimmerine Metadata Finder"), "Glimmerine Metadata");
-    EXPECT_EQ(ApplicationTitleFor("An exceedingly long product name that goes on and on"), "An exceedingly long product name that");
+    EXPECT_EQ(ApplicationTitleFor("An exceedingly long product name that goes on and on"),
+              "An exceedingly long product name that");
 }
 
 class Form1Behaviour : public WindowFixture {};
@@ -146,12 +148,18 @@ TEST_F(Form1Behaviour, HelpTextByteForByte) {
     QTest::mouseClick(control<QPushButton>("PushButton12"), Qt::LeftButton);
     ASSERT_EQ(fakes.boxes.shown.size(), 1u);
     const QString expected = QString::fromUtf8(
-        "Metadata is information stored in almost any type of file. It can include your name, your company or "
-        "organization's name, the name of your computer, the name of the network server or drive where you saved the "
-        "file, personalized comments and the names and times of previous document authors, revisions, or versions."
-        "\r\rMetadata for files can be viewed by right-clicking the file in Windows and clicking 'Properties'."
-        "\r\rSometimes this software cannot search long numeric values. For example, when searching the Altitude "
-        "metadata of an image, 352.676 will succeed but 352.6765140 will fail. Therefore, please try reducing your "
+        "Metadata is information stored in almost any type of file. It can include your name, your company "
+        "or "
+        "organization's name, the name of your computer, the name of the network server or drive where you "
+        "saved the "
+        "file, personalized comments and the names and times of previous document authors, revisions, or "
+        "versions."
+        "\r\rMetadata for files can be viewed by right-clicking the file in Windows and clicking "
+        "'Properties'."
+        "\r\rSometimes this software cannot search long numeric values. For example, when searching the "
+        "Altitude "
+        "metadata of an image, 352.676 will succeed but 352.6765140 will fail. Therefore, please try "
+        "reducing your "
         "length/precision if you are not getting the results you want."
         "\r\n\r\nQuestions? Please contact Team Tarnwick at https://www.tarnwick.example/contact");
     EXPECT_EQ(fakes.boxes.shown[0].text, expected);
@@ -176,7 +184,8 @@ TEST_F(Form1Behaviour, StoredMatchCaseThatIsNotANumberIsReportedAndStartUpGoesOn
     settings->write(AppName, SectionName, "Check4", "yes");
     Form1& form = start();
     ASSERT_EQ(fakes.boxes.shown.size(), 1u);
-    EXPECT_TRUE(fakes.boxes.shown[0].text.startsWith("Type mismatch\r\nin Vellisar2021/08/31.Form1.Form_Load at line "));
+    EXPECT_TRUE(fakes.boxes.shown[0].text.startsWith(
+        "Type mismatch\r\nin Vellisar2021/08/31.Form1.Form_Load at line "));
     EXPECT_EQ(fakes.boxes.shown[0].title, "Application Error");
     EXPECT_FALSE(control<QCheckBox>("Check4")->isChecked());
     EXPECT_EQ(form.fileList().headerText(), "Image(s)");
@@ -222,7 +231,8 @@ TEST_F(Form1Behaviour, HoverPointerRules) {
     // A real move over a button goes through the same handler.
     form.setMousePointer(WindowPointer::Default);
     form.show();
-    QMouseEvent move(QEvent::MouseMove, QPointF(20, 10), QPointF(20, 10), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(20, 10), QPointF(20, 10), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QCoreApplication::sendEvent(control<QPushButton>("PushButton3"), &move);
     EXPECT_EQ(form.mousePointer(), WindowPointer::Custom);
 }
@@ -236,9 +246,9 @@ TEST_F(Form1Behaviour, HandPointerFromTheProgramFolder) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     QByteArray data = file.readAll();
-    data[2] = 2;                      // type: pointer
-    data[10] = 9, data[11] = 0;       // hot spot x
-    data[12] = 3, data[13] = 0;       // hot spot y
+    data[2] = 2;                // type: pointer
+    data[10] = 9, data[11] = 0; // hot spot x
+    data[12] = 3, data[13] = 0; // hot spot y
     file.seek(0);
     file.write(data);
     file.close();
@@ -384,7 +394,8 @@ TEST_F(ResultsCommands, ClearResultsAndGesturesThatChangeNothing) {
     auto* view = control<QTreeView>("ListView2");
     view->setCurrentIndex(view->model()->index(1, 0));
     QTest::keyClick(view, Qt::Key_Delete);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 1)).center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
+                       view->visualRect(view->model()->index(1, 1)).center());
     EXPECT_EQ(paths().size(), 4);
     QTest::mouseClick(control<QPushButton>("PushButton6"), Qt::LeftButton);
     EXPECT_TRUE(paths().isEmpty());

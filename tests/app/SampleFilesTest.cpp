@@ -1,4 +1,5 @@
 #include "app/core/SampleFiles.h"
+
 #include "common/NativeText.h"
 #include "filelist/FileListModel.h"
 #include "results/ResultsModel.h"
@@ -25,8 +26,8 @@ TEST(Scrambling, EveryByteAndAnyPathRoundTrip) {
         EXPECT_LE(c.unicode(), 255);
     EXPECT_EQ(encodeBytes(UnscrambleText(scrambled, SampleListKey)), all);
 
-    for (const QString& path : {QStringLiteral("/home/zoë/Bilder/Straße ★.jpg|/opt/写真/a.png"),
-                               decodeBytes("/mnt/caf\xe9.jpg")})
+    for (const QString& path :
+         {QStringLiteral("/home/zoë/Bilder/Straße ★.jpg|/opt/写真/a.png"), decodeBytes("/mnt/caf\xe9.jpg")})
         EXPECT_EQ(UnscrambleText(ScrambleText(path, SampleListKey), SampleListKey), path);
 }
 
@@ -85,8 +86,9 @@ TEST_F(SampleFilesTest, LoadAddsWhatIsMissingAsksEachTimeAndPresetsThePhrase) {
     for (int i : {0, 1, 2, 4, 5, 6, 8, 9})
         expected << sample(QString("s%1.jpg").arg(i));
     EXPECT_EQ(window->fileList().rows(), expected);
-    const QString question = "Would you like this software to open the folder where these sample files are stored "
-                             "(so that you can view them before working with them)?";
+    const QString question =
+        "Would you like this software to open the folder where these sample files are stored "
+        "(so that you can view them before working with them)?";
     EXPECT_EQ(fakes.boxes.texts(), QStringList(2, question));
     EXPECT_EQ(fakes.desktop.openedPaths, QStringList{programDir.path() + "/Samples/"});
     EXPECT_EQ(control<QLineEdit>("Text1")->text(), "864");
@@ -109,10 +111,13 @@ TEST_F(InstalledSamples, SearchingFor864FindsSomething) {
     ASSERT_TRUE(QDir(installed + "/Samples").exists());
     window.reset();
     Services services = fakes.services();
-    window = std::make_unique<Form1>(Form1Context{{services.boxes, services.dialogs, services.desktop,
-                                                   services.clipboard, services.spreadsheet, processes,
-                                                   services.clock, services.random},
-                                                  *settings, *workingFolder, installed, [] {}});
+    window = std::make_unique<Form1>(
+        Form1Context{{services.boxes, services.dialogs, services.desktop, services.clipboard,
+                      services.spreadsheet, processes, services.clock, services.random},
+                     *settings,
+                     *workingFolder,
+                     installed,
+                     [] {}});
     window->Form_Load();
     fakes.boxes.questionAnswers = {false};
     window->PushButton13_Click();

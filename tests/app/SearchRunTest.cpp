@@ -39,7 +39,8 @@ protected:
         QStringList out;
         const ResultsModel& r = window->results();
         for (int i = 0; i < r.rows(); ++i)
-            out << QString("%1|%2|%3").arg(FileNameFromPath(r.cell(i, 0).toString()), r.cell(i, 1), r.cell(i, 2));
+            out << QString("%1|%2|%3")
+                       .arg(FileNameFromPath(r.cell(i, 0).toString()), r.cell(i, 1), r.cell(i, 2));
         return out;
     }
 
@@ -161,7 +162,8 @@ TEST_F(SearchRun, StopDuringTheSecondOfFiveFiles) {
     EXPECT_EQ(headerAfterStop, "File(s)");
     EXPECT_EQ(captionAfterStop, "Start Finding");
     EXPECT_EQ(doneBoxesWhenPressedAgain, 0);
-    EXPECT_EQ(rows(), (QStringList{"img1.jpg|Camera Model Name|Canon EOS 5D", "img2.jpg|Camera Model Name|Canon EOS 5D"}));
+    EXPECT_EQ(rows(), (QStringList{"img1.jpg|Camera Model Name|Canon EOS 5D",
+                                   "img2.jpg|Camera Model Name|Canon EOS 5D"}));
     EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{"Done."});
     EXPECT_EQ(window->fileList().headerText(), "Image(s)");
     EXPECT_EQ(button->text(), "Start Finding");

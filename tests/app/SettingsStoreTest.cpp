@@ -1,7 +1,6 @@
 #include "app/core/SettingsStore.h"
 
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using namespace glim;

@@ -1,4 +1,5 @@
 #include "common/ErrorTrap.h"
+
 #include "common/RuntimeError.h"
 #include "fakes/FakeServices.h"
 
@@ -9,14 +10,17 @@ using glim::test::FakeMessageBoxes;
 
 namespace {
 
-const QString Tail = QStringLiteral("\r\rPlease email screenshot of this message to support@tarnwick.example");
+const QString Tail =
+    QStringLiteral("\r\rPlease email screenshot of this message to support@tarnwick.example");
 
 TEST(ErrorBoxText, HandlerAndFolderWalkLocations) {
-    EXPECT_EQ(errorBoxText(QStringLiteral("File not found"), {QStringLiteral("Form1"),
-                                                              QStringLiteral("PushButton12_Click"), {}}, 110),
-              QStringLiteral("File not found\r\nin Vellisar2021/08/31.Form1.PushButton12_Click at line 110") + Tail);
+    EXPECT_EQ(errorBoxText(QStringLiteral("File not found"),
+                           {QStringLiteral("Form1"), QStringLiteral("PushButton12_Click"), {}}, 110),
+              QStringLiteral("File not found\r\nin Vellisar2021/08/31.Form1.PushButton12_Click at line 110") +
+                  Tail);
     EXPECT_EQ(errorBoxText(QStringLiteral("Permission denied"), folderWalkLocation(), 140),
-              QStringLiteral("Permission denied\r\nin Corbanet2021/08/31.AddFolder.GetSubDirectories2016 at line 140") +
+              QStringLiteral(
+                  "Permission denied\r\nin Corbanet2021/08/31.AddFolder.GetSubDirectories2016 at line 140") +
                   Tail);
 }
 
@@ -31,7 +35,8 @@ TEST(ErrorTrap, FailingStepIsReportedAndHandlerGoesOn) {
     EXPECT_EQ(ran, (QStringList{"100", "120"}));
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text,
-              QStringLiteral("Bad file name\r\nin Vellisar2021/08/31.Form1.PushButton7_Click at line 110") + Tail);
+              QStringLiteral("Bad file name\r\nin Vellisar2021/08/31.Form1.PushButton7_Click at line 110") +
+                  Tail);
     EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Application Error"));
     EXPECT_EQ(boxes.shown[0].icon, MessageBoxes::Icon::Exclamation);
     EXPECT_EQ(trap.failures(), 1);

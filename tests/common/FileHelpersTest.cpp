@@ -1,12 +1,11 @@
 #include "common/FileHelpers.h"
+
 #include "common/NativeText.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 using namespace glim;

@@ -11,7 +11,6 @@
 #include "platform/Spreadsheet.h"
 
 #include <QStringList>
-
 #include <deque>
 #include <functional>
 #include <vector>

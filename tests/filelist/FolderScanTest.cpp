@@ -1,15 +1,14 @@
+#include "filelist/FolderScan.h"
+
 #include "common/NativeText.h"
 #include "fakes/FakeServices.h"
-#include "filelist/FolderScan.h"
 #include "support/Fixtures.h"
 #include "support/Permissions.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
-
 
 using namespace glim;
 
@@ -22,13 +21,14 @@ protected:
         root = dir.path() + "/root";
         for (const char* sub : {"", "/Sub0", "/sub1", "/sub1/deep", "/sub1/deep/deeper", "/sub2", "/what?"})
             QDir().mkpath(root + sub);
-        for (const char* file : {"/a.JPG", "/~$temp.jpg", "/.b.jpg", "/.c.jpg", "/notes.txt", "/Sub0/h.jpg",
-                                 "/sub1/d.jpg", "/sub2/e.jpg", "/what?/q.jpg", "/sub1/deep/f.jpg",
-                                 "/sub1/deep/deeper/g.jpg", "/sub2/E2.JPEG"})
+        for (const char* file :
+             {"/a.JPG", "/~$temp.jpg", "/.b.jpg", "/.c.jpg", "/notes.txt", "/Sub0/h.jpg", "/sub1/d.jpg",
+              "/sub2/e.jpg", "/what?/q.jpg", "/sub1/deep/f.jpg", "/sub1/deep/deeper/g.jpg", "/sub2/E2.JPEG"})
             test::writeFile(root + file, "x");
         QFile::setPermissions(root + "/.c.jpg", QFile::ReadOwner); // hidden and read-only: added
         // A folder named with a control character is not entered.
-        const QByteArray bad = QFile::encodeName(root) + "/bad\x01" "dir";
+        const QByteArray bad = QFile::encodeName(root) + "/bad\x01"
+                                                         "dir";
         QDir().mkpath(decodeBytes(bad));
         test::writeFile(decodeBytes(bad) + "/x.jpg", "x");
         // Links back up the tree end, and nothing is listed twice.

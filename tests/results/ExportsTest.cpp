@@ -12,14 +12,15 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
-
 #include <gtest/gtest.h>
 
 using namespace glim;
 
 namespace {
 
-PlainResultTable table(std::initializer_list<ResultRow> rows) { return PlainResultTable(std::vector<ResultRow>(rows)); }
+PlainResultTable table(std::initializer_list<ResultRow> rows) {
+    return PlainResultTable(std::vector<ResultRow>(rows));
+}
 
 QByteArray saved(const ResultTable& list, ProgressDisplay* bar = nullptr) {
     QTemporaryDir dir;
@@ -44,7 +45,9 @@ struct WidthCase {
     QByteArray expected;
 };
 
-void PrintTo(const WidthCase& c, std::ostream* os) { *os << c.situation; }
+void PrintTo(const WidthCase& c, std::ostream* os) {
+    *os << c.situation;
+}
 
 class TextExportWidths : public ::testing::TestWithParam<WidthCase> {};
 
@@ -115,7 +118,8 @@ TEST(TextExport, FileThatCannotBeCreatedIsReportedOnceAndLeavesNothing) {
     PlainProgress bar;
     EXPECT_FALSE(SaveListviewProperlySpaced(list, dir.filePath("missing/out.txt"), &bar, boxes));
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_TRUE(boxes.shown[0].text.contains("in Vellisar2021/08/31.Main.SaveListviewProperlySpaced at line"));
+    EXPECT_TRUE(
+        boxes.shown[0].text.contains("in Vellisar2021/08/31.Main.SaveListviewProperlySpaced at line"));
     EXPECT_FALSE(QFile::exists(dir.filePath("missing/out.txt")));
     EXPECT_EQ(bar.text(), "Progress Bar");
     EXPECT_EQ(bar.value(), 0);
@@ -127,7 +131,9 @@ struct ClipCase {
     QString expected;
 };
 
-void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.situation; }
+void PrintTo(const ClipCase& c, std::ostream* os) {
+    *os << c.situation;
+}
 
 class ClipboardTextTest : public ::testing::TestWithParam<ClipCase> {};
 
@@ -192,17 +198,17 @@ QMap<QString, QString> readSheet(const QString& path) {
 TEST(SpreadsheetExport, LayoutReadBackCellByCell) {
     QTemporaryDir dir;
     const QString path = dir.filePath("out.xlsx");
-    PlainResultTable list({{"/a=b.jpg", "", "x=1", false},  // first row: no tag, so no "Metadata Tag" header
+    PlainResultTable list({{"/a=b.jpg", "", "x=1", false}, // first row: no tag, so no "Metadata Tag" header
                            {"/c.jpg", "Make", "Canon", true},
                            {"/d.jpg", "Formula", "==", false}, // only "=": an empty cell keeps its column
                            {"/e.jpg", "Note", "=SUM(A1)", false}});
     EXPECT_EQ(WriteResultsWorkbook(list, path), 4);
     const QMap<QString, QString> expected{
-        {"A1", "Image"}, {"B1", "Value"},                      // headers shift left
-        {"A2", "/a=b.jpg"}, {"B2", "x1"},                      // the empty tag moves the value left
-        {"A3", "/c.jpg"}, {"B3", "Make"}, {"C3", "Canon"},
-        {"A4", "/d.jpg"}, {"B4", "Formula"},                   // C4 stays empty
-        {"A5", "/e.jpg"}, {"B5", "Note"}, {"C5", "SUM(A1)"}};
+        {"A1", "Image"},    {"B1", "Value"}, // headers shift left
+        {"A2", "/a=b.jpg"}, {"B2", "x1"},    // the empty tag moves the value left
+        {"A3", "/c.jpg"},   {"B3", "Make"},    {"C3", "Canon"},
+        {"A4", "/d.jpg"},   {"B4", "Formula"}, // C4 stays empty
+        {"A5", "/e.jpg"},   {"B5", "Note"},    {"C5", "SUM(A1)"}};
     EXPECT_EQ(readSheet(path), expected);
 }
 
@@ -220,8 +226,11 @@ TEST(SpreadsheetExport, ALongerListExportsWhatFits) {
 }
 
 TEST(OpenFiles, DistinctPathsInFirstSeenOrderExactly) {
-    PlainResultTable list({{"/b.jpg", "", "", false}, {"/a.jpg", "", "", false}, {"/b.jpg", "", "", false},
-                           {"/B.jpg", "", "", false}, {"", "", "", false}});
+    PlainResultTable list({{"/b.jpg", "", "", false},
+                           {"/a.jpg", "", "", false},
+                           {"/b.jpg", "", "", false},
+                           {"/B.jpg", "", "", false},
+                           {"", "", "", false}});
     EXPECT_EQ(DistinctPaths(list), (QStringList{"/b.jpg", "/a.jpg", "/B.jpg"}));
 }
 

@@ -1,8 +1,8 @@
-#include "results/Filters.h"
 #include "results/ResultsModel.h"
 
-#include <QAbstractItemModelTester>
+#include "results/Filters.h"
 
+#include <QAbstractItemModelTester>
 #include <gtest/gtest.h>
 
 using namespace glim;

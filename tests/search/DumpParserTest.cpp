@@ -1,9 +1,9 @@
 #include "search/DumpParser.h"
+
 #include "search/TextFiles.h"
 #include "support/Fixtures.h"
 
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using namespace glim;
@@ -16,11 +16,15 @@ struct CutCase {
     std::vector<MetadataLine> lines;
 };
 
-void PrintTo(const CutCase& c, std::ostream* os) { *os << c.situation; }
+void PrintTo(const CutCase& c, std::ostream* os) {
+    *os << c.situation;
+}
 
 class CutDumpTest : public ::testing::TestWithParam<CutCase> {};
 
-TEST_P(CutDumpTest, CutsLinesIntoTagAndValue) { EXPECT_EQ(CutDumpIntoLines(GetParam().dump), GetParam().lines); }
+TEST_P(CutDumpTest, CutsLinesIntoTagAndValue) {
+    EXPECT_EQ(CutDumpIntoLines(GetParam().dump), GetParam().lines);
+}
 
 using L = MetadataLine;
 

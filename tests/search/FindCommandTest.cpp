@@ -6,7 +6,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using namespace glim;
@@ -24,11 +23,12 @@ protected:
     void SetUp() override {
         // A stand-in ExifTool with a fixed report, so that the output can be compared byte for byte.
         canned = dir.filePath("canned-exiftool");
-        test::writeFile(canned, "#!/bin/sh\n"
-                                "printf 'ExifTool Version Number         : 12.57\\n'\n"
-                                "printf 'Make                            : Canon\\n'\n"
-                                "printf 'Camera Model Name               : Canon EOS 5D\\n'\n"
-                                "printf 'Comment                         : canon\\011box\\134x\\015end\\n'\n");
+        test::writeFile(canned,
+                        "#!/bin/sh\n"
+                        "printf 'ExifTool Version Number         : 12.57\\n'\n"
+                        "printf 'Make                            : Canon\\n'\n"
+                        "printf 'Camera Model Name               : Canon EOS 5D\\n'\n"
+                        "printf 'Comment                         : canon\\011box\\134x\\015end\\n'\n");
         QFile::setPermissions(canned, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         test::writeFile(dir.filePath("a.jpg"), "x");
         test::writeFile(dir.filePath("b.jpg"), "x");

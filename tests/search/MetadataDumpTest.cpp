@@ -1,13 +1,13 @@
+#include "search/MetadataDump.h"
+
 #include "common/NativeText.h"
 #include "platform/ProcessStarter.h"
-#include "search/MetadataDump.h"
 #include "search/WorkingFolder.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using namespace glim;
@@ -141,7 +141,8 @@ TEST(WorkingFolder, PrivateUniqueAndRemoved) {
         ASSERT_TRUE(second.isValid());
         EXPECT_NE(first.dumpPath(), second.dumpPath());
         EXPECT_TRUE(first.path().startsWith(QDir(TemporaryFolder()).absolutePath() + "/glimmerine-"));
-        EXPECT_EQ(QFile::permissions(first.path()) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
+        EXPECT_EQ(QFile::permissions(first.path()) &
+                      (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
                   QFile::Permissions());
         test::writeFile(first.dumpPath(), "first");
         test::writeFile(second.dumpPath(), "second");

@@ -1,11 +1,11 @@
+#include "search/ShellAndWait.h"
+
+#include "fakes/FakeServices.h"
 #include "platform/ProcessStarter.h"
 #include "search/ProgressDisplay.h"
-#include "search/ShellAndWait.h"
-#include "fakes/FakeServices.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
-
 #include <gtest/gtest.h>
 
 using namespace glim;
@@ -34,7 +34,9 @@ private:
     QString m_text;
 };
 
-QStringList standin(std::initializer_list<QString> args) { return QStringList{STANDIN_TOOL} + QStringList(args); }
+QStringList standin(std::initializer_list<QString> args) {
+    return QStringList{STANDIN_TOOL} + QStringList(args);
+}
 
 TEST(ShellAndWait, PassesTheExitCodeThrough) {
     QtProcessStarter starter;
@@ -124,8 +126,8 @@ TEST(ShellAndWait, EndingAllChildrenEndsAWait) {
     QElapsedTimer timer;
     timer.start();
     QTimer::singleShot(100, [&] { starter.endAll(); });
-    ShellAndWait(starter, {"/bin/sh", "-c", QString("'%1' --sleep-ms 20000").arg(STANDIN_TOOL)}, 0, nullptr, {}, 0,
-                 1);
+    ShellAndWait(starter, {"/bin/sh", "-c", QString("'%1' --sleep-ms 20000").arg(STANDIN_TOOL)}, 0, nullptr,
+                 {}, 0, 1);
     EXPECT_LT(timer.elapsed(), 10000);
 }
 

@@ -6,10 +6,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
-
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace glim::test {
@@ -55,6 +53,8 @@ void writeFile(const QString& path, const QByteArray& content) {
     file.write(content);
 }
 
-QString binDir() { return QStringLiteral(GLIMMERINE_BIN_DIR); }
+QString binDir() {
+    return QStringLiteral(GLIMMERINE_BIN_DIR);
+}
 
 } // namespace glim::test

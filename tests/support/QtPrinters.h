@@ -3,12 +3,15 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-
 #include <ostream>
 
 // Readable failure messages for Qt text.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringView& s, std::ostream* os) { *os << '"' << s.toString().toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringView& s, std::ostream* os) {
+    *os << '"' << s.toString().toStdString() << '"';
+}
 inline void PrintTo(const QStringList& l, std::ostream* os) {
     *os << '{';
     for (qsizetype i = 0; i < l.size(); ++i)

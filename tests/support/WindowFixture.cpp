@@ -7,16 +7,20 @@ void WindowFixture::SetUp() {
     workingFolder = std::make_unique<WorkingFolder>();
 }
 
-void WindowFixture::TearDown() { window.reset(); }
+void WindowFixture::TearDown() {
+    window.reset();
+}
 
 Form1& WindowFixture::start() {
     window.reset();
     Services services = fakes.services();
-    window = std::make_unique<Form1>(Form1Context{{services.boxes, services.dialogs, services.desktop,
-                                                   services.clipboard, services.spreadsheet, processes,
-                                                   services.clock, services.random},
-                                                  *settings, *workingFolder, programDir.path(),
-                                                  [this] { ++endProgramCalls; }});
+    window = std::make_unique<Form1>(
+        Form1Context{{services.boxes, services.dialogs, services.desktop, services.clipboard,
+                      services.spreadsheet, processes, services.clock, services.random},
+                     *settings,
+                     *workingFolder,
+                     programDir.path(),
+                     [this] { ++endProgramCalls; }});
     window->Form_Load();
     return *window;
 }

@@ -1,17 +1,14 @@
 #pragma once
 
+#include "QtPrinters.h"
 #include "app/core/SettingsStore.h"
 #include "app/window/Form1.h"
 #include "fakes/FakeServices.h"
 #include "platform/ProcessStarter.h"
 #include "search/WorkingFolder.h"
 
-#include "QtPrinters.h"
-
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace glim::test {
@@ -27,11 +24,11 @@ protected:
     Form1& start();
 
     /// A control by name; fails the test with the names there are when it is missing.
-    template <typename T>
-    T* control(const QString& name) {
+    template <typename T> T* control(const QString& name) {
         auto* found = window->findChild<T*>(name);
         if (!found)
-            ADD_FAILURE() << "no control " << name.toStdString() << "; there are: " << childNames().toStdString();
+            ADD_FAILURE() << "no control " << name.toStdString()
+                          << "; there are: " << childNames().toStdString();
         return found;
     }
     QString childNames() const;

@@ -22,7 +22,9 @@ SettingsStore::SettingsStore(QString configFolder) : m_folder(std::move(configFo
         m_folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
 }
 
-QString SettingsStore::filePath(const QString& app) const { return m_folder + u'/' + app + QStringLiteral(".ini"); }
+QString SettingsStore::filePath(const QString& app) const {
+    return m_folder + u'/' + app + QStringLiteral(".ini");
+}
 
 QString SettingsStore::read(const QString& app, const QString& section, const QString& key,
                             const QVariant& defaultValue) const {
@@ -33,7 +35,8 @@ QString SettingsStore::read(const QString& app, const QString& section, const QS
     return settings.value(key).toString();
 }
 
-void SettingsStore::write(const QString& app, const QString& section, const QString& key, const QString& text) {
+void SettingsStore::write(const QString& app, const QString& section, const QString& key,
+                          const QString& text) {
     QSettings settings(filePath(app), QSettings::IniFormat);
     settings.beginGroup(section);
     settings.setValue(key, text);

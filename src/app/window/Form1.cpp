@@ -7,18 +7,18 @@
 #include "common/RuntimeError.h"
 #include "filelist/FileListModel.h"
 #include "filelist/FolderScan.h"
-#include "platform/FileDialogs.h"
+#include "platform/Clipboard.h"
 #include "platform/DesktopOpener.h"
+#include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RandomSource.h"
-#include "platform/Clipboard.h"
 #include "platform/Spreadsheet.h"
 #include "results/ClipboardExport.h"
 #include "results/Filters.h"
 #include "results/OpenFiles.h"
+#include "results/ResultsModel.h"
 #include "results/SpreadsheetExport.h"
 #include "results/TextExport.h"
-#include "results/ResultsModel.h"
 #include "search/DumpParser.h"
 #include "search/MetadataDump.h"
 #include "search/ProgressDisplay.h"
@@ -32,15 +32,14 @@
 #include <QHeaderView>
 #include <QImageReader>
 #include <QKeyEvent>
-#include <QMimeData>
-#include <QScrollBar>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QtEndian>
-
 #include <algorithm>
 #include <cmath>
 
@@ -49,7 +48,9 @@ namespace glim {
 namespace {
 
 // Positions come in twips, 15 to the pixel.
-int px(int twips) { return int(std::lround(twips / 15.0)); }
+int px(int twips) {
+    return int(std::lround(twips / 15.0));
+}
 
 struct Placement {
     const char* name;
@@ -83,11 +84,11 @@ constexpr Placement Layout[] = {
 };
 // clang-format on
 
-const QString InputListTip = QStringLiteral(
-    "Drag and drop files here. Double-click item to remove it. Move | line to right and out of window to reveal full "
-    "names.");
-const QString ResultsListTip =
-    QStringLiteral("Double-click item to remove it. Move | line to right and out of window to reveal full names.");
+const QString InputListTip = QStringLiteral("Drag and drop files here. Double-click item to remove it. Move "
+                                            "| line to right and out of window to reveal full "
+                                            "names.");
+const QString ResultsListTip = QStringLiteral(
+    "Double-click item to remove it. Move | line to right and out of window to reveal full names.");
 
 // The hand pointer's hot spot sits in the file's first directory entry.
 QPoint curHotSpot(const QByteArray& data) {
@@ -112,17 +113,20 @@ QString ApplicationTitleFor(const QString& productName) {
 
 QString HelpText() {
     return QStringLiteral(
-               "Metadata is information stored in almost any type of file. It can include your name, your company or "
-               "organization's name, the name of your computer, the name of the network server or drive where you "
+               "Metadata is information stored in almost any type of file. It can include your name, your "
+               "company or "
+               "organization's name, the name of your computer, the name of the network server or drive "
+               "where you "
                "saved the file, personalized comments and the names and times of previous document authors, "
                "revisions, or versions.") +
            QStringLiteral("\r\r") +
-           QStringLiteral(
-               "Metadata for files can be viewed by right-clicking the file in Windows and clicking 'Properties'.") +
+           QStringLiteral("Metadata for files can be viewed by right-clicking the file in Windows and "
+                          "clicking 'Properties'.") +
            QStringLiteral("\r\r") +
-           QStringLiteral("Sometimes this software cannot search long numeric values. For example, when searching the "
-                          "Altitude metadata of an image, 352.676 will succeed but 352.6765140 will fail. Therefore, "
-                          "please try reducing your length/precision if you are not getting the results you want.") +
+           QStringLiteral(
+               "Sometimes this software cannot search long numeric values. For example, when searching the "
+               "Altitude metadata of an image, 352.676 will succeed but 352.6765140 will fail. Therefore, "
+               "please try reducing your length/precision if you are not getting the results you want.") +
            QStringLiteral("\r\n\r\n") + QStringLiteral("Questions? Please contact Team Tarnwick at ") +
            ContactPageAddress;
 }
@@ -134,9 +138,7 @@ public:
     explicit BarDisplay(QProgressBar* bar) : m_bar(bar) {}
 
     int value() const override { return m_bar->value(); }
-    void setValue(double value) override {
-        m_bar->setValue(int(std::clamp(std::floor(value), 0.0, 100.0)));
-    }
+    void setValue(double value) override { m_bar->setValue(int(std::clamp(std::floor(value), 0.0, 100.0))); }
     QString text() const override { return m_text; }
     void setText(const QString& text) override {
         m_text = text;
@@ -154,8 +156,9 @@ Form1::Form1(Form1Context context, QWidget* parent)
     : QWidget(parent), m_ctx(std::move(context)),
       m_dump(std::make_unique<MetadataDump>(m_ctx.services.processes, m_ctx.workingFolder)) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(px(8040), px(10170));
     m_appTitle = ProductName;
     buildControls();
@@ -244,7 +247,8 @@ void Form1::buildControls() {
         if (w->focusPolicy() != Qt::NoFocus)
             tabOrder.emplace_back(p.tabIndex, w);
     }
-    std::sort(tabOrder.begin(), tabOrder.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(tabOrder.begin(), tabOrder.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
 }
@@ -270,10 +274,10 @@ void Form1::wireEvents() {
     // Hover handlers: every control that has one reports moves of the pointer over it.
     setMouseTracking(true);
     installEventFilter(this);
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             PushButton1, PushButton2, PushButton3, PushButton4, PushButton6, PushButton7, PushButton8,
-             PushButton11, PushButton12, PushButton13, PushButton14, PushButton15, PushButton16, PushButton17,
-             Text1, Frame1, Frame2}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{PushButton1, PushButton2, PushButton3, PushButton4,
+                                                      PushButton6, PushButton7, PushButton8, PushButton11,
+                                                      PushButton12, PushButton13, PushButton14, PushButton15,
+                                                      PushButton16, PushButton17, Text1, Frame1, Frame2}) {
         w->setMouseTracking(true);
         w->installEventFilter(this);
         w->setAttribute(Qt::WA_NoMousePropagation);
@@ -364,7 +368,9 @@ void Form1::setMousePointer(WindowPointer pointer) {
     }
 }
 
-void Form1::info(const QString& text) { m_ctx.services.boxes.message(text, m_appTitle); }
+void Form1::info(const QString& text) {
+    m_ctx.services.boxes.message(text, m_appTitle);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Start-up and closing
@@ -429,8 +435,9 @@ void Form1::ApplySkin() {
         }
         QFile file(skin);
         if (!file.open(QIODevice::ReadOnly))
-            throw RuntimeError(QStringLiteral("The skin %1 could not be loaded: %2").arg(skin, file.errorString()),
-                               PermissionDenied);
+            throw RuntimeError(
+                QStringLiteral("The skin %1 could not be loaded: %2").arg(skin, file.errorString()),
+                PermissionDenied);
         setStyleSheet(QString::fromUtf8(file.readAll()));
         return;
     }
@@ -442,7 +449,9 @@ void Form1::ApplySkin() {
     }
 }
 
-void Form1::SetApplicationTitle() { m_appTitle = ApplicationTitleFor(ProductName); }
+void Form1::SetApplicationTitle() {
+    m_appTitle = ApplicationTitleFor(ProductName);
+}
 
 void Form1::LoadHandPointer() {
     const QString path = m_ctx.programFolder + QStringLiteral("/HAND-M.CUR");
@@ -501,9 +510,9 @@ void Form1::Control_MouseMove(const QString& controlName) {
         QStringLiteral("PushButton8"),  QStringLiteral("PushButton11"), QStringLiteral("PushButton12"),
         QStringLiteral("PushButton13"), QStringLiteral("PushButton14"), QStringLiteral("PushButton15"),
         QStringLiteral("PushButton16"), QStringLiteral("PushButton17")};
-    static const QStringList arrowControls = {QStringLiteral("Form1"), QStringLiteral("ListView1"),
+    static const QStringList arrowControls = {QStringLiteral("Form1"),     QStringLiteral("ListView1"),
                                               QStringLiteral("ListView2"), QStringLiteral("Text1"),
-                                              QStringLiteral("Frame1"), QStringLiteral("Frame2")};
+                                              QStringLiteral("Frame1"),    QStringLiteral("Frame2")};
     if (handButtons.contains(controlName)) {
         if (m_pointer != WindowPointer::Custom)
             setMousePointer(WindowPointer::Custom);
@@ -530,7 +539,9 @@ void Form1::ListView1_KeyDown(int key) {
         removeSelectedInputRow();
 }
 
-void Form1::ListView1_DblClick() { removeSelectedInputRow(); }
+void Form1::ListView1_DblClick() {
+    removeSelectedInputRow();
+}
 
 void Form1::PushButton7_Click() {
     ErrorTrap trap(m_ctx.services.boxes, {QStringLiteral("Form1"), QStringLiteral("PushButton7_Click"), {}});
@@ -553,7 +564,8 @@ void Form1::PushButton3_Click() {
     if (trap.test(110, [&] { return answer.isEmpty(); }))
         return;
     if (trap.test(120, [&] { return answer.totalLength() > 30000; })) {
-        info(QStringLiteral("You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button."));
+        info(QStringLiteral(
+            "You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button."));
         return;
     }
     if (!answer.singlePath.isEmpty()) {
@@ -568,13 +580,15 @@ void Form1::PushButton4_Click() {
     ErrorTrap trap(m_ctx.services.boxes, {QStringLiteral("Form1"), QStringLiteral("PushButton4_Click"), {}});
     QString extension;
     trap(100, [&] {
-        extension = m_ctx.settings.read(AppName, SectionName, QStringLiteral("Extension"), QStringLiteral("jpg"));
+        extension =
+            m_ctx.settings.read(AppName, SectionName, QStringLiteral("Extension"), QStringLiteral("jpg"));
     });
     QString answer;
     trap(110, [&] {
         answer = m_ctx.services.boxes.input(
-            QStringLiteral("Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all doc "
-                           "files, etc.)"),
+            QStringLiteral(
+                "Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all doc "
+                "files, etc.)"),
             m_appTitle, extension);
     });
     if (trap.test(120, [&] { return answer.isEmpty(); }))
@@ -582,14 +596,17 @@ void Form1::PushButton4_Click() {
     trap(130, [&] { m_ctx.settings.write(AppName, SectionName, QStringLiteral("Extension"), answer); });
     QString folder;
     trap(140, [&] {
-        const QString last = m_ctx.settings.read(AppName, SectionName, QStringLiteral("LastFolder"), QString());
+        const QString last =
+            m_ctx.settings.read(AppName, SectionName, QStringLiteral("LastFolder"), QString());
         folder = m_ctx.services.dialogs.browseForFolder(QStringLiteral("Please select folder:"), last);
     });
     if (trap.test(150, [&] { return folder.isEmpty(); }))
         return;
     trap(160, [&] { m_ctx.settings.write(AppName, SectionName, QStringLiteral("LastFolder"), folder); });
     trap(170, [&] { setMousePointer(WindowPointer::Hourglass); });
-    trap(180, [&] { m_files->append(ScanFolderTree(folder, QStringLiteral("*.") + answer, m_ctx.services.boxes)); });
+    trap(180, [&] {
+        m_files->append(ScanFolderTree(folder, QStringLiteral("*.") + answer, m_ctx.services.boxes));
+    });
     trap(190, [&] { setMousePointer(WindowPointer::Default); });
 }
 
@@ -598,8 +615,9 @@ void Form1::PushButton13_Click() {
     trap(100, [&] {
         LoadSampleFiles(*m_files, m_ctx.settings);
         if (m_ctx.services.boxes.question(
-                QStringLiteral("Would you like this software to open the folder where these sample files are stored "
-                               "(so that you can view them before working with them)?"),
+                QStringLiteral(
+                    "Would you like this software to open the folder where these sample files are stored "
+                    "(so that you can view them before working with them)?"),
                 m_appTitle))
             m_ctx.services.desktop.openPath(m_ctx.programFolder + QStringLiteral("/Samples/"));
     });
@@ -622,7 +640,9 @@ void Form1::ListView1_OLEDragDrop(const QStringList& paths) {
     }
 }
 
-void Form1::ListView1_MouseDown() { Dragging = true; }
+void Form1::ListView1_MouseDown() {
+    Dragging = true;
+}
 
 void Form1::ListView1_ItemClick(const QModelIndex& item) {
     if (m_dragCursor) {
@@ -696,7 +716,8 @@ void Form1::PushButton17_Click() {
 }
 
 void Form1::PushButton11_Click() {
-    filterResults(QStringLiteral("PushButton11_Click"), QStringLiteral("Remove entries not containing: "), false);
+    filterResults(QStringLiteral("PushButton11_Click"), QStringLiteral("Remove entries not containing: "),
+                  false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -706,22 +727,24 @@ void Form1::PushButton2_Click() {
     ErrorTrap trap(m_ctx.services.boxes, {QStringLiteral("Form1"), QStringLiteral("PushButton2_Click"), {}});
     QString name;
     trap(100, [&] {
-        name = m_ctx.services.dialogs.saveFile(QStringLiteral("Save"),
-                                               QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*|"));
+        name = m_ctx.services.dialogs.saveFile(
+            QStringLiteral("Save"), QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*|"));
     });
     if (trap.test(110, [&] { return name.isEmpty(); }))
         return;
     bool proceed = true;
     trap(120, [&] {
         if (FileExists(name))
-            proceed = m_ctx.services.boxes.question(
-                QStringLiteral("Are you sure you wish to overwrite ") + name + QStringLiteral(" ?"), m_appTitle);
+            proceed = m_ctx.services.boxes.question(QStringLiteral("Are you sure you wish to overwrite ") +
+                                                        name + QStringLiteral(" ?"),
+                                                    m_appTitle);
     });
     if (!proceed)
         return;
     trap(130, [&] { setMousePointer(WindowPointer::Hourglass); });
     bool saved = false;
-    trap(140, [&] { saved = SaveListviewProperlySpaced(*m_results, name, m_bar.get(), m_ctx.services.boxes); });
+    trap(140,
+         [&] { saved = SaveListviewProperlySpaced(*m_results, name, m_bar.get(), m_ctx.services.boxes); });
     trap(150, [&] { setMousePointer(WindowPointer::Default); });
     // A file that could not be written was reported already and must not be called saved.
     if (saved)
@@ -732,8 +755,9 @@ void Form1::PushButton8_Click() {
     ErrorTrap trap(m_ctx.services.boxes, {QStringLiteral("Form1"), QStringLiteral("PushButton8_Click"), {}});
     trap(100, [&] { CopyListviewProperlySpaced(*m_results, m_ctx.services.clipboard); });
     trap(110, [&] {
-        info(QStringLiteral("Results have been copied to the clipboard.\r\rClick a text area where you normally type "
-                            "and press Ctrl+V to paste the clipboard."));
+        info(QStringLiteral(
+            "Results have been copied to the clipboard.\r\rClick a text area where you normally type "
+            "and press Ctrl+V to paste the clipboard."));
     });
 }
 
@@ -745,8 +769,9 @@ bool Form1::SaveResultsAsExcelFileIsExcelInstalled() {
         installed = false;
     }
     if (!installed)
-        info(QStringLiteral("Excel is not installed on this computer. You need to have it installed to use this "
-                            "software without error."));
+        info(QStringLiteral(
+            "Excel is not installed on this computer. You need to have it installed to use this "
+            "software without error."));
     return installed;
 }
 
@@ -770,8 +795,9 @@ void Form1::PushButton14_Click() {
         // A sheet has room for a million rows; a longer list is exported as far as it fits.
         if (written < m_results->rows())
             trap(140, [&] {
-                info(QStringLiteral("A spreadsheet holds at most %L1 rows of results: the first %L1 of %L2 were "
-                                    "exported.")
+                info(QStringLiteral(
+                         "A spreadsheet holds at most %L1 rows of results: the first %L1 of %L2 were "
+                         "exported.")
                          .arg(written)
                          .arg(m_results->rows()));
             });

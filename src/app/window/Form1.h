@@ -5,7 +5,6 @@
 #include <QCursor>
 #include <QPersistentModelIndex>
 #include <QWidget>
-
 #include <functional>
 #include <memory>
 #include <optional>

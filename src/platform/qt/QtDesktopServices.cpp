@@ -37,13 +37,14 @@ bool QtMessageBoxes::question(const QString& text, const QString& title) {
 
 QString QtMessageBoxes::input(const QString& prompt, const QString& title, const QString& defaultAnswer) {
     bool ok = false;
-    const QString answer =
-        QInputDialog::getText(m_parent, title, displayLineBreaks(prompt), QLineEdit::Normal, defaultAnswer, &ok);
+    const QString answer = QInputDialog::getText(m_parent, title, displayLineBreaks(prompt),
+                                                 QLineEdit::Normal, defaultAnswer, &ok);
     return ok ? answer : QString();
 }
 
 OpenFilesAnswer QtFileDialogs::openFiles(const QString& title, const QString& filter) {
-    const QStringList files = QFileDialog::getOpenFileNames(m_parent, title, QString(), qtFilterFromPairs(filter));
+    const QStringList files =
+        QFileDialog::getOpenFileNames(m_parent, title, QString(), qtFilterFromPairs(filter));
     OpenFilesAnswer answer;
     if (files.size() == 1) {
         answer.singlePath = files.first();
@@ -71,7 +72,9 @@ void QtDesktopOpener::openPath(const QString& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-void QtDesktopOpener::openAddress(const QString& address) { QDesktopServices::openUrl(QUrl(address)); }
+void QtDesktopOpener::openAddress(const QString& address) {
+    QDesktopServices::openUrl(QUrl(address));
+}
 
 bool QtClipboard::clear() {
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -109,6 +112,8 @@ bool QtSpreadsheet::isInstalled() {
     return false;
 }
 
-void QtSpreadsheet::openWorkbook(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+void QtSpreadsheet::openWorkbook(const QString& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
 
 } // namespace glim
