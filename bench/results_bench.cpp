@@ -5,6 +5,7 @@
 //     same bytes with one plain write;
 //   - a workbook of 100,000 rows.
 #include "platform/MessageBoxes.h"
+#include "BenchSupport.h"
 #include "results/ClipboardExport.h"
 #include "results/Filters.h"
 #include "results/ResultsModel.h"
@@ -21,22 +22,6 @@
 using namespace glim;
 
 namespace {
-
-class QuietBoxes final : public MessageBoxes {
-public:
-    void message(const QString& text, const QString&, Icon) override {
-        std::printf("box: %s\n", qPrintable(text));
-    }
-    bool question(const QString&, const QString&) override { return true; }
-    QString input(const QString&, const QString&, const QString&) override { return {}; }
-};
-
-double secondsOf(const std::function<void()>& work) {
-    QElapsedTimer t;
-    t.start();
-    work();
-    return t.nsecsElapsed() / 1e9;
-}
 
 QString padded(const QString& stem, int n, int width) {
     QString s = stem + QString::number(n);
@@ -60,16 +45,16 @@ void fill(ResultsModel& model, int rows) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    QuietBoxes boxes;
+    bench::PrintedBoxes boxes;
 
     {
         ResultsModel model;
-        const double append = secondsOf([&] { fill(model, 1000000); });
+        const double append = bench::secondsOf([&] { fill(model, 1000000); });
         std::printf("append 1,000,000 rows in batches: %.3f s\n", append);
         std::printf("model memory beyond the text: %.1f bytes per row (text %.1f MB)\n",
                     double(model.overheadBytes()) / model.rows(), model.textBytes() / 1e6);
         int removed = 0;
-        const double filter = secondsOf([&] { removed = RemoveEntriesContaining(model, "/DROP/"); });
+        const double filter = bench::secondsOf([&] { removed = RemoveEntriesContaining(model, "/DROP/"); });
         std::printf("filter away %d rows: %.3f s, %d left\n", removed, filter, model.rows());
     }
 
@@ -79,11 +64,11 @@ int main(int argc, char** argv) {
         model.setTicked(r, true);
     PlainProgress bar;
     const QString path = dir.filePath("results.txt");
-    const double text = secondsOf([&] { SaveListviewProperlySpaced(model, path, &bar, boxes); });
+    const double text = bench::secondsOf([&] { SaveListviewProperlySpaced(model, path, &bar, boxes); });
     QFile written(path);
     written.open(QIODevice::ReadOnly);
     const QByteArray bytes = written.readAll();
-    const double plain = secondsOf([&] {
+    const double plain = bench::secondsOf([&] {
         QFile f(dir.filePath("plain.txt"));
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
@@ -94,13 +79,13 @@ int main(int argc, char** argv) {
         "(%.0f%% of its speed)\n",
         bytes.size() / 1e6, text, plain, 100.0 * plain / text);
     QString clip;
-    const double clipboard = secondsOf([&] { clip = ClipboardText(model); });
+    const double clipboard = bench::secondsOf([&] { clip = ClipboardText(model); });
     std::printf("clipboard text of 1,000,000 rows (%.1f M characters): %.3f s\n", clip.size() / 1e6,
                 clipboard);
 
     ResultsModel hundred;
     fill(hundred, 100000);
-    const double sheet = secondsOf([&] { WriteResultsWorkbook(hundred, dir.filePath("results.xlsx")); });
+    const double sheet = bench::secondsOf([&] { WriteResultsWorkbook(hundred, dir.filePath("results.xlsx")); });
     std::printf("workbook of 100,000 rows: %.3f s\n", sheet);
     return 0;
 }

@@ -2,6 +2,7 @@
 // folders, against `find DIR -type f` on the same tree in one run; then the cost of appending
 // rows to the input list as it grows.
 //   walk_bench [ROOT]   with no ROOT, generates the tree in the temporary folder
+#include "BenchSupport.h"
 #include "filelist/FileListModel.h"
 #include "filelist/FolderScan.h"
 #include "platform/MessageBoxes.h"
@@ -18,15 +19,6 @@ using namespace glim;
 
 namespace {
 
-class QuietBoxes final : public MessageBoxes {
-public:
-    void message(const QString& text, const QString&, Icon) override {
-        std::printf("box: %s\n", qPrintable(text));
-    }
-    bool question(const QString&, const QString&) override { return false; }
-    QString input(const QString&, const QString&, const QString&) override { return {}; }
-};
-
 void generate(const QString& root) {
     for (int a = 0; a < 100; ++a) {
         for (int b = 0; b < 100; ++b) {
@@ -40,13 +32,6 @@ void generate(const QString& root) {
     }
 }
 
-double secondsOf(const std::function<void()>& work) {
-    QElapsedTimer t;
-    t.start();
-    work();
-    return t.nsecsElapsed() / 1e9;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -58,14 +43,14 @@ int main(int argc, char** argv) {
         std::printf("generating 100,000 files in 10,000 folders...\n");
         generate(root);
     }
-    QuietBoxes boxes;
+    bench::PrintedBoxes boxes;
     QStringList rows;
     ScanFolderTree(root, QStringLiteral("*.*"), boxes); // warm the caches for both
     double best = 1e9, bestFind = 1e9;
     for (int round = 0; round < 3; ++round) {
-        best = std::min(best, secondsOf([&] { rows = ScanFolderTree(root, QStringLiteral("*.*"), boxes); }));
+        best = std::min(best, bench::secondsOf([&] { rows = ScanFolderTree(root, QStringLiteral("*.*"), boxes); }));
         bestFind = std::min(
-            bestFind, secondsOf([&] {
+            bestFind, bench::secondsOf([&] {
                 QProcess find;
                 find.setStandardOutputFile(QProcess::nullDevice());
                 find.start(QStringLiteral("find"), {root, QStringLiteral("-type"), QStringLiteral("f")});
@@ -79,7 +64,7 @@ int main(int argc, char** argv) {
     // Appending: the time per row must not grow with the list.
     FileListModel list;
     for (int block = 1; block <= 5; ++block) {
-        const double s = secondsOf([&] {
+        const double s = bench::secondsOf([&] {
             for (int i = 0; i < 200000; ++i)
                 list.append(rows[i % rows.size()]);
         });
