@@ -3,6 +3,7 @@
 #include "support/WindowFixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPushButton>
@@ -174,6 +175,36 @@ TEST_F(Reordering, MovingRowTwoDownCarriesItToRowFour) {
     EXPECT_FALSE(window->dragging());
     EXPECT_EQ(rows(), (QStringList{"/1.jpg", "/3.jpg", "/4.jpg", "/2.jpg", "/5.jpg"}));
     EXPECT_EQ(selectedRow(), 3);
+}
+
+TEST_F(Reordering, DragPointerWhileMovingAndScrollingAtTheEdges) {
+    QFile::copy(test::binDir() + "/drag.ico", programDir.filePath("drag.ico"));
+    start(); // again, now with the pointer file in the program folder
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QStringList many;
+    for (int i = 0; i < 40; ++i)
+        many << QString("/%1.jpg").arg(i, 2, 10, QChar('0'));
+    fill(many);
+    auto* view = control<QTreeView>("ListView1");
+    auto* viewport = view->viewport();
+    const int lastVisible = view->indexAt(QPoint(5, viewport->height() - 2)).row();
+    // The row after it lies below the edge until the list scrolls.
+    ASSERT_FALSE(viewport->rect().contains(view->visualRect(view->model()->index(lastVisible + 1, 0)).center()));
+    ASSERT_GT(lastVisible, 2);
+    ASSERT_LT(lastVisible, 39);
+
+    send(QEvent::MouseButtonPress, lastVisible - 1, Qt::LeftButton);
+    EXPECT_EQ(viewport->cursor().shape(), Qt::BitmapCursor);
+    const QPoint nearBottom(5, viewport->height() - 2);
+    QMouseEvent move(QEvent::MouseMove, nearBottom, viewport->mapToGlobal(nearBottom), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+    EXPECT_EQ(rows()[lastVisible], QString("/%1.jpg").arg(lastVisible - 1, 2, 10, QChar('0')));
+    EXPECT_TRUE(viewport->rect().contains(view->visualRect(view->model()->index(lastVisible + 1, 0)).center()));
+
+    send(QEvent::MouseButtonRelease, lastVisible, Qt::NoButton);
+    EXPECT_NE(viewport->cursor().shape(), Qt::BitmapCursor);
 }
 
 TEST_F(Reordering, EqualPathsAndRemovedRowsAreLeftAlone) {
