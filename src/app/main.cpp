@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/ProcessStarter.h"
 #include "platform/RandomSource.h"
+#include "platform/TerminationCleanup.h"
 #include "platform/qt/QtDesktopServices.h"
 #include "search/WorkingFolder.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     glim::SystemRandom random;
     glim::SettingsStore settings;
     glim::WorkingFolder workingFolder;
+    glim::InstallTerminationCleanup(workingFolder.path());
 
     // Closing the window ends the program at once, even in the middle of a search: the child and
     // the working folder go with it, and settings were already written when they changed.

@@ -1,5 +1,7 @@
 #include "ProcessStarter.h"
 
+#include "TerminationCleanup.h"
+
 #include <QProcess>
 #include <mutex>
 #include <set>
@@ -16,15 +18,19 @@ struct QtProcessStarter::Registry {
     void add(pid_t pid) {
         std::lock_guard lock(mutex);
         groups.insert(pid);
+        NoteChildGroup(pid, true);
     }
     void remove(pid_t pid) {
         std::lock_guard lock(mutex);
         groups.erase(pid);
+        NoteChildGroup(pid, false);
     }
     void killAll() {
         std::lock_guard lock(mutex);
-        for (pid_t pid : groups)
+        for (pid_t pid : groups) {
             ::kill(-pid, SIGKILL);
+            NoteChildGroup(pid, false);
+        }
         groups.clear();
     }
 };

@@ -9,6 +9,7 @@
 #include "filelist/FolderScan.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ProcessStarter.h"
+#include "platform/TerminationCleanup.h"
 #include "results/AlignedText.h"
 #include "results/ResultTable.h"
 
@@ -146,6 +147,7 @@ int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
     if (!folder.isValid())
         return fail(
             err, QStringLiteral("no working folder in %1: %2").arg(TemporaryFolder(), folder.errorString()));
+    InstallTerminationCleanup(folder.path());
     MetadataDump dump(processes, folder);
     if (!files.isEmpty() && !dump.ensureTool())
         return fail(err,

@@ -11,6 +11,10 @@ if [[ -z "${GLIMMERINE_SMOKE_INSIDE:-}" ]]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
 fi
 
+# A temporary folder of its own, so that its working folder can be told from any other.
+TEMP=$(mktemp -d)
+export TEMP
+trap 'rm -rf "$TEMP"' EXIT
 QT_QPA_PLATFORM=xcb "$program" &
 pid=$!
 id=""
@@ -43,6 +47,11 @@ kill -TERM "$pid"
 wait "$pid" 2>/dev/null || true
 if kill -0 "$pid" 2>/dev/null; then
   echo "the program did not end" >&2
+  exit 1
+fi
+# Its private working folder goes with it.
+if compgen -G "$TEMP/glimmerine-*" >/dev/null; then
+  echo "the working folder was left behind" >&2
   exit 1
 fi
 echo "screenshot: $shot"

@@ -1,12 +1,16 @@
 #include "support/Fixtures.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 using namespace glim;
 
@@ -135,6 +139,45 @@ TEST_F(FindCommand, FoldersAreWalkedAndNarrowedByExtension) {
                      "a.jpg\tCamera Model Name\tCanon EOS 5D\n");
     o = run({"-c", "--format", "tsv", "Canon EOS", "album"}, canned);
     EXPECT_EQ(o.out.count('\n'), 3); // every file type, ~temp.jpg still left out
+}
+
+TEST_F(FindCommand, TerminatedWhileWaitingLeavesNoChildAndNoWorkingFolder) {
+    QTemporaryDir temp;
+    const QString slow = dir.filePath("slow-exiftool");
+    const QString pidFile = dir.filePath("tool.pid");
+    test::writeFile(slow, QString("#!/bin/sh\n[ \"$1\" = -ver ] && exec echo 12\necho $$ > '%1'\nexec sleep 30\n")
+                              .arg(pidFile)
+                              .toUtf8());
+    QFile::setPermissions(slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("GLIMMERINE_EXIFTOOL", slow);
+    env.insert("TEMP", temp.path());
+    p.setProcessEnvironment(env);
+    p.start(test::binDir() + "/glimmerine-find", {"Canon", "a.jpg"});
+    // Wait until the tool is reading the file, then end the command as a user's Ctrl+C would.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 60000 && !QFile::exists(pidFile))
+        QThread::msleep(20);
+    QThread::msleep(100);
+    ASSERT_EQ(QDir(temp.path()).entryList({"glimmerine-*"}, QDir::Dirs).size(), 1);
+    p.terminate();
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitStatus(), QProcess::CrashExit); // ended by the signal, as before
+    EXPECT_TRUE(QDir(temp.path()).entryList({"glimmerine-*"}, QDir::Dirs).isEmpty());
+    bool ok = false;
+    QFile pid(pidFile);
+    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+    const int toolPid = pid.readAll().trimmed().toInt(&ok);
+    ASSERT_TRUE(ok);
+    // Gone, or a zombie waiting to be reaped by whoever adopted it.
+    QThread::msleep(100);
+    QFile stat(QString("/proc/%1/stat").arg(toolPid));
+    const QByteArray state = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+    EXPECT_TRUE(state.isEmpty() || state.contains(") Z ")) << state.toStdString();
 }
 
 TEST_F(FindCommand, HelpAndVersion) {
