@@ -65,7 +65,12 @@ void MetadataDump::dump(const QString& imagePath, ProgressDisplay* bar, int item
 std::vector<MetadataLine> MetadataDump::read() const {
     if (!IsRegularFile(m_folder.dumpPath()))
         return {};
-    const QString text = ReadTextFile(m_folder.dumpPath());
+    QString text;
+    try {
+        text = ReadTextFile(m_folder.dumpPath());
+    } catch (const RuntimeError&) {
+        return {}; // a dump that cannot be read gives no lines, like a missing one
+    }
     if (text.isEmpty())
         return {};
     return CutDumpIntoLines(text);
