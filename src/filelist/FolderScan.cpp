@@ -27,6 +27,13 @@ struct Entry {
     mode_t mode; // of the entry itself, symbolic links followed; 0 when it cannot be read
 };
 
+// The file system's own listing order compares names upper-cased (so "_" comes after the
+// letters), then as they are. `keyA` and `keyB` are the names upper-cased.
+bool listedBefore(const QString& keyA, const QString& a, const QString& keyB, const QString& b) {
+    const int folded = keyA.compare(keyB);
+    return folded != 0 ? folded < 0 : a.compare(b) < 0;
+}
+
 bool statPath(const QByteArray& native, struct stat& st) {
     return ::stat(native.constData(), &st) == 0;
 }
@@ -70,10 +77,8 @@ std::vector<Entry> readFolder(const QString& folder) {
     ::closedir(dir);
     if (readError != 0)
         throw errorFromErrno(readError, folder, true);
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        const int folded = a.key.compare(b.key);
-        return folded != 0 ? folded < 0 : a.name.compare(b.name) < 0;
-    });
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return listedBefore(a.key, a.name, b.key, b.name); });
     return entries;
 }
 
@@ -152,11 +157,7 @@ bool IsHiddenWritableFile(const QString& path) {
 }
 
 bool ListingOrderLess(const QString& a, const QString& b) {
-    // The file system's own order compares names upper-cased, so "_" comes after the letters.
-    const int folded = a.toUpper().compare(b.toUpper());
-    if (folded != 0)
-        return folded < 0;
-    return a.compare(b) < 0;
+    return listedBefore(a.toUpper(), a, b.toUpper(), b);
 }
 
 bool MatchesWildcard(const QString& name, const QString& pattern) {
