@@ -45,30 +45,6 @@ void print(std::FILE* f, const QString& text) {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
 }
 
-QString tsvField(QStringView text) {
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case u'\\':
-            out += QStringLiteral("\\\\");
-            break;
-        case u'\t':
-            out += QStringLiteral("\\t");
-            break;
-        case u'\n':
-            out += QStringLiteral("\\n");
-            break;
-        case u'\r':
-            out += QStringLiteral("\\r");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 /// Problems met while walking folders go to standard error instead of a box.
 class ErrorStreamBoxes final : public MessageBoxes {
 public:
@@ -91,6 +67,30 @@ int fail(std::FILE* err, const QString& message) {
 }
 
 } // namespace
+
+QString TsvField(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case u'\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case u'\t':
+            out += QStringLiteral("\\t");
+            break;
+        case u'\n':
+            out += QStringLiteral("\\n");
+            break;
+        case u'\r':
+            out += QStringLiteral("\\r");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
 
 int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err) {
     QCommandLineParser parser;
@@ -172,7 +172,7 @@ int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
         for (const MetadataLine& line : matches) {
             if (style == u"tsv") {
                 print(out,
-                      tsvField(path) + u'\t' + tsvField(line.tag) + u'\t' + tsvField(line.value) + u'\n');
+                      TsvField(path) + u'\t' + TsvField(line.tag) + u'\t' + TsvField(line.value) + u'\n');
             } else if (style == u"jsonl") {
                 const QJsonObject object{{QStringLiteral("path"), path},
                                          {QStringLiteral("tag"), line.tag},

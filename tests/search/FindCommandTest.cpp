@@ -1,3 +1,4 @@
+#include "search/FindCommand.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -178,6 +179,11 @@ TEST_F(FindCommand, TerminatedWhileWaitingLeavesNoChildAndNoWorkingFolder) {
     QFile stat(QString("/proc/%1/stat").arg(toolPid));
     const QByteArray state = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
     EXPECT_TRUE(state.isEmpty() || state.contains(") Z ")) << state.toStdString();
+}
+
+TEST(TsvField, EscapesTheSeparatorsAndTheEscape) {
+    EXPECT_EQ(TsvField(u"a\tb\nc\rd\\e"), "a\\tb\\nc\\rd\\\\e");
+    EXPECT_EQ(TsvField(u"plain café"), "plain café");
 }
 
 TEST_F(FindCommand, HelpAndVersion) {
