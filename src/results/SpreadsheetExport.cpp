@@ -18,10 +18,10 @@ namespace {
 constexpr int CellTextLimit = 32767; // characters a cell holds
 } // namespace
 
-void ForEachSpreadsheetCell(const ResultTable& list, int maxSheetRows,
-                            const std::function<void(int row, int column, const QString& text)>& cell) {
+int ForEachSpreadsheetCell(const ResultTable& list, int maxSheetRows,
+                           const std::function<void(int row, int column, const QString& text)>& cell) {
     if (list.rows() == 0 || maxSheetRows < 1)
-        return;
+        return 0;
     int x = 1;
     for (int c = 0; c < list.columns(); ++c) {
         if (!list.cell(0, c).isEmpty())
@@ -29,7 +29,8 @@ void ForEachSpreadsheetCell(const ResultTable& list, int maxSheetRows,
     }
     EventPacer pacer;
     int y = 2;
-    for (int r = 0; r < list.rows() && y <= maxSheetRows; ++r, ++y) {
+    int laidOut = 0;
+    for (int r = 0; r < list.rows() && y <= maxSheetRows; ++r, ++y, ++laidOut) {
         pacer.tick();
         if (r >= list.rows())
             break;
@@ -44,6 +45,7 @@ void ForEachSpreadsheetCell(const ResultTable& list, int maxSheetRows,
             cell(y, x++, value);
         }
     }
+    return laidOut;
 }
 
 int WriteResultsWorkbook(const ResultTable& list, const QString& path, int maxSheetRows) {
@@ -56,21 +58,20 @@ int WriteResultsWorkbook(const ResultTable& list, const QString& path, int maxSh
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
 
     std::vector<int> longest;
-    int lastRow = 1;
     lxw_error error = LXW_NO_ERROR;
-    ForEachSpreadsheetCell(list, maxSheetRows, [&](int row, int column, const QString& text) {
-        lastRow = row;
-        if (size_t(column) > longest.size())
-            longest.resize(size_t(column), 0);
-        longest[size_t(column - 1)] = std::max(longest[size_t(column - 1)], int(text.size()));
-        if (text.isEmpty())
-            return; // a value that was only "=" keeps its column and stays empty
-        const QByteArray utf8 = encodeBytes(text.left(CellTextLimit));
-        const lxw_error e = worksheet_write_string(sheet, lxw_row_t(row - 1), lxw_col_t(column - 1),
-                                                   utf8.constData(), nullptr);
-        if (e != LXW_NO_ERROR && error == LXW_NO_ERROR)
-            error = e;
-    });
+    const int laidOut =
+        ForEachSpreadsheetCell(list, maxSheetRows, [&](int row, int column, const QString& text) {
+            if (size_t(column) > longest.size())
+                longest.resize(size_t(column), 0);
+            longest[size_t(column - 1)] = std::max(longest[size_t(column - 1)], int(text.size()));
+            if (text.isEmpty())
+                return; // a value that was only "=" keeps its column and stays empty
+            const QByteArray utf8 = encodeBytes(text.left(CellTextLimit));
+            const lxw_error e = worksheet_write_string(sheet, lxw_row_t(row - 1), lxw_col_t(column - 1),
+                                                       utf8.constData(), nullptr);
+            if (e != LXW_NO_ERROR && error == LXW_NO_ERROR)
+                error = e;
+        });
     for (size_t c = 0; c < longest.size(); ++c)
         worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), std::min(255.0, longest[c] + 1.0), nullptr);
     const lxw_error closed = workbook_close(workbook);
@@ -79,7 +80,7 @@ int WriteResultsWorkbook(const ResultTable& list, const QString& path, int maxSh
             QStringLiteral("The workbook %1 could not be written: %2")
                 .arg(path, QString::fromUtf8(lxw_strerror(error != LXW_NO_ERROR ? error : closed))),
             GeneralFailure);
-    return std::min(list.rows(), std::max(0, lastRow - 1));
+    return laidOut;
 }
 
 QString NewWorkbookPath() {

@@ -13,9 +13,10 @@ inline constexpr int SheetRowLimit = 1048576;
 /// Walks the sheet's cells (rows and columns from 1) as the export lays them out: row 1 holds the
 /// headers of the columns whose cell in the first list row is not empty; each list row follows on
 /// its own sheet row with its non-empty cells moved left over the empty ones, every "=" removed
-/// from all but the first column. At most `maxSheetRows` sheet rows are produced.
-void ForEachSpreadsheetCell(const ResultTable& list, int maxSheetRows,
-                            const std::function<void(int row, int column, const QString& text)>& cell);
+/// from all but the first column. At most `maxSheetRows` sheet rows are produced. Returns how
+/// many list rows were laid out.
+int ForEachSpreadsheetCell(const ResultTable& list, int maxSheetRows,
+                           const std::function<void(int row, int column, const QString& text)>& cell);
 
 /// Writes the list into a new workbook at `path`, column widths fitted to their longest text.
 /// Returns how many list rows it holds (fewer than the list's when the sheet is full). Throws
