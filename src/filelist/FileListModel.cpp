@@ -16,13 +16,6 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-bool FileListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || index.row() >= count() || role != Qt::EditRole)
-        return false;
-    setText(index.row(), value.toString());
-    return true;
-}
-
 Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
