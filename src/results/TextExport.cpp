@@ -27,18 +27,8 @@ bool SaveListviewProperlySpaced(const ResultTable& list, const QString& fileName
     if (bar)
         trap(100, [&] { progress(1, writing); });
     std::vector<int> widths;
-    trap(110, [&] {
-        widths.assign(size_t(list.columns()), 0);
-        for (int c = 0; c < list.columns(); ++c) {
-            int w = int(list.header(c).size());
-            for (int r = 0; r < list.rows(); ++r) {
-                pacer.tick();
-                if (r < list.rows())
-                    w = std::max(w, int(list.cell(r, c).size()));
-            }
-            widths[size_t(c)] = w;
-        }
-    });
+    // One pass over a million rows' lengths takes milliseconds: no need to pump events within it.
+    trap(110, [&] { widths = ColumnWidths(list, true); });
     if (bar)
         trap(120, [&] { progress(10, writing); });
 
