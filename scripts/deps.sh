@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev libgl-dev libxlsxwriter-dev
+  qt6-base-dev libgl-dev libxlsxwriter-dev libicu-dev libsqlite3-dev
   libimage-exiftool-perl fonts-liberation
 )
 if [[ "${1:-}" == "--test" ]]; then

@@ -1,13 +1,16 @@
 #include "SearchCore.h"
 
 #include "MetadataDump.h"
+#include "common/CaseFold.h"
 
 namespace glim {
 
 bool ValueMatches(const QString& value, const QString& phrase, bool matchCase) {
     if (value.isEmpty())
         return false;
-    return value.contains(phrase, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    if (matchCase)
+        return value.contains(phrase, Qt::CaseSensitive);
+    return ContainsIgnoringCase(value, phrase);
 }
 
 int SearchCore::run(const QStringList& paths, const Hooks& hooks) {

@@ -1,0 +1,58 @@
+#include "CaseFold.h"
+
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+
+namespace glim {
+
+namespace {
+
+bool IsAsciiWithoutUpper(QStringView text) {
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 || (u >= u'A' && u <= u'Z'))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString FoldCase(QStringView text) {
+    // Most metadata is ASCII: fold it without a round trip through ICU.
+    if (IsAsciiWithoutUpper(text))
+        return text.toString();
+    bool ascii = true;
+    for (QChar c : text)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii)
+        return text.toString().toLower();
+
+    // Folding can only make a text longer (at most three units for one), so one retry suffices.
+    QString folded(text.size() + 8, Qt::Uninitialized);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t length = u_strFoldCase(reinterpret_cast<UChar*>(folded.data()), int32_t(folded.size()),
+                                             reinterpret_cast<const UChar*>(text.data()),
+                                             int32_t(text.size()), U_FOLD_CASE_DEFAULT, &status);
+        if (status == U_BUFFER_OVERFLOW_ERROR) {
+            folded.resize(length);
+            continue;
+        }
+        if (U_FAILURE(status))
+            return text.toString().toCaseFolded();
+        folded.resize(length);
+        return folded;
+    }
+    return text.toString().toCaseFolded();
+}
+
+bool ContainsFolded(QStringView haystack, QStringView foldedNeedle) {
+    return FoldCase(haystack).contains(foldedNeedle, Qt::CaseSensitive);
+}
+
+bool ContainsIgnoringCase(QStringView haystack, QStringView needle) {
+    return ContainsFolded(haystack, FoldCase(needle));
+}
+
+} // namespace glim

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace glim {
+
+/// Full Unicode case folding: two texts that differ only in case fold to the same text, also
+/// where a letter's other case is several letters ("Straße" and "STRASSE" both give "strasse").
+QString FoldCase(QStringView text);
+
+/// True when `needle` occurs in `haystack` ignoring case by full case folding. Fold a phrase
+/// once and compare many values with `ContainsFolded` where speed matters.
+bool ContainsIgnoringCase(QStringView haystack, QStringView needle);
+
+/// `foldedNeedle` must already be folded; `haystack` is folded here.
+bool ContainsFolded(QStringView haystack, QStringView foldedNeedle);
+
+} // namespace glim
