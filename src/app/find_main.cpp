@@ -2,8 +2,12 @@
 #include "search/FindCommand.h"
 
 #include <QCoreApplication>
+#include <csignal>
 
 int main(int argc, char** argv) {
+    // A reader that goes away (`| head`) shows up as a failed write, so that the search can end
+    // quietly and clean up after itself instead of being killed in the middle.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     // Arguments are bytes: keep names that are not UTF-8 as they are.
     QStringList arguments;

@@ -5,6 +5,7 @@
 #include "platform/RandomSource.h"
 #include "platform/TerminationCleanup.h"
 #include "platform/qt/QtDesktopServices.h"
+#include "search/ReaderPool.h"
 #include "search/WorkingFolder.h"
 
 #include <QApplication>
@@ -26,13 +27,15 @@ int main(int argc, char** argv) {
     glim::SystemClock clock;
     glim::SystemRandom random;
     glim::SettingsStore settings;
-    glim::WorkingFolder workingFolder;
-    glim::InstallTerminationCleanup(workingFolder.path());
+    glim::InstallTerminationCleanup({});
+    glim::WorkingFolder workingFolder([](const QString& path) { glim::InstallTerminationCleanup(path); });
+    glim::ReaderPool readers({{}, 0, 60000, &workingFolder});
 
     // Closing the window ends the program at once, even in the middle of a search: the child and
     // the working folder go with it, and settings were already written when they changed.
     auto endProgram = [&] {
         processes.endAll();
+        readers.endNow();
         workingFolder.remove();
         std::fflush(nullptr);
         std::_Exit(0);
@@ -41,11 +44,15 @@ int main(int argc, char** argv) {
     glim::Form1 window({{boxes, dialogs, desktop, clipboard, spreadsheet, processes, clock, random},
                         settings,
                         workingFolder,
+                        readers,
                         QApplication::applicationDirPath(),
                         endProgram});
     boxes.setParent(&window);
     dialogs.setParent(&window);
     window.Form_Load();
     window.show();
+    // The readers start behind the window's first paint; a search waits for them if it must.
+    QMetaObject::invokeMethod(
+        &readers, [&readers] { readers.start(); }, Qt::QueuedConnection);
     return app.exec();
 }

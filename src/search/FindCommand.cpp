@@ -2,18 +2,19 @@
 
 #include "DumpParser.h"
 #include "MetadataDump.h"
-#include "SearchCore.h"
+#include "ReaderPool.h"
+#include "SearchRun.h"
 #include "WorkingFolder.h"
 #include "common/FileHelpers.h"
 #include "common/NativeText.h"
 #include "filelist/FolderScan.h"
 #include "platform/MessageBoxes.h"
-#include "platform/ProcessStarter.h"
 #include "platform/TerminationCleanup.h"
 #include "results/AlignedText.h"
 #include "results/ResultTable.h"
 
 #include <QCommandLineParser>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -32,17 +33,21 @@ const char Usage[] = "Usage: glimmerine-find [options] [--] PHRASE FILE-OR-FOLDE
                      "  -c, --match-case        compare case-sensitively (default: ignore case)\n"
                      "  --format FORMAT         aligned (default), tsv or jsonl\n"
                      "  --ext EXT               in folders, only files ending in .EXT (* for all)\n"
+                     "  --timeout SECONDS       give up on a file ExifTool takes longer for (default 60,\n"
+                     "                          0 for no limit)\n"
                      "  -q, --quiet             no progress on standard error\n"
                      "  --                      end of options (for a phrase that starts with \"-\")\n"
                      "  -h, --help              show this help\n"
                      "  -v, --version           show the version\n"
                      "\n"
-                     "Exit status: 0 when a line matched, 1 when none did, 2 on an error.\n"
+                     "Exit status: 0 when a line matched, 1 when none did, 2 when a file could not be read\n"
+                     "or another error happened (matches are still printed).\n"
                      "ExifTool is taken from GLIMMERINE_EXIFTOOL when set, otherwise from PATH.\n";
 
-void print(std::FILE* f, const QString& text) {
+/// False once the stream cannot be written (its reader has gone).
+bool print(std::FILE* f, const QString& text) {
     const QByteArray bytes = encodeBytes(text);
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
+    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f) == size_t(bytes.size());
 }
 
 /// Problems met while walking folders go to standard error instead of a box.
@@ -50,12 +55,15 @@ class ErrorStreamBoxes final : public MessageBoxes {
 public:
     explicit ErrorStreamBoxes(std::FILE* err) : m_err(err) {}
     void message(const QString& text, const QString&, Icon) override {
+        ++problems;
         QString line = text;
         line.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ');
         print(m_err, QStringLiteral("glimmerine-find: ") + line + u'\n');
     }
     bool question(const QString&, const QString&) override { return false; }
     QString input(const QString&, const QString&, const QString&) override { return {}; }
+
+    int problems = 0;
 
 private:
     std::FILE* m_err;
@@ -102,7 +110,9 @@ int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
     const QCommandLineOption ext(QStringLiteral("ext"), QString(), QStringLiteral("EXT"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
-    parser.addOptions({matchCase, format, quiet, ext, help, version});
+    const QCommandLineOption timeout(QStringLiteral("timeout"), QString(), QStringLiteral("SECONDS"),
+                                     QStringLiteral("60"));
+    parser.addOptions({matchCase, format, quiet, ext, help, version, timeout});
     if (!parser.parse(arguments))
         return fail(err, parser.errorText() + QStringLiteral(" (see --help)"));
     if (parser.isSet(help)) {
@@ -116,6 +126,10 @@ int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
     const QString style = parser.value(format);
     if (style != u"aligned" && style != u"tsv" && style != u"jsonl")
         return fail(err, QStringLiteral("unknown format \"%1\" (aligned, tsv or jsonl)").arg(style));
+    bool timeoutOk = false;
+    const double timeoutSeconds = parser.value(timeout).toDouble(&timeoutOk);
+    if (!timeoutOk || timeoutSeconds < 0 || timeoutSeconds > 86400 * 365)
+        return fail(err, QStringLiteral("--timeout takes a number of seconds, 0 for no limit"));
     const QStringList positional = parser.positionalArguments();
     if (positional.size() < 2)
         return fail(err, QStringLiteral("give a phrase and at least one file (see --help)"));
@@ -135,74 +149,94 @@ int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
                                     walkErrors);
             continue;
         }
-        if (::access(encodeBytes(path).constData(), R_OK) != 0 || !FileExists(path)) {
-            print(err, QStringLiteral("glimmerine-find: cannot read %1\n").arg(displayEscaped(path)));
-            continue;
-        }
         files << path;
     }
 
-    QtProcessStarter processes;
-    WorkingFolder folder;
-    if (!folder.isValid())
-        return fail(
-            err, QStringLiteral("no working folder in %1: %2").arg(TemporaryFolder(), folder.errorString()));
-    InstallTerminationCleanup(folder.path());
-    MetadataDump dump(processes, folder);
-    if (!files.isEmpty() && !dump.ensureTool())
-        return fail(err,
-                    QStringLiteral("ExifTool could not be found or started. Install it (Debian and Ubuntu "
-                                   "package: libimage-exiftool-perl) and try again."));
+    // The working folder is made only if a file needs the one-shot path.
+    InstallTerminationCleanup({});
+    WorkingFolder folder([](const QString& made) { InstallTerminationCleanup(made); });
+    ReaderPool readers({{}, 0, int(timeoutSeconds * 1000), &folder});
+    QEventLoop loop;
+    if (!files.isEmpty()) {
+        bool started = false;
+        QObject::connect(&readers, &ReaderPool::started, &loop, [&](bool ok) {
+            started = ok;
+            loop.quit();
+        });
+        readers.start();
+        loop.exec();
+        if (!started)
+            return fail(
+                err, QStringLiteral("ExifTool could not be found or started. Install it (Debian and Ubuntu "
+                                    "package: libimage-exiftool-perl) and try again."));
+    }
 
     PlainResultTable found;
-    SearchCore::Hooks hooks;
-    hooks.phrase = [&] { return phrase; };
-    hooks.matchCase = [&] { return caseSensitive; };
-    hooks.beforeFile = [&](int i, int count, const QString& path) {
+    int matched = 0;
+    int unread = 0;
+    bool readerGone = false;
+    SearchRun::Settings settings;
+    settings.phrase = [&] { return phrase; };
+    settings.matchCase = [&] { return caseSensitive; };
+    SearchRun run(readers, files, settings);
+    QObject::connect(&run, &SearchRun::fileStarted, [&](int i, int count, const QString& path) {
         if (showProgress)
             print(err, QStringLiteral("\r\033[KProcessing: %1 (%2/%3)")
                            .arg(FileNameFromPath(path))
                            .arg(i)
                            .arg(count));
-        return true;
-    };
-    int matched = 0;
-    hooks.onMatches = [&](const QString& path, const std::vector<MetadataLine>& matches) {
-        matched += int(matches.size());
-        for (const MetadataLine& line : matches) {
-            if (style == u"tsv") {
-                print(out,
-                      TsvField(path) + u'\t' + TsvField(line.tag) + u'\t' + TsvField(line.value) + u'\n');
-            } else if (style == u"jsonl") {
-                const QJsonObject object{{QStringLiteral("path"), path},
-                                         {QStringLiteral("tag"), line.tag},
-                                         {QStringLiteral("value"), line.value}};
-                const QByteArray json = QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
-                std::fwrite(json.constData(), 1, size_t(json.size()), out);
-            } else {
-                found.data().push_back({path, line.tag, line.value, true});
+    });
+    QObject::connect(&run, &SearchRun::fileFailed, [&](const QString& path, const QString& problem) {
+        ++unread;
+        print(err,
+              QStringLiteral("%1glimmerine-find: cannot read %2: %3\n")
+                  .arg(showProgress ? QStringLiteral("\r\033[K") : QString(), displayEscaped(path), problem));
+    });
+    QObject::connect(
+        &run, &SearchRun::linesMatched, [&](const QString& path, const std::vector<MetadataLine>& matches) {
+            matched += int(matches.size());
+            bool written = true;
+            for (const MetadataLine& line : matches) {
+                if (style == u"tsv") {
+                    written = written && print(out, TsvField(path) + u'\t' + TsvField(line.tag) + u'\t' +
+                                                        TsvField(line.value) + u'\n');
+                } else if (style == u"jsonl") {
+                    const QJsonObject object{{QStringLiteral("path"), path},
+                                             {QStringLiteral("tag"), line.tag},
+                                             {QStringLiteral("value"), line.value}};
+                    const QByteArray json = QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+                    written = written && std::fwrite(json.constData(), 1, size_t(json.size()), out) ==
+                                             size_t(json.size());
+                } else {
+                    found.data().push_back({path, line.tag, line.value, true});
+                }
             }
-        }
-        if (style != u"aligned")
-            std::fflush(out);
-    };
-    hooks.step = [&](int, const std::function<void()>& step) {
-        try {
-            step();
-        } catch (const std::exception& e) {
-            print(err, QStringLiteral("\nglimmerine-find: %1\n").arg(QString::fromUtf8(e.what())));
-        }
-    };
-    SearchCore(dump).run(files, hooks);
+            if (style != u"aligned")
+                written = written && std::fflush(out) == 0;
+            if (!written) {
+                // Whoever read our output has gone (`| head`): end quietly.
+                readerGone = true;
+                run.cancel();
+            }
+        });
+    QObject::connect(&run, &SearchRun::finished, &loop, &QEventLoop::quit);
+    run.start();
+    if (run.isRunning())
+        loop.exec();
     if (showProgress)
         print(err, QStringLiteral("\r\033[K"));
+    if (readerGone)
+        return 2;
 
     if (style == u"aligned" && matched > 0) {
         QFile stdoutFile;
         stdoutFile.open(out, QIODevice::WriteOnly);
         WriteAlignedText(stdoutFile, found, true);
     }
-    std::fflush(out);
+    if (std::fflush(out) != 0)
+        return 2;
+    if (unread > 0 || walkErrors.problems > 0)
+        return 2;
     return matched > 0 ? 0 : 1;
 }
 

@@ -26,7 +26,9 @@ QString ShellQuote(const QString& text) {
 
 QString DumpCommandLine(const QString& toolPath, const QString& imagePath, const QString& dumpPath) {
     const QString image = imagePath.startsWith(u'-') ? QStringLiteral("./") + imagePath : imagePath;
-    return ShellQuote(toolPath) + u' ' + ShellQuote(image) + QStringLiteral(" > ") + ShellQuote(dumpPath);
+    return QStringLiteral("exec ") + ShellQuote(toolPath) + QStringLiteral(" -echo3 ") +
+           ShellQuote(ReportEndMarker) + u' ' + ShellQuote(image) + QStringLiteral(" > ") +
+           ShellQuote(dumpPath);
 }
 
 MetadataDump::MetadataDump(ProcessStarter& processes, WorkingFolder& folder)
@@ -46,6 +48,9 @@ bool MetadataDump::ensureTool() {
 }
 
 void MetadataDump::prepare() {
+    // Without its folder the names would point at the root folder.
+    if (!m_folder.isValid())
+        return;
     DeleteFileQuiet(m_folder.scriptPath());
     DeleteFileQuiet(m_folder.dumpPath());
 }
@@ -63,7 +68,7 @@ void MetadataDump::dump(const QString& imagePath, ProgressDisplay* bar, int item
 }
 
 std::vector<MetadataLine> MetadataDump::read() const {
-    if (!IsRegularFile(m_folder.dumpPath()))
+    if (!m_folder.isValid() || !IsRegularFile(m_folder.dumpPath()))
         return {};
     QString text;
     try {
@@ -78,6 +83,33 @@ std::vector<MetadataLine> MetadataDump::read() const {
 
 void MetadataDump::cleanUp() {
     prepare();
+}
+
+ReadOutcome MetadataDump::readOnce(const QString& imagePath) {
+    using Status = ReadOutcome::Status;
+    try {
+        prepare();
+        dump(imagePath, nullptr, 1);
+        QString text;
+        if (IsRegularFile(m_folder.dumpPath()))
+            text = ReadTextFile(m_folder.dumpPath());
+        cleanUp();
+        QStringView report(text);
+        if (report.endsWith(u'\n'))
+            report.chop(1);
+        if (!report.endsWith(ReportEndMarker))
+            return ReadOutcome::failure(Status::Failed,
+                                        QStringLiteral("the report could not be written completely"));
+        report.chop(ReportEndMarker.size());
+        ReadOutcome outcome;
+        outcome.lines = CutDumpIntoLines(report.toString());
+        if (outcome.lines.empty())
+            return ReadOutcome::failure(Status::Failed, QStringLiteral("ExifTool gave no report"));
+        return outcome;
+    } catch (const std::exception& e) {
+        cleanUp();
+        return ReadOutcome::failure(Status::Failed, QString::fromUtf8(e.what()));
+    }
 }
 
 std::vector<MetadataLine> MetadataDump::linesOf(const QString& imagePath, ProgressDisplay* bar,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DumpParser.h"
+#include "ReadOutcome.h"
 
 #include <QString>
 #include <vector>
@@ -22,7 +23,12 @@ QString LocateExifTool();
 /// A word for the shell that stands for exactly `text`: single quotes, each ' written as '\''.
 QString ShellQuote(const QString& text);
 
-/// The one line of the dump script: the tool, the image, and the report sent into the dump.
+/// The line ExifTool writes after its report in the one-shot path: a dump without it was not
+/// written completely (a full disk), which is not the same as a file without metadata.
+inline const QString ReportEndMarker = QStringLiteral("{end of report}");
+
+/// The one line of the dump script: the tool (run with exec, so that signals meant for the
+/// script reach it), the image, and the report sent into the dump, closed by ReportEndMarker.
 /// A path starting with "-" is given as "./" + path, so ExifTool never reads it as an option.
 QString DumpCommandLine(const QString& toolPath, const QString& imagePath, const QString& dumpPath);
 
@@ -44,6 +50,13 @@ public:
     std::vector<MetadataLine> read() const;
     /// Deletes the script and the dump again.
     void cleanUp();
+
+    /// Uses this tool without looking for it.
+    void useTool(const QString& toolPath) { m_tool = toolPath; }
+
+    /// All four steps for one file, telling a file that could not be read from one without
+    /// matching lines. Never throws.
+    ReadOutcome readOnce(const QString& imagePath);
 
     /// All four steps for one file.
     std::vector<MetadataLine> linesOf(const QString& imagePath, ProgressDisplay* bar = nullptr,

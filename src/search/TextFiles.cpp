@@ -67,7 +67,12 @@ QString ReadTextFile(const QString& path) {
     ::close(fd);
     if (data.isEmpty())
         return QStringLiteral("empty file");
+    return DecodeDumpBytes(data);
+}
 
+QString DecodeDumpBytes(const QByteArray& data) {
+    if (data.isEmpty())
+        return {};
     const auto first = static_cast<unsigned char>(data.front());
     if (first == 0xFF || first == 0xFE) {
         const qsizetype units = data.size() / 2;

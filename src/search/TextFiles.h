@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace glim {
@@ -11,6 +12,9 @@ void WriteTextFile(const QString& text, const QString& path);
 /// little-endian when the first byte is 0xFF or 0xFE (a byte-order mark stays as the first
 /// character), otherwise UTF-8 with invalid bytes replaced.
 QString ReadTextFile(const QString& path);
+
+/// A report's bytes as text, decoded as ReadTextFile decodes a dump that is not empty.
+QString DecodeDumpBytes(const QByteArray& data);
 
 /// Deletes the file if it can; never reports anything. Lets the window handle its events first.
 void DeleteFileQuiet(const QString& path);

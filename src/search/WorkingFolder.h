@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 class QTemporaryDir;
 
@@ -11,15 +13,21 @@ namespace glim {
 QString TemporaryFolder();
 
 /// A private folder inside the temporary folder, made for one running program (mode 0700, a
-/// unique name) and removed when it ends, so that two copies never share their dump files.
+/// unique name) and removed when it ends, so that two copies never share their dump files. It is
+/// made the first time it is needed: most runs never need it.
 class WorkingFolder {
 public:
-    WorkingFolder();
+    /// `onCreated` is told the folder's path once it exists (to remove it however the program ends).
+    explicit WorkingFolder(std::function<void(const QString&)> onCreated = {});
     ~WorkingFolder();
 
+    /// Makes the folder if it is not there yet; false when it cannot be made.
     bool isValid() const;
+    /// The folder ("" when it could not be made).
     QString path() const;
     QString errorString() const;
+    /// Whether the folder has been made (without making it).
+    bool exists() const;
 
     QString scriptPath() const { return path() + QStringLiteral("/dump.sh"); }
     QString dumpPath() const { return path() + QStringLiteral("/dump.txt"); }
@@ -28,7 +36,11 @@ public:
     void remove();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    void make() const;
+
+    std::function<void(const QString&)> m_onCreated;
+    mutable std::once_flag m_made;
+    mutable std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 } // namespace glim

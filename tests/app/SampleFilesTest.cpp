@@ -116,6 +116,7 @@ TEST_F(InstalledSamples, SearchingFor864FindsSomething) {
                       services.spreadsheet, processes, services.clock, services.random},
                      *settings,
                      *workingFolder,
+                     *readers,
                      installed,
                      [] {}});
     window->Form_Load();
@@ -123,6 +124,7 @@ TEST_F(InstalledSamples, SearchingFor864FindsSomething) {
     window->PushButton13_Click();
     EXPECT_GE(window->fileList().count(), 8);
     window->PushButton1_Click();
+    ASSERT_TRUE(waitForSearch());
     QStringList files;
     for (int r = 0; r < window->results().rows(); ++r)
         files << window->results().cell(r, 0).toString();

@@ -33,6 +33,7 @@ protected:
         control<QLineEdit>("Text1")->setText(phrase);
         control<QCheckBox>("Check4")->setChecked(matchCase);
         control<QPushButton>("PushButton1")->click();
+        ASSERT_TRUE(waitForSearch());
     }
 
     QStringList rows() {
@@ -125,16 +126,17 @@ TEST_F(SearchRun, MissingExifToolIsSaidAndNothingIsLost) {
 }
 
 TEST_F(SearchRun, StopDuringTheSecondOfFiveFiles) {
-    // An ExifTool that takes its time, so that the stop lands in the middle of a file.
-    const QString slow = images.filePath("slow-exiftool");
-    test::writeFile(slow, "#!/bin/sh\nsleep 0.5\nexec exiftool \"$@\"\n");
-    QFile::setPermissions(slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // An ExifTool that takes its time over the second file, so that the stop lands in the middle
+    // of it while the others have been read ahead.
+    const QString faulty = images.filePath("faulty-exiftool");
+    test::writeFaultyExifTool(faulty, 2.0);
     const QByteArray saved = qgetenv("GLIMMERINE_EXIFTOOL");
-    qputenv("GLIMMERINE_EXIFTOOL", QFile::encodeName(slow));
+    qputenv("GLIMMERINE_EXIFTOOL", QFile::encodeName(faulty));
+    start();
 
     QStringList five;
-    for (int i = 1; i <= 5; ++i) {
-        const QString path = images.filePath(QString("img%1.jpg").arg(i));
+    for (const char* name : {"img1.jpg", "img2-slow.jpg", "img3.jpg", "img4.jpg", "img5.jpg"}) {
+        const QString path = images.filePath(name);
         QFile::copy(canon, path);
         five << path;
     }
@@ -146,7 +148,7 @@ TEST_F(SearchRun, StopDuringTheSecondOfFiveFiles) {
     QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) {
         if (v != 40)
             return;
-        QTimer::singleShot(200, [&] {
+        QTimer::singleShot(300, [&] {
             button->click(); // "Stop", while the second file is being read
             headerAfterStop = window->fileList().headerText();
             captionAfterStop = button->text();
@@ -162,11 +164,56 @@ TEST_F(SearchRun, StopDuringTheSecondOfFiveFiles) {
     EXPECT_EQ(headerAfterStop, "File(s)");
     EXPECT_EQ(captionAfterStop, "Start Finding");
     EXPECT_EQ(doneBoxesWhenPressedAgain, 0);
+    // The current file is finished; the files read ahead of it are not shown.
     EXPECT_EQ(rows(), (QStringList{"img1.jpg|Camera Model Name|Canon EOS 5D",
-                                   "img2.jpg|Camera Model Name|Canon EOS 5D"}));
+                                   "img2-slow.jpg|Camera Model Name|Canon EOS 5D"}));
     EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{"Done."});
     EXPECT_EQ(window->fileList().headerText(), "Image(s)");
     EXPECT_EQ(button->text(), "Start Finding");
+}
+
+TEST_F(SearchRun, StopEndsARunThatExifToolHangsOn) {
+    const QString faulty = images.filePath("faulty-exiftool");
+    test::writeFaultyExifTool(faulty);
+    const QByteArray saved = qgetenv("GLIMMERINE_EXIFTOOL");
+    qputenv("GLIMMERINE_EXIFTOOL", QFile::encodeName(faulty));
+    start();
+    const QString hang = images.filePath("b-hang.jpg");
+    QFile::copy(canon, hang);
+    window->fileList().append(QStringList{canon, hang, nikon});
+    QObject::connect(control<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged, [&](int v) {
+        if (v == 66)
+            QTimer::singleShot(300, [&] { control<QPushButton>("PushButton1")->click(); });
+    });
+    // Without the abandon after Stop this would wait for the minute of the time limit.
+    control<QLineEdit>("Text1")->setText("Canon");
+    control<QPushButton>("PushButton1")->click();
+    EXPECT_TRUE(runEventsUntil([this] { return !window->searchInProgress(); }, 20000));
+    qputenv("GLIMMERINE_EXIFTOOL", saved);
+    if (saved.isNull())
+        qunsetenv("GLIMMERINE_EXIFTOOL");
+    EXPECT_TRUE(rows().contains("first.jpg|Make|Canon"));
+    EXPECT_FALSE(rows().join(",").contains("b-hang.jpg"));
+    EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{"Done."});
+}
+
+TEST_F(SearchRun, FilesThatCouldNotBeReadAreNamedAfterDone) {
+    const QString gone = images.filePath("gone.jpg");
+    window->fileList().append(QStringList{canon, gone, "/dev/null", nikon});
+    search("Canon");
+    EXPECT_EQ(rows().size(), 3);
+    EXPECT_EQ(fakes.boxes.messageTexts(),
+              QStringList{"Done.\n\n2 file(s) could not be read:\n" + gone + "\n/dev/null"});
+}
+
+TEST(DoneText, NamesTenFilesAtMost) {
+    QStringList files;
+    for (int i = 1; i <= 12; ++i)
+        files << QString("/p/%1.jpg").arg(i);
+    const QString text = DoneText(files);
+    EXPECT_TRUE(text.startsWith("Done.\n\n12 file(s) could not be read:\n/p/1.jpg\n"));
+    EXPECT_TRUE(text.endsWith("\n/p/10.jpg"));
+    EXPECT_EQ(DoneText({}), "Done.");
 }
 
 TEST_F(SearchRun, RowsRemovedDuringARunAreNotReadAgain) {

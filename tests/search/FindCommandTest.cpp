@@ -1,16 +1,16 @@
 #include "search/FindCommand.h"
+
 #include "support/Fixtures.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 using namespace glim;
@@ -28,13 +28,10 @@ protected:
     void SetUp() override {
         // A stand-in ExifTool with a fixed report, so that the output can be compared byte for byte.
         canned = dir.filePath("canned-exiftool");
-        test::writeFile(canned,
-                        "#!/bin/sh\n"
-                        "printf 'ExifTool Version Number         : 12.57\\n'\n"
-                        "printf 'Make                            : Canon\\n'\n"
-                        "printf 'Camera Model Name               : Canon EOS 5D\\n'\n"
-                        "printf 'Comment                         : canon\\011box\\134x\\015end\\n'\n");
-        QFile::setPermissions(canned, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        test::writeCannedExifTool(canned, "ExifTool Version Number         : 12.57\\n"
+                                          "Make                            : Canon\\n"
+                                          "Camera Model Name               : Canon EOS 5D\\n"
+                                          "Comment                         : canon\\011box\\134x\\015end\\n");
         test::writeFile(dir.filePath("a.jpg"), "x");
         test::writeFile(dir.filePath("b.jpg"), "x");
     }
@@ -99,6 +96,7 @@ struct StatusCase {
     bool missingTool;
     int status;
     const char* errorHolds;
+    bool printsNothing = true;
 };
 
 class FindStatus : public FindCommand, public ::testing::WithParamInterface<StatusCase> {};
@@ -108,23 +106,23 @@ TEST_P(FindStatus, ExitStatusAndMessage) {
     const Outcome o = run(c.args, c.missingTool ? QString("/nonexistent/exiftool") : canned);
     EXPECT_EQ(o.status, c.status) << o.err.toStdString();
     EXPECT_TRUE(o.err.contains(c.errorHolds)) << o.err.toStdString();
-    if (c.status == 2) {
-        EXPECT_TRUE(o.out.isEmpty());
-    }
+    EXPECT_EQ(o.out.isEmpty(), c.printsNothing) << o.out.toStdString();
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, FindStatus, ::testing::Values(
-    StatusCase{"no line matches",        {"Nikon", "a.jpg"},              false, 1, ""},
-    StatusCase{"case-sensitive",         {"-c", "CANON", "a.jpg"},        false, 1, ""},
-    StatusCase{"a blank phrase",         {"  ", "a.jpg"},                 false, 2, "the phrase is blank"},
-    StatusCase{"no file",                {"Canon"},                       false, 2, "at least one file"},
-    StatusCase{"an unknown option",      {"--colour", "Canon", "a.jpg"},  false, 2, "colour"},
-    StatusCase{"an unknown format",      {"--format", "csv", "x", "a.jpg"}, false, 2, "unknown format"},
-    StatusCase{"ExifTool missing",       {"Canon", "a.jpg"},              true,  2, "ExifTool could not be found"},
-    StatusCase{"a file that is not there", {"Canon", "gone.jpg", "a.jpg"}, false, 0, "cannot read gone.jpg"},
-    StatusCase{"a phrase after --",      {"--", "-ver", "a.jpg"},         false, 1, ""}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    StatusCase{"NoLineMatches",          {"Nikon", "a.jpg"},                     false, 1, ""},
+    StatusCase{"CaseSensitive",          {"-c", "CANON", "a.jpg"},               false, 1, ""},
+    StatusCase{"BlankPhrase",            {"  ", "a.jpg"},                        false, 2, "the phrase is blank"},
+    StatusCase{"NoFile",                 {"Canon"},                              false, 2, "at least one file"},
+    StatusCase{"UnknownOption",          {"--colour", "Canon", "a.jpg"},         false, 2, "colour"},
+    StatusCase{"UnknownFormat",          {"--format", "xml", "x", "a.jpg"},      false, 2, "unknown format"},
+    StatusCase{"BadTimeout",             {"--timeout", "soon", "x", "a.jpg"},    false, 2, "--timeout"},
+    StatusCase{"ExifToolMissing",        {"Canon", "a.jpg"},                     true,  2, "ExifTool could not be found"},
+    StatusCase{"FileNotThereStillPrintsMatches", {"Canon", "gone.jpg", "a.jpg"}, false, 2, "cannot read gone.jpg", false},
+    StatusCase{"DeviceNamedDirectly",    {"Canon", "/dev/zero"},                 false, 2, "not a regular file"},
+    StatusCase{"PhraseAfterDoubleDash",  {"--", "-ver", "a.jpg"},                false, 1, ""}),
+    [](const auto& info) { return std::string(info.param.situation); });
 // clang-format on
 
 TEST_F(FindCommand, FoldersAreWalkedAndNarrowedByExtension) {
@@ -142,43 +140,81 @@ TEST_F(FindCommand, FoldersAreWalkedAndNarrowedByExtension) {
     EXPECT_EQ(o.out.count('\n'), 3); // every file type, ~temp.jpg still left out
 }
 
-TEST_F(FindCommand, TerminatedWhileWaitingLeavesNoChildAndNoWorkingFolder) {
+// Processes whose command line names something inside `folder`.
+QStringList processesNaming(const QString& folder) {
+    QStringList found;
+    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile cmdline("/proc/" + pid + "/cmdline");
+        QFile stat("/proc/" + pid + "/stat");
+        if (!cmdline.open(QIODevice::ReadOnly) || !stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = cmdline.readAll();
+        if (line.contains(QFile::encodeName(folder)) && !stat.readAll().contains(") Z "))
+            found << pid + ": " + QString::fromLocal8Bit(line).replace(QChar(0), ' ');
+    }
+    return found;
+}
+
+TEST_F(FindCommand, HangsAndCrashesAreNamedAndTheOthersSearched) {
+    const QString faulty = dir.filePath("faulty-exiftool");
+    test::writeFaultyExifTool(faulty);
+    for (const char* name : {"first.jpg", "x-hang.jpg", "y-crash.jpg", "last.jpg"})
+        test::makeCanonImage(dir.filePath(name));
+    const Outcome o = run(
+        {"--timeout", "2", "--format", "tsv", "EOS 5D", "first.jpg", "x-hang.jpg", "y-crash.jpg", "last.jpg"},
+        faulty);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "first.jpg\tCamera Model Name\tCanon EOS 5D\n"
+                     "last.jpg\tCamera Model Name\tCanon EOS 5D\n");
+    EXPECT_TRUE(o.err.contains("cannot read x-hang.jpg: not read within 2 s")) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains("cannot read y-crash.jpg")) << o.err.toStdString();
+    EXPECT_EQ(processesNaming(dir.path()), QStringList());
+}
+
+TEST_F(FindCommand, TerminatedWhileReadingLeavesNothingRunningAndNoWorkingFolder) {
     QTemporaryDir temp;
-    const QString slow = dir.filePath("slow-exiftool");
-    const QString pidFile = dir.filePath("tool.pid");
-    test::writeFile(slow, QString("#!/bin/sh\n[ \"$1\" = -ver ] && exec echo 12\necho $$ > '%1'\nexec sleep 30\n")
-                              .arg(pidFile)
-                              .toUtf8());
-    QFile::setPermissions(slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString faulty = dir.filePath("faulty-exiftool");
+    test::writeFaultyExifTool(faulty);
+    test::makeCanonImage(dir.filePath("a-hang.jpg"));
 
     QProcess p;
     p.setWorkingDirectory(dir.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("GLIMMERINE_EXIFTOOL", slow);
+    env.insert("GLIMMERINE_EXIFTOOL", faulty);
     env.insert("TEMP", temp.path());
     p.setProcessEnvironment(env);
-    p.start(test::binDir() + "/glimmerine-find", {"Canon", "a.jpg"});
-    // Wait until the tool is reading the file, then end the command as a user's Ctrl+C would.
+    p.start(test::binDir() + "/glimmerine-find", {"Canon", "a-hang.jpg"});
+    // Wait until the readers are up, then end the command as a user's Ctrl+C would.
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < 60000 && !QFile::exists(pidFile))
+    while (waited.elapsed() < 60000 && processesNaming(dir.path()).size() < 2)
         QThread::msleep(20);
-    QThread::msleep(100);
-    ASSERT_EQ(QDir(temp.path()).entryList({"glimmerine-*"}, QDir::Dirs).size(), 1);
+    QThread::msleep(1500);
     p.terminate();
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(p.exitStatus(), QProcess::CrashExit); // ended by the signal, as before
+    QThread::msleep(200);
+    EXPECT_EQ(processesNaming(dir.path()), QStringList());
     EXPECT_TRUE(QDir(temp.path()).entryList({"glimmerine-*"}, QDir::Dirs).isEmpty());
-    bool ok = false;
-    QFile pid(pidFile);
-    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
-    const int toolPid = pid.readAll().trimmed().toInt(&ok);
-    ASSERT_TRUE(ok);
-    // Gone, or a zombie waiting to be reaped by whoever adopted it.
-    QThread::msleep(100);
-    QFile stat(QString("/proc/%1/stat").arg(toolPid));
-    const QByteArray state = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
-    EXPECT_TRUE(state.isEmpty() || state.contains(") Z ")) << state.toStdString();
+}
+
+TEST_F(FindCommand, ClosedOutputEndsQuietly) {
+    test::makeCanonImage(dir.filePath("a.jpg"));
+    QStringList args{"--format", "tsv", "a"};
+    for (int i = 0; i < 40; ++i)
+        args << "a.jpg";
+    // The reader goes away after the first line, as with `| head -n 1`.
+    QProcess shell;
+    shell.setWorkingDirectory(dir.path());
+    shell.start("bash",
+                QStringList{"-c", "\"$0\" \"$@\" 2>err.txt | head -n 1 >/dev/null; echo \"${PIPESTATUS[0]}\"",
+                            test::binDir() + "/glimmerine-find"} +
+                    args);
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    EXPECT_EQ(shell.readAllStandardOutput().trimmed(), "2");
+    QFile err(dir.filePath("err.txt"));
+    ASSERT_TRUE(err.open(QIODevice::ReadOnly));
+    EXPECT_EQ(err.readAll(), QByteArray());
 }
 
 TEST(TsvField, EscapesTheSeparatorsAndTheEscape) {

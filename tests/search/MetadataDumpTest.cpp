@@ -110,8 +110,8 @@ TEST_F(MetadataDumpTest, UnreadableFilesGiveNoLines) {
 
 TEST(DumpCommandLine, QuotesEveryPathForTheShell) {
     EXPECT_EQ(DumpCommandLine("/usr/bin/exiftool", "/p/it's.jpg", "/t/dump.txt"),
-              "'/usr/bin/exiftool' '/p/it'\\''s.jpg' > '/t/dump.txt'");
-    EXPECT_EQ(DumpCommandLine("/x/exiftool", "-a.jpg", "/t/d.txt"), "'/x/exiftool' './-a.jpg' > '/t/d.txt'");
+              "exec '/usr/bin/exiftool' -echo3 '{end of report}' '/p/it'\\''s.jpg' > '/t/dump.txt'");
+    EXPECT_EQ(DumpCommandLine("/x/exiftool", "-a.jpg", "/t/d.txt"), "exec '/x/exiftool' -echo3 '{end of report}' './-a.jpg' > '/t/d.txt'");
 }
 
 TEST(EnsureTool, MissingOrBrokenToolIsRefused) {

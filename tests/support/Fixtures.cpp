@@ -12,13 +12,63 @@
 
 namespace glim::test {
 
+namespace {
+
+// A baseline TIFF by hand (uncompressed RGB, one strip): Qt has no TIFF writer of its own.
+void saveTiff(const QImage& image, const QString& path) {
+    QByteArray out("II*\0", 4);
+    auto u16 = [&](quint16 v) { out.append(char(v & 0xff)).append(char(v >> 8)); };
+    auto u32 = [&](quint32 v) {
+        u16(quint16(v & 0xffff));
+        u16(quint16(v >> 16));
+    };
+    const quint32 w = quint32(image.width()), h = quint32(image.height());
+    const quint32 pixels = 8, bits = pixels + w * h * 3;
+    u32(bits);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            out.append(char(qRed(p))).append(char(qGreen(p))).append(char(qBlue(p)));
+        }
+    const quint16 entries = 10;
+    u16(entries);
+    auto entry = [&](quint16 tag, quint16 type, quint32 count, quint32 value) {
+        u16(tag), u16(type), u32(count);
+        if (type == 3 && count == 1)
+            u16(quint16(value)), u16(0);
+        else
+            u32(value);
+    };
+    const quint32 after = bits + 2 + entries * 12 + 4;
+    entry(256, 4, 1, w);
+    entry(257, 4, 1, h);
+    entry(258, 3, 3, after); // 8, 8, 8
+    entry(259, 3, 1, 1);
+    entry(262, 3, 1, 2);
+    entry(273, 4, 1, pixels);
+    entry(277, 3, 1, 3);
+    entry(278, 4, 1, h);
+    entry(279, 4, 1, w * h * 3);
+    entry(284, 3, 1, 1);
+    u32(0);
+    u16(8), u16(8), u16(8);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(out);
+}
+
+} // namespace
+
 void makeImage(const QString& path, int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(QColor(40, 90, 160));
     QPainter painter(&image);
     painter.fillRect(width / 4, height / 4, width / 2, height / 2, QColor(240, 200, 60));
     painter.end();
-    ASSERT_TRUE(image.save(path)) << path.toStdString();
+    if (path.endsWith(QStringLiteral(".tif")))
+        saveTiff(image, path);
+    else
+        ASSERT_TRUE(image.save(path)) << path.toStdString();
 }
 
 void writeTags(const QString& path, const QStringList& arguments) {
@@ -55,6 +105,45 @@ void writeFile(const QString& path, const QByteArray& content) {
 
 QString binDir() {
     return QStringLiteral(GLIMMERINE_BIN_DIR);
+}
+
+void writeCannedExifTool(const QString& path, const QByteArray& report) {
+    writeFile(path, "#!/bin/sh\n"
+                    "report() { printf '" +
+                        report +
+                        "'; }\n"
+                        "if [ \"$1\" = -echo3 ]; then report; printf '%s\\n' \"$2\"; exit 0; fi\n"
+                        "case \" $* \" in *' -stay_open '*) ;; *) report; exit 0 ;; esac\n"
+                        "ver=0; echo4=\n"
+                        "while IFS= read -r line; do\n"
+                        "  case \"$line\" in\n"
+                        "    -ver) ver=1 ;;\n"
+                        "    -echo4) IFS= read -r echo4 ;;\n"
+                        "    -stay_open) exit 0 ;;\n"
+                        "    -execute*) if [ $ver = 1 ]; then echo 12.57; else report; fi\n"
+                        "      printf '{ready%s}\\n' \"${line#-execute}\"; printf '%s\\n' \"$echo4\" >&2\n"
+                        "      ver=0; echo4= ;;\n"
+                        "  esac\n"
+                        "done\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void writeFaultyExifTool(const QString& path, double slowSeconds) {
+    writeFile(path, QByteArray("#!/usr/bin/perl\n"
+                               "use strict; use warnings; use IO::Handle;\n"
+                               "sub check { my $a = shift;\n"
+                               "  if ($a =~ /hang/) { sleep 1000 while 1; }\n"
+                               "  if ($a =~ /crash/) { kill 'KILL', $$; }\n"
+                               "  if ($a =~ /slow/) { select(undef, undef, undef, ") +
+                        QByteArray::number(slowSeconds) +
+                        "); } }\n"
+                        "unless (grep { $_ eq '-stay_open' } @ARGV) {\n"
+                        "  check($_) for @ARGV; exec('exiftool', @ARGV) or die; }\n"
+                        "open(my $to, '|-', 'exiftool', @ARGV) or die;\n"
+                        "$to->autoflush(1);\n"
+                        "while (my $line = <STDIN>) { check($line); print $to $line; }\n"
+                        "close $to;\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 } // namespace glim::test

@@ -22,6 +22,15 @@ void writeRawFile(const QByteArray& nativePath, const QByteArray& content = {});
 /// Writes text to a file (UTF-8).
 void writeFile(const QString& path, const QByteArray& content = {});
 
+/// Writes an executable stand-in for ExifTool that gives `report` (lines of text, printf-escaped)
+/// for every file, both when run once per file and as a warm reader (-stay_open).
+void writeCannedExifTool(const QString& path, const QByteArray& report);
+
+/// Writes an executable stand-in that passes everything to the real ExifTool, except that it
+/// hangs on a file whose name holds "hang", dies on one whose name holds "crash", and takes
+/// `slowSeconds` over one whose name holds "slow".
+void writeFaultyExifTool(const QString& path, double slowSeconds = 1.5);
+
 /// The folder the executables and program files are built into.
 QString binDir();
 

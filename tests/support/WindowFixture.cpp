@@ -1,10 +1,14 @@
 #include "WindowFixture.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 namespace glim::test {
 
 void WindowFixture::SetUp() {
     settings = std::make_unique<SettingsStore>(configDir.path());
     workingFolder = std::make_unique<WorkingFolder>();
+    readers = std::make_unique<ReaderPool>(ReaderPool::Options{{}, 0, 60000, workingFolder.get()});
 }
 
 void WindowFixture::TearDown() {
@@ -19,10 +23,22 @@ Form1& WindowFixture::start() {
                       services.spreadsheet, processes, services.clock, services.random},
                      *settings,
                      *workingFolder,
+                     *readers,
                      programDir.path(),
                      [this] { ++endProgramCalls; }});
     window->Form_Load();
     return *window;
+}
+
+bool WindowFixture::runEventsUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
+    return true;
 }
 
 QString WindowFixture::childNames() const {

@@ -5,6 +5,7 @@
 #include "app/window/Form1.h"
 #include "fakes/FakeServices.h"
 #include "platform/ProcessStarter.h"
+#include "search/ReaderPool.h"
 #include "search/WorkingFolder.h"
 
 #include <QTemporaryDir>
@@ -33,12 +34,20 @@ protected:
     }
     QString childNames() const;
 
+    /// Lets the window handle events until `done` holds (false when a minute passes first).
+    bool runEventsUntil(const std::function<bool()>& done, int timeoutMs = 60000);
+    /// Until the search started last has ended.
+    bool waitForSearch() {
+        return runEventsUntil([this] { return !window->searchInProgress(); });
+    }
+
     FakeServices fakes;
     QtProcessStarter processes;
     QTemporaryDir configDir;
     QTemporaryDir programDir;
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<WorkingFolder> workingFolder;
+    std::unique_ptr<ReaderPool> readers;
     std::unique_ptr<Form1> window;
     int endProgramCalls = 0;
 };

@@ -4,6 +4,7 @@
 #include "app/core/SettingsStore.h"
 #include "common/ErrorTrap.h"
 #include "common/FileHelpers.h"
+#include "common/NativeText.h"
 #include "common/RuntimeError.h"
 #include "filelist/FileListModel.h"
 #include "filelist/FolderScan.h"
@@ -22,7 +23,8 @@
 #include "search/DumpParser.h"
 #include "search/MetadataDump.h"
 #include "search/ProgressDisplay.h"
-#include "search/SearchCore.h"
+#include "search/ReaderPool.h"
+#include "search/SearchRun.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -150,9 +152,7 @@ private:
     QString m_text;
 };
 
-Form1::Form1(Form1Context context, QWidget* parent)
-    : QWidget(parent), m_ctx(std::move(context)),
-      m_dump(std::make_unique<MetadataDump>(m_ctx.services.processes, m_ctx.workingFolder)) {
+Form1::Form1(Form1Context context, QWidget* parent) : QWidget(parent), m_ctx(std::move(context)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
@@ -860,10 +860,15 @@ void Form1::PushButton1_Click() {
     if (trap.test(100, [&] { return PushButton1->text() == QStringLiteral("Stop"); })) {
         trap(110, [&] { PushButton1->setText(SavedFindCaption); });
         trap(120, [&] { m_files->setHeaderText(QStringLiteral("File(s)")); });
-        trap(130, [&] { StopSearch = true; });
+        trap(130, [&] {
+            StopSearch = true;
+            if (m_run)
+                m_run->stop();
+        });
         return;
     }
-    // A stopped run may still be finishing its current file; it owns the dump until it ends.
+    // A stopped run may still be finishing its current file, or the readers are still starting
+    // for this press: one search at a time.
     if (m_runInProgress)
         return;
 
@@ -880,9 +885,23 @@ void Form1::PushButton1_Click() {
 
     // Without a working ExifTool every file would come back empty and the run would end in
     // "Done." as if nothing matched; say so instead, before the old results are thrown away.
-    bool toolReady = false;
-    trap(190, [&] { toolReady = m_dump->ensureTool(); });
+    // The readers usually started with the window; when they are still starting, or could not
+    // start before, the search goes on once they have (the window stays responsive meanwhile).
+    m_runInProgress = true;
+    ReaderPool& readers = m_ctx.readers;
+    if (readers.state() == ReaderPool::State::Ready) {
+        beginSearch(true);
+        return;
+    }
+    connect(&readers, &ReaderPool::started, this, &Form1::beginSearch, Qt::SingleShotConnection);
+    if (readers.state() != ReaderPool::State::Starting)
+        readers.start();
+}
+
+void Form1::beginSearch(bool toolReady) {
+    ErrorTrap trap(m_ctx.services.boxes, {QStringLiteral("Form1"), QStringLiteral("PushButton1_Click"), {}});
     if (!toolReady) {
+        m_runInProgress = false;
         m_ctx.services.boxes.message(ExifToolMissingText, m_appTitle);
         setMousePointer(WindowPointer::Default);
         return;
@@ -897,32 +916,44 @@ void Form1::PushButton1_Click() {
 
     QStringList paths;
     trap(230, [&] { paths = m_files->rows(); });
-    m_runInProgress = true;
+    m_unreadFiles.clear();
 
-    SearchCore::Hooks hooks;
-    hooks.bar = m_bar.get();
-    hooks.step = [&](int line, const std::function<void()>& step) { trap(line, step); };
-    hooks.phrase = [&] { return Text1->text(); };
-    hooks.matchCase = [&] { return Check4->checkState() == Qt::Checked; };
-    hooks.beforeFile = [&](int i, int count, const QString& path) {
+    SearchRun::Settings settings;
+    settings.bar = m_bar.get();
+    settings.phrase = [this] { return Text1->text(); };
+    settings.matchCase = [this] { return Check4->checkState() == Qt::Checked; };
+    m_run = std::make_unique<SearchRun>(m_ctx.readers, paths, settings);
+    connect(m_run.get(), &SearchRun::fileStarted, this, [this](int i, int count, const QString& path) {
+        ErrorTrap trap(m_ctx.services.boxes,
+                       {QStringLiteral("Form1"), QStringLiteral("PushButton1_Click"), {}});
         trap(240, [&] { m_bar->setValue(i * 100 / count); });
         trap(250, [&] { m_bar->setText(QStringLiteral("Processing: ") + FileNameFromPath(path)); });
-        trap(260, [&] {
-            PumpEvents();
-            setMousePointer(WindowPointer::Hourglass);
-        });
-        return !StopSearch;
-    };
-    hooks.onMatches = [&](const QString& path, const std::vector<MetadataLine>& matches) {
-        std::vector<std::pair<QString, QString>> rows;
-        rows.reserve(matches.size());
-        for (const MetadataLine& line : matches)
-            rows.emplace_back(line.tag, line.value);
-        m_results->append(path, rows);
-    };
-    SearchCore(*m_dump).run(paths, hooks);
+        trap(260, [&] { setMousePointer(WindowPointer::Hourglass); });
+    });
+    connect(m_run.get(), &SearchRun::linesMatched, this,
+            [this](const QString& path, const std::vector<MetadataLine>& matches) {
+                ErrorTrap trap(m_ctx.services.boxes,
+                               {QStringLiteral("Form1"), QStringLiteral("PushButton1_Click"), {}});
+                trap(320, [&] {
+                    std::vector<std::pair<QString, QString>> rows;
+                    rows.reserve(matches.size());
+                    for (const MetadataLine& line : matches)
+                        rows.emplace_back(line.tag, line.value);
+                    m_results->append(path, rows);
+                });
+            });
+    connect(m_run.get(), &SearchRun::fileFailed, this,
+            [this](const QString& path, const QString&) { m_unreadFiles << path; });
+    connect(m_run.get(), &SearchRun::finished, this, &Form1::endSearch);
+    m_run->start();
+}
 
+void Form1::endSearch() {
+    ErrorTrap trap(m_ctx.services.boxes, {QStringLiteral("Form1"), QStringLiteral("PushButton1_Click"), {}});
     m_runInProgress = false;
+    // The run is still inside its own signal: let it go once that has returned.
+    if (m_run)
+        m_run.release()->deleteLater();
     trap(400, [&] { PushButton1->setText(SavedFindCaption); });
     trap(410, [&] { StopSearch = true; });
     trap(420, [&] { m_files->setHeaderText(QStringLiteral("Image(s)")); });
@@ -931,7 +962,17 @@ void Form1::PushButton1_Click() {
         m_bar->setValue(0);
         m_bar->setText(IdleProgressText);
     });
-    trap(450, [&] { info(QStringLiteral("Done.")); });
+    trap(450, [&] { info(DoneText(m_unreadFiles)); });
+}
+
+QString DoneText(const QStringList& unreadFiles) {
+    QString text = QStringLiteral("Done.");
+    if (unreadFiles.isEmpty())
+        return text;
+    text += QStringLiteral("\n\n%1 file(s) could not be read:").arg(unreadFiles.size());
+    for (const QString& path : unreadFiles.mid(0, 10))
+        text += u'\n' + displayEscaped(path);
+    return text;
 }
 
 } // namespace glim

@@ -21,8 +21,9 @@ namespace glim {
 
 class ErrorTrap;
 class FileListModel;
-class MetadataDump;
+class ReaderPool;
 class ResultsModel;
+class SearchRun;
 class SettingsStore;
 class WorkingFolder;
 
@@ -34,6 +35,8 @@ struct Form1Context {
     Services services;
     SettingsStore& settings;
     WorkingFolder& workingFolder;
+    /// The warm ExifTool readers every search uses.
+    ReaderPool& readers;
     /// The folder of the running executable, with its optional files.
     QString programFolder;
     /// Ends the program at once (closing the window).
@@ -47,6 +50,9 @@ inline const QString ProductName = QStringLiteral("Glimmerine");
 /// The application title of every box that names none: the product name cut at its last blank
 /// (repeatedly while longer than 40 characters); a name without a blank stays whole.
 QString ApplicationTitleFor(const QString& productName);
+
+/// The box at the end of a search: "Done.", and the files that could not be read (ten at most).
+QString DoneText(const QStringList& unreadFiles);
 
 /// The text of the "Help" box.
 QString HelpText();
@@ -69,6 +75,8 @@ public:
     FileListModel& fileList() { return *m_files; }
     ResultsModel& results() { return *m_results; }
     bool stopSearch() const { return StopSearch; }
+    /// From the press that starts a search until its "Done.".
+    bool searchInProgress() const { return m_runInProgress; }
 
     // Event handlers.
     void PushButton1_Click();
@@ -115,11 +123,14 @@ private:
     void LoadHandPointer();
     void OpenHomePageAtRandom();
     void removeSelectedInputRow();
+    void beginSearch(bool toolReady);
+    void endSearch();
     void filterResults(const QString& procedure, const QString& prompt, bool containing);
     void info(const QString& text);
 
     Form1Context m_ctx;
-    std::unique_ptr<MetadataDump> m_dump;
+    std::unique_ptr<SearchRun> m_run;
+    QStringList m_unreadFiles;
     FileListModel* m_files = nullptr;
     ResultsModel* m_results = nullptr;
     class BarDisplay;

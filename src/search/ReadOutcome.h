@@ -1,0 +1,38 @@
+#pragma once
+
+#include "DumpParser.h"
+
+#include <QMetaType>
+#include <QString>
+#include <vector>
+
+namespace glim {
+
+/// What became of reading one file's metadata.
+struct ReadOutcome {
+    enum class Status {
+        Read,       ///< ExifTool reported on the file; `lines` holds its report
+        Missing,    ///< no such file, or it could not be looked at
+        NotRegular, ///< a device, FIFO, socket or folder: never handed to ExifTool
+        TimedOut,   ///< ExifTool took longer than the time limit and was ended
+        Failed,     ///< ExifTool could not read it (its own complaint is in `problem`)
+    };
+
+    Status status = Status::Read;
+    std::vector<MetadataLine> lines;
+    /// One line for the user when the file could not be read.
+    QString problem;
+
+    bool wasRead() const { return status == Status::Read; }
+
+    static ReadOutcome failure(Status status, QString problem) {
+        ReadOutcome outcome;
+        outcome.status = status;
+        outcome.problem = std::move(problem);
+        return outcome;
+    }
+};
+
+} // namespace glim
+
+Q_DECLARE_METATYPE(glim::ReadOutcome)

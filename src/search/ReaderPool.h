@@ -1,0 +1,110 @@
+#pragma once
+
+#include "ReadOutcome.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QThread;
+
+namespace glim {
+
+class WorkingFolder;
+
+/// The line of a warm ExifTool's argument stream that names `pathBytes` (an absolute path), or
+/// nothing when that stream cannot carry the name: names with CR or LF go in ExifTool's C-string
+/// form, which in turn mangles "$" and "@".
+std::optional<QByteArray> ArgumentLineFor(const QByteArray& pathBytes);
+
+/// The Perl configuration every warm reader starts with: the user's own ExifTool configuration,
+/// where ExifTool itself would look for it, then every tag table. With all tables loaded up front
+/// the order of a report's Composite lines no longer depends on the files read before.
+QByteArray ReaderConfiguration();
+
+/// The absolute form of a path (relative ones are taken from the current folder), bytes kept.
+QString AbsolutePath(const QString& path);
+
+/// Reads files' metadata with warm ExifTool processes, one per core, so that no file pays for
+/// starting Perl. Requests are answered through `fileRead`, in the order the readers finish.
+/// Files the warm readers cannot take, and files a reader died on, are read once more by the
+/// one-shot script path in the working folder.
+class ReaderPool : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        /// The ExifTool to run; empty: GLIMMERINE_EXIFTOOL or `exiftool` on PATH.
+        QString tool;
+        /// How many warm readers; 0: one per core.
+        int readers = 0;
+        /// How long one file may take before its reader is ended; 0: no limit.
+        int timeoutMs = 60000;
+        /// Where the one-shot path keeps its script and report; null: no one-shot path.
+        WorkingFolder* workingFolder = nullptr;
+    };
+
+    enum class State { NotStarted, Starting, Ready, Failed };
+
+    explicit ReaderPool(Options options, QObject* parent = nullptr);
+    /// Asks the readers to end, gives them a moment, then ends what is left.
+    ~ReaderPool() override;
+
+    /// Starts the readers in the background (again, after a failure); `started` follows.
+    void start();
+    State state() const { return m_state; }
+    /// ExifTool's version as it reports it, once started.
+    QString toolVersion() const { return m_version; }
+    int readerCount() const { return int(m_readers.size()); }
+    void setTimeoutMs(int ms) { m_options.timeoutMs = ms; }
+
+    /// Ends every reader at once (the program is ending without unwinding).
+    void endNow();
+
+    /// Queues one file; its outcome comes through `fileRead` with the returned ticket.
+    quint64 read(const QString& path);
+    /// Forgets a request. A reader busy with it is ended and started anew, so a file ExifTool
+    /// hangs on never holds anything up.
+    void abandon(quint64 ticket);
+
+Q_SIGNALS:
+    void started(bool ok);
+    void fileRead(quint64 ticket, const glim::ReadOutcome& outcome);
+
+private:
+    class Reader;
+    class OneShot;
+    friend class Reader;
+    struct Request {
+        quint64 ticket = 0;
+        QString path;
+        QByteArray line;
+        bool retried = false;
+    };
+
+    void readerStarted(Reader* reader, bool ok, const QString& version);
+    void readerDone(Reader* reader, const Request& request, const ReadOutcome& outcome);
+    void readerLost(Reader* reader, const Request& request, bool timedOut);
+    void dispatch();
+    void readOnce(const Request& request);
+    void finish(quint64 ticket, const ReadOutcome& outcome);
+
+    Options m_options;
+    QString m_tool;
+    QByteArray m_configPath;
+    State m_state = State::NotStarted;
+    QString m_version;
+    int m_pendingStarts = 0;
+    std::vector<std::unique_ptr<Reader>> m_readers;
+    std::deque<Request> m_queue;
+    quint64 m_nextTicket = 1;
+    QHash<quint64, bool> m_live; // tickets asked for and not yet answered or abandoned
+    std::unique_ptr<OneShot> m_oneShot;
+};
+
+} // namespace glim

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "ReadOutcome.h"
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace glim {
+
+class ProgressDisplay;
+class ReaderPool;
+
+/// Compares values with the phrase. The phrase is folded only when it changes, so a run folds
+/// it once and every value once.
+class PhraseMatcher {
+public:
+    /// True when the phrase occurs in the value; an empty value never matches.
+    bool matches(const QString& value, const QString& phrase, bool matchCase);
+
+private:
+    QString m_phrase;
+    QString m_folded;
+    bool m_hasPhrase = false;
+};
+
+/// One search over a list of files. Files are read ahead by every reader of the pool, but handed
+/// on strictly in list order; nothing here waits, everything is reported through signals.
+///
+/// For each file in turn it emits `fileStarted` (the window shows the file there), then looks for
+/// a stop; once the file's report is in, it emits the matching lines (or the failure) and goes on.
+/// While the awaited file is outstanding, a 100 ms tick counts the wait on the progress display:
+/// "Please wait.. N" after 50 ticks, and the bar's creep every 150.
+class SearchRun : public QObject {
+    Q_OBJECT
+public:
+    struct Settings {
+        /// Read afresh for every line, as the user may change them while the run goes on.
+        std::function<QString()> phrase;
+        std::function<bool()> matchCase;
+        /// Where the wait is shown; may be null.
+        ProgressDisplay* bar = nullptr;
+        int tickMs = 100;
+        /// How long a stopped run waits for its current file before abandoning it.
+        int stopGraceMs = 2000;
+        /// How many files may be read ahead of the awaited one, per reader.
+        int readAheadPerReader = 4;
+    };
+
+    SearchRun(ReaderPool& pool, QStringList paths, Settings settings, QObject* parent = nullptr);
+    ~SearchRun() override;
+
+    /// Starts the run; `finished` follows, at once for an empty list.
+    void start();
+    /// Ends the run after the current file; a current file still being read after the grace
+    /// period is abandoned.
+    void stop();
+    /// Ends the run now, abandoning whatever is being read.
+    void cancel();
+    bool isRunning() const { return m_running; }
+
+Q_SIGNALS:
+    void fileStarted(int index, int count, const QString& path);
+    void linesMatched(const QString& path, const std::vector<glim::MetadataLine>& lines);
+    void fileFailed(const QString& path, const QString& problem);
+    void finished(bool stopped);
+
+private:
+    void fileRead(quint64 ticket, const ReadOutcome& outcome);
+    void fillReadAhead();
+    void beginAwaited();
+    void completeAwaited(const ReadOutcome& outcome);
+    void tick();
+    void end(bool stopped);
+
+    ReaderPool& m_pool;
+    QStringList m_paths;
+    Settings m_settings;
+    PhraseMatcher m_matcher;
+
+    bool m_running = false;
+    bool m_stopAsked = false;
+    int m_awaited = 0;   // index (from 0) of the file whose result goes next
+    int m_submitted = 0; // files handed to the pool so far
+    QHash<quint64, int> m_tickets;
+    std::map<int, ReadOutcome> m_ready;
+    std::map<int, quint64> m_ticketOf;
+
+    QTimer m_ticker;
+    QTimer m_stopGrace;
+    int m_polls = 0;
+    QString m_progressText;
+    int m_progressValue = 0;
+};
+
+} // namespace glim
