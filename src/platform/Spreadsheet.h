@@ -11,7 +11,8 @@ public:
 
     /// True when some application can open .xlsx workbooks.
     virtual bool isInstalled() = 0;
-    /// Opens the workbook in that application, leaving it running for the user.
+    /// Opens the workbook in that application, leaving it running for the user. Throws
+    /// RuntimeError when no application could be started for it.
     virtual void openWorkbook(const QString& path) = 0;
 };
 

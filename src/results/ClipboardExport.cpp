@@ -2,6 +2,7 @@
 
 #include "AlignedText.h"
 #include "ResultTable.h"
+#include "common/RuntimeError.h"
 #include "platform/Clipboard.h"
 #include "search/ProgressDisplay.h"
 
@@ -48,7 +49,9 @@ void CopyListviewProperlySpaced(const ResultTable& list, Clipboard& clipboard) {
         return;
     const QString text = ClipboardText(list);
     ClearClipboard(clipboard);
-    SetClipboardText(clipboard, text);
+    if (!SetClipboardText(clipboard, text))
+        throw RuntimeError(QStringLiteral("The results could not be placed on the clipboard."),
+                           GeneralFailure);
 }
 
 } // namespace glim

@@ -9,13 +9,26 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <unistd.h>
 #include <vector>
 #include <xlsxwriter.h>
 
 namespace glim {
 
 namespace {
-constexpr int CellTextLimit = 32767; // characters a cell holds
+// A sheet stores text, not bytes: a name's bytes that are not UTF-8 (carried as lone surrogates)
+// are shown as U+FFFD, as a file manager shows them, so the workbook stays readable.
+QString cellDisplayForm(const QString& text) {
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const QChar c = out.at(i);
+        if (c.isHighSurrogate() && i + 1 < out.size() && out.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            out[i] = QChar(QChar::ReplacementCharacter);
+    }
+    return out;
+}
 } // namespace
 
 int ForEachSpreadsheetCell(const ResultTable& list, int maxSheetRows,
@@ -48,7 +61,7 @@ int ForEachSpreadsheetCell(const ResultTable& list, int maxSheetRows,
     return laidOut;
 }
 
-int WriteResultsWorkbook(const ResultTable& list, const QString& path, int maxSheetRows) {
+WorkbookContent WriteResultsWorkbook(const ResultTable& list, const QString& path, int maxSheetRows) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE; // rows go out in order; nothing is kept per cell
     const QByteArray nativePath = encodeBytes(path);
@@ -59,28 +72,37 @@ int WriteResultsWorkbook(const ResultTable& list, const QString& path, int maxSh
 
     std::vector<int> longest;
     lxw_error error = LXW_NO_ERROR;
-    const int laidOut =
-        ForEachSpreadsheetCell(list, maxSheetRows, [&](int row, int column, const QString& text) {
-            if (size_t(column) > longest.size())
-                longest.resize(size_t(column), 0);
-            longest[size_t(column - 1)] = std::max(longest[size_t(column - 1)], int(text.size()));
-            if (text.isEmpty())
-                return; // a value that was only "=" keeps its column and stays empty
-            const QByteArray utf8 = encodeBytes(text.left(CellTextLimit));
-            const lxw_error e = worksheet_write_string(sheet, lxw_row_t(row - 1), lxw_col_t(column - 1),
-                                                       utf8.constData(), nullptr);
-            if (e != LXW_NO_ERROR && error == LXW_NO_ERROR)
-                error = e;
-        });
+    WorkbookContent content;
+    content.rows = ForEachSpreadsheetCell(list, maxSheetRows, [&](int row, int column, const QString& text) {
+        if (size_t(column) > longest.size())
+            longest.resize(size_t(column), 0);
+        longest[size_t(column - 1)] = std::max(longest[size_t(column - 1)], int(text.size()));
+        if (text.isEmpty())
+            return; // a value that was only "=" keeps its column and stays empty
+        QString shown = cellDisplayForm(text);
+        if (shown.size() > CellTextLimit) {
+            // never half a surrogate pair at the cut
+            shown.truncate(shown.at(CellTextLimit - 1).isHighSurrogate() ? CellTextLimit - 1 : CellTextLimit);
+            ++content.cutCells;
+        }
+        const QByteArray utf8 = shown.toUtf8();
+        const lxw_error e = worksheet_write_string(sheet, lxw_row_t(row - 1), lxw_col_t(column - 1),
+                                                   utf8.constData(), nullptr);
+        if (e != LXW_NO_ERROR && error == LXW_NO_ERROR)
+            error = e;
+    });
     for (size_t c = 0; c < longest.size(); ++c)
         worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), std::min(255.0, longest[c] + 1.0), nullptr);
     const lxw_error closed = workbook_close(workbook);
-    if (error != LXW_NO_ERROR || closed != LXW_NO_ERROR)
+    if (error != LXW_NO_ERROR || closed != LXW_NO_ERROR) {
+        // Half a workbook is no workbook: nothing is left to be opened by mistake.
+        ::unlink(nativePath.constData());
         throw RuntimeError(
             QStringLiteral("The workbook %1 could not be written: %2")
                 .arg(path, QString::fromUtf8(lxw_strerror(error != LXW_NO_ERROR ? error : closed))),
             GeneralFailure);
-    return laidOut;
+    }
+    return content;
 }
 
 QString NewWorkbookPath() {

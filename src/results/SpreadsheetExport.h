@@ -9,6 +9,8 @@ class ResultTable;
 
 /// Rows a sheet holds, the header row included.
 inline constexpr int SheetRowLimit = 1048576;
+/// Characters a cell holds; longer texts are cut to it.
+inline constexpr int CellTextLimit = 32767;
 
 /// Walks the sheet's cells (rows and columns from 1) as the export lays them out: row 1 holds the
 /// headers of the columns whose cell in the first list row is not empty; each list row follows on
@@ -18,10 +20,17 @@ inline constexpr int SheetRowLimit = 1048576;
 int ForEachSpreadsheetCell(const ResultTable& list, int maxSheetRows,
                            const std::function<void(int row, int column, const QString& text)>& cell);
 
-/// Writes the list into a new workbook at `path`, column widths fitted to their longest text.
-/// Returns how many list rows it holds (fewer than the list's when the sheet is full). Throws
-/// RuntimeError when the workbook cannot be written.
-int WriteResultsWorkbook(const ResultTable& list, const QString& path, int maxSheetRows = SheetRowLimit);
+/// What went into a workbook.
+struct WorkbookContent {
+    int rows = 0;     ///< list rows it holds: fewer than the list's when the sheet is full
+    int cutCells = 0; ///< cells whose text was longer than a cell holds and was cut
+};
+
+/// Writes the list into a new workbook at `path`, column widths fitted to their longest text. Cell
+/// texts are always valid UTF-8: bytes of a path that were not UTF-8 become U+FFFD. Throws
+/// RuntimeError when the workbook cannot be written completely, and then leaves no file at `path`.
+WorkbookContent WriteResultsWorkbook(const ResultTable& list, const QString& path,
+                                     int maxSheetRows = SheetRowLimit);
 
 /// A new, unused file name for an export, in a folder that outlives the program.
 QString NewWorkbookPath();

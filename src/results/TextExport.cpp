@@ -9,6 +9,9 @@
 #include "search/ProgressDisplay.h"
 
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace glim {
 
@@ -33,11 +36,15 @@ bool SaveListviewProperlySpaced(const ResultTable& list, const QString& fileName
         trap(120, [&] { progress(10, writing); });
 
     // Written beside the target and put in its place only when complete, so that a failure never
-    // leaves half a file, nor destroys the one being replaced.
+    // leaves half a file, nor destroys the one being replaced. Only where the folder refuses a new
+    // file but the file itself may be written is it rewritten in place, as the user asked.
+    // Unbuffered, so that every write meets the disk at once and its failure is seen there and not
+    // lost in a flush at the end.
     QSaveFile file(fileName);
+    file.setDirectWriteFallback(true);
     bool created = false;
     trap(130, [&] {
-        if (!file.open(QIODevice::WriteOnly))
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             throw RuntimeError(
                 QStringLiteral("The file %1 could not be created: %2").arg(fileName, file.errorString()),
                 PathNotFound);
@@ -101,14 +108,28 @@ bool SaveListviewProperlySpaced(const ResultTable& list, const QString& fileName
     }
     bool saved = false;
     trap(180, [&] {
+        // Writing in place has no copy to fall back on: what was written stays, and the failure
+        // was told. A new file beside the target is dropped, leaving the old one as it was.
         if (failed) {
             file.cancelWriting();
+            file.commit();
             return;
         }
-        if (!file.commit())
-            throw RuntimeError(
-                QStringLiteral("The file %1 could not be saved: %2").arg(fileName, file.errorString()),
-                GeneralFailure);
+        // The data must be on the disk before the new file takes the old one's place.
+        QString problem;
+        if (file.error() != QFileDevice::NoError)
+            problem = file.errorString();
+        else if (::fsync(int(file.handle())) != 0)
+            problem = QString::fromLocal8Bit(std::strerror(errno));
+        if (!problem.isEmpty()) {
+            file.cancelWriting();
+            file.commit();
+        } else if (!file.commit()) {
+            problem = file.errorString();
+        }
+        if (!problem.isEmpty())
+            throw RuntimeError(QStringLiteral("The file %1 could not be saved: %2").arg(fileName, problem),
+                               GeneralFailure);
         saved = true;
     });
     if (bar) {

@@ -1,7 +1,9 @@
 #include "results/ResultsModel.h"
 #include "support/Fixtures.h"
+#include "support/SmallDisk.h"
 #include "support/WindowFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
@@ -61,6 +63,36 @@ TEST_F(ExportCommands, AFileThatCannotBeCreatedIsNotCalledSaved) {
     EXPECT_EQ(window->mousePointer(), WindowPointer::Default);
 }
 
+TEST_F(ExportCommands, SavingOntoAFullDiskKeepsTheOldFileAndIsNotCalledDone) {
+    test::SmallDisk disk;
+    if (!disk.isAvailable())
+        GTEST_SKIP() << disk.whyUnavailable().toStdString();
+    const QString path = disk.filePath("results.txt");
+    const QByteArray old = "the results saved last week\r\n";
+    test::writeFile(path, old);
+    disk.fill();
+    // Small enough to sit in a write buffer, large enough to need blocks the disk no longer has.
+    for (int i = 0; i < 40; ++i)
+        window->results().append(QString("/photos/%1.jpg").arg(i), {{"Comment", QString(100, u'c')}});
+    for (int r = 0; r < window->results().rows(); ++r)
+        window->results().setTicked(r, true);
+
+    fakes.dialogs.saveAnswers = {path};
+    fakes.boxes.questionAnswers = {true};
+    click("PushButton2");
+    EXPECT_EQ(read(path), old);
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{".filler", "results.txt"}));
+    QStringList errors;
+    for (const auto& box : fakes.boxes.shown)
+        if (box.title == "Application Error")
+            errors << box.text;
+    ASSERT_EQ(errors.size(), 1) << fakes.boxes.texts().join('\n').toStdString();
+    EXPECT_TRUE(errors[0].contains("in Vellisar2021/08/31.Main.SaveListviewProperlySpaced at line"));
+    EXPECT_FALSE(fakes.boxes.messageTexts().contains("Done."));
+    EXPECT_EQ(window->mousePointer(), WindowPointer::Default);
+}
+
 TEST_F(ExportCommands, CopyAlwaysConfirms) {
     fakes.clipboard.content = "kept";
     click("PushButton8");
@@ -73,6 +105,16 @@ TEST_F(ExportCommands, CopyAlwaysConfirms) {
         "Results have been copied to the clipboard.\r\rClick a text area where you normally "
         "type and press Ctrl+V to paste the clipboard.";
     EXPECT_EQ(fakes.boxes.messageTexts(), QStringList(2, confirmation));
+}
+
+TEST_F(ExportCommands, CopyTheClipboardRefusesIsReportedAndNotConfirmed) {
+    window->results().append("/a.jpg", {{"Make", "Canon"}});
+    window->results().setTicked(0, true);
+    fakes.clipboard.failuresLeft = 1000000;
+    click("PushButton8");
+    ASSERT_EQ(fakes.boxes.shown.size(), 1u) << fakes.boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(fakes.boxes.shown[0].title, "Application Error");
+    EXPECT_TRUE(fakes.boxes.shown[0].text.contains("Form1.PushButton8_Click"));
 }
 
 TEST_F(ExportCommands, SpreadsheetExport) {
@@ -100,7 +142,7 @@ TEST_F(ExportCommands, SpreadsheetExport) {
     EXPECT_EQ(fakes.boxes.shown.size(), 2u); // no completion message
 }
 
-TEST_F(ExportCommands, OpenAllOpensEachDistinctFileOnceWithPauses) {
+TEST_F(ExportCommands, OpenAllOpensEachDistinctFileOnceWithASecondAfterEach) {
     const QString a = out.filePath("a.jpg"), b = out.filePath("b.jpg"), upper = out.filePath("A.jpg");
     for (const QString& p : {a, b, upper})
         test::writeFile(p, "x");
@@ -110,12 +152,22 @@ TEST_F(ExportCommands, OpenAllOpensEachDistinctFileOnceWithPauses) {
     window->results().append(upper, {{"Make", "4"}});
     window->results().append(b, {{"Make", "5"}});
     window->results().append(gone, {{"Make", "6"}});
-    fakes.clock.step = 0.5;
+    fakes.clock.now = 1000;
+    fakes.clock.step = 0.25;
+    std::vector<double> openedAt;
+    fakes.desktop.whenOpened = [&](const QString&) { openedAt.push_back(fakes.clock.now); };
 
     click("PushButton16");
     EXPECT_EQ(fakes.desktop.openedPaths, (QStringList{a, upper, b}));
     EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{"Can not open this file. It does not exist."});
-    EXPECT_EQ(fakes.clock.readings, 3 * 3); // each pause: its start, then two half seconds
+    ASSERT_EQ(openedAt.size(), 3u);
+    EXPECT_EQ(openedAt[0], 1000); // no pause before the first
+    openedAt.push_back(fakes.clock.now);
+    for (size_t i = 1; i < openedAt.size(); ++i) {
+        // one second after each open, the last included; none for the missing file
+        EXPECT_GE(openedAt[i] - openedAt[i - 1], 1.0) << i;
+        EXPECT_LE(openedAt[i] - openedAt[i - 1], 1.0 + fakes.clock.step) << i;
+    }
     EXPECT_EQ(window->mousePointer(), WindowPointer::Default);
 }
 
@@ -143,6 +195,40 @@ TEST_F(ExportCommands, OpenSelected) {
     click("PushButton15");
     EXPECT_EQ(fakes.boxes.messageTexts().back(), "Can not open this file. It does not exist.");
     EXPECT_EQ(fakes.desktop.openedPaths.size(), 1);
+}
+
+TEST_F(ExportCommands, AWorkbookThatDoesNotFitOnTheDiskIsNeitherKeptNorOpened) {
+    test::SmallDisk disk;
+    if (!disk.isAvailable())
+        GTEST_SKIP() << disk.whyUnavailable().toStdString();
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(disk.path()));
+    quint32 seed = 7;
+    for (int r = 0; r < 60; ++r) {
+        QString value;
+        for (int i = 0; i < 2000; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            value += QChar(u'!' + (seed >> 16) % 90);
+        }
+        window->results().append(QString("/p/%1.jpg").arg(r), {{"Comment", value}});
+    }
+    click("PushButton14");
+    qputenv("XDG_DATA_HOME", dataHome);
+    EXPECT_TRUE(fakes.spreadsheet.opened.isEmpty());
+    ASSERT_EQ(fakes.boxes.shown.size(), 1u) << fakes.boxes.texts().join('\n').toStdString();
+    EXPECT_TRUE(fakes.boxes.shown[0].text.contains("Form1.PushButton14_Click"));
+    EXPECT_TRUE(QDir(disk.path() + "/Glimmerine/Exports").isEmpty());
+    EXPECT_EQ(window->mousePointer(), WindowPointer::Default);
+}
+
+TEST_F(ExportCommands, AWorkbookWithCutValuesSaysSoAndStillOpens) {
+    window->results().append("/a.jpg", {{"Comment", QString(40000, u'c')}, {"Make", "Canon"}});
+    click("PushButton14");
+    EXPECT_EQ(
+        fakes.boxes.messageTexts(),
+        QStringList{"Some values were longer than a spreadsheet cell holds (32,767 characters) and were "
+                    "cut."});
+    EXPECT_EQ(fakes.spreadsheet.opened.size(), 1);
 }
 
 } // namespace

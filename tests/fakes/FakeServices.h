@@ -56,11 +56,17 @@ public:
 
 class FakeDesktopOpener final : public DesktopOpener {
 public:
-    void openPath(const QString& path) override { openedPaths << path; }
+    void openPath(const QString& path) override {
+        openedPaths << path;
+        if (whenOpened)
+            whenOpened(path);
+    }
     void openAddress(const QString& address) override { openedAddresses << address; }
 
     QStringList openedPaths;
     QStringList openedAddresses;
+    /// Runs at each opened path, for a test that looks at what surrounds the request.
+    std::function<void(const QString&)> whenOpened;
 };
 
 class FakeClipboard final : public Clipboard {

@@ -1,3 +1,5 @@
+#include "common/NativeText.h"
+#include "common/RuntimeError.h"
 #include "fakes/FakeServices.h"
 #include "results/ClipboardExport.h"
 #include "results/OpenFiles.h"
@@ -6,8 +8,14 @@
 #include "results/TextExport.h"
 #include "search/ProgressDisplay.h"
 #include "support/Fixtures.h"
+#include "support/Permissions.h"
+#include "support/ScratchFolder.h"
+#include "support/Situation.h"
+#include "support/SmallDisk.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -72,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextExportWidths, ::testing::Values(
     WidthCase{"non-ASCII text counts UTF-16 units and is written as UTF-8",
               {{"/é", "Ort", "Zürich", true}},
               "Image\tMetadata Tag\tValue \t\r\n/\xc3\xa9   \tOrt         \tZ\xc3\xbcrich\t\r\n"}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    test::SituationName());
 // clang-format on
 
 TEST(TextExport, ProgressStepsAndIdleAtTheEnd) {
@@ -117,12 +125,48 @@ TEST(TextExport, FileThatCannotBeCreatedIsReportedOnceAndLeavesNothing) {
     PlainResultTable list({{"/a", "b", "c", true}});
     PlainProgress bar;
     EXPECT_FALSE(SaveListviewProperlySpaced(list, dir.filePath("missing/out.txt"), &bar, boxes));
-    ASSERT_EQ(boxes.shown.size(), 1u);
+    ASSERT_EQ(boxes.shown.size(), 1u) << boxes.texts().join("\n---\n").toStdString();
     EXPECT_TRUE(
         boxes.shown[0].text.contains("in Vellisar2021/08/31.Main.SaveListviewProperlySpaced at line"));
     EXPECT_FALSE(QFile::exists(dir.filePath("missing/out.txt")));
     EXPECT_EQ(bar.text(), "Progress Bar");
     EXPECT_EQ(bar.value(), 0);
+}
+
+TEST(TextExport, AWritableFileInAFolderThatTakesNoNewFileIsRewrittenInPlace) {
+    test::ScratchFolder dir;
+    const QString path = dir.filePath("results.txt");
+    test::writeFile(path, "old text that is longer than the new one, so a leftover tail would show");
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    test::FakeMessageBoxes boxes;
+    bool saved = false;
+    {
+        test::PermissionChecksApply asUser;
+        saved = SaveListviewProperlySpaced(table({{"/a", "T", "v", true}}), path, nullptr, boxes);
+    }
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join('\n').toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("Image\tMetadata Tag\tValue\t\r\n/a   \tT           \tv    \t\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"results.txt"});
+}
+
+TEST(TextExport, AFolderThatTakesNoNewFileIsNoReasonToWriteANewFileInPlace) {
+    test::ScratchFolder dir;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    test::FakeMessageBoxes boxes;
+    bool saved = true;
+    {
+        test::PermissionChecksApply asUser;
+        saved = SaveListviewProperlySpaced(table({{"/a", "T", "v", true}}), dir.filePath("new.txt"), nullptr,
+                                           boxes);
+    }
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 struct ClipCase {
@@ -155,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClipboardTextTest, ::testing::Values(
     ClipCase{"nothing ticked gives empty text",
              {{"/a", "T", "v", false}},
              ""}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    test::SituationName());
 // clang-format on
 
 TEST(ClipboardExport, EmptyListLeavesTheClipboardAndRetriesAreQuiet) {
@@ -202,7 +246,7 @@ TEST(SpreadsheetExport, LayoutReadBackCellByCell) {
                            {"/c.jpg", "Make", "Canon", true},
                            {"/d.jpg", "Formula", "==", false}, // only "=": an empty cell keeps its column
                            {"/e.jpg", "Note", "=SUM(A1)", false}});
-    EXPECT_EQ(WriteResultsWorkbook(list, path), 4);
+    EXPECT_EQ(WriteResultsWorkbook(list, path).rows, 4);
     const QMap<QString, QString> expected{
         {"A1", "Image"},    {"B1", "Value"}, // headers shift left
         {"A2", "/a=b.jpg"}, {"B2", "x1"},    // the empty tag moves the value left
@@ -218,7 +262,7 @@ TEST(SpreadsheetExport, ALongerListExportsWhatFits) {
     for (int i = 0; i < 10; ++i)
         rows.push_back({QString("/%1.jpg").arg(i), "T", "v", false});
     PlainResultTable list(rows);
-    EXPECT_EQ(WriteResultsWorkbook(list, dir.filePath("cut.xlsx"), 5), 4);
+    EXPECT_EQ(WriteResultsWorkbook(list, dir.filePath("cut.xlsx"), 5).rows, 4);
     const auto cells = readSheet(dir.filePath("cut.xlsx"));
     EXPECT_EQ(cells.value("A5"), "/3.jpg");
     EXPECT_FALSE(cells.contains("A6"));
@@ -234,13 +278,55 @@ TEST(OpenFiles, DistinctPathsInFirstSeenOrderExactly) {
     EXPECT_EQ(DistinctPaths(list), (QStringList{"/b.jpg", "/a.jpg", "/B.jpg"}));
 }
 
-TEST(OpenFiles, PauseLastsOneSecondAcrossMidnight) {
+TEST(SpreadsheetExport, CellsAreAlwaysUtf8AndOverlongValuesAreCutAndCounted) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.xlsx");
+    const QString emoji = QStringLiteral("\U0001F4F7");
+    const QString longValue = QString(CellTextLimit + 100, u'x');
+    // a pair that would straddle the cut loses both halves rather than one
+    const QString pairAtTheCut = QString(CellTextLimit - 1, u'y') + emoji + QStringLiteral("tail");
+    PlainResultTable list({{decodeBytes("/photos/caf\xe9.jpg"), "Comment", longValue, false},
+                           {"/photos/b.jpg", "Comment", pairAtTheCut, false},
+                           {"/photos/c.jpg", "Title", emoji, false}});
+    const WorkbookContent content = WriteResultsWorkbook(list, path);
+    EXPECT_EQ(content.rows, 3);
+    EXPECT_EQ(content.cutCells, 2);
+    const QMap<QString, QString> cells = readSheet(path);
+    EXPECT_EQ(cells.value("A2"), QStringLiteral("/photos/caf\uFFFD.jpg"));
+    EXPECT_EQ(cells.value("C2"), longValue.left(CellTextLimit));
+    EXPECT_EQ(cells.value("C3"), QString(CellTextLimit - 1, u'y'));
+    EXPECT_EQ(cells.value("C4"), emoji);
+}
+
+TEST(SpreadsheetExport, AWorkbookThatCannotBeWrittenCompletelyIsRemoved) {
+    test::SmallDisk disk;
+    if (!disk.isAvailable())
+        GTEST_SKIP() << disk.whyUnavailable().toStdString();
+    // Text that does not compress, so the workbook is larger than the disk.
+    std::vector<ResultRow> rows;
+    quint32 seed = 12345;
+    for (int r = 0; r < 60; ++r) {
+        QString value;
+        for (int i = 0; i < 2000; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            value += QChar(u'!' + (seed >> 16) % 90);
+        }
+        rows.push_back({QString("/p/%1.jpg").arg(r), "Comment", value, false});
+    }
+    const QString path = disk.filePath("out.xlsx");
+    EXPECT_THROW(WriteResultsWorkbook(PlainResultTable(rows), path), RuntimeError);
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST(OpenFiles, PauseEndsOneSecondAfterItsStartAcrossMidnight) {
     test::FakeClock clock;
-    clock.now = 86399.5;
+    const double start = 86399.5;
+    clock.now = start;
     clock.step = 0.25;
     PauseSeconds(1, clock);
-    EXPECT_EQ(clock.readings, 1 + 4); // the start, then 0.25 .. 1.0 later
-    EXPECT_LT(clock.now, 1.0);
+    const double lastReading = clock.now - clock.step + 86400;
+    EXPECT_GE(lastReading - start, 1.0);              // not before the second is over
+    EXPECT_LT(lastReading - start, 1.0 + clock.step); // and at the first reading after it
 }
 
 } // namespace

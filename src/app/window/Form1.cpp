@@ -751,12 +751,18 @@ void Form1::PushButton2_Click() {
 
 void Form1::PushButton8_Click() {
     ErrorTrap trap(m_ctx.services.boxes, {QStringLiteral("Form1"), QStringLiteral("PushButton8_Click"), {}});
-    trap(100, [&] { CopyListviewProperlySpaced(*m_results, m_ctx.services.clipboard); });
-    trap(110, [&] {
-        info(QStringLiteral(
-            "Results have been copied to the clipboard.\r\rClick a text area where you normally type "
-            "and press Ctrl+V to paste the clipboard."));
+    bool copied = false;
+    trap(100, [&] {
+        CopyListviewProperlySpaced(*m_results, m_ctx.services.clipboard);
+        copied = true;
     });
+    // Text the clipboard refused was reported and must not be said to be there.
+    if (copied)
+        trap(110, [&] {
+            info(QStringLiteral(
+                "Results have been copied to the clipboard.\r\rClick a text area where you normally type "
+                "and press Ctrl+V to paste the clipboard."));
+        });
 }
 
 bool Form1::SaveResultsAsExcelFileIsExcelInstalled() {
@@ -784,20 +790,28 @@ void Form1::PushButton14_Click() {
     }
     trap(120, [&] { setMousePointer(WindowPointer::Hourglass); });
     QString path;
-    int written = -1;
+    WorkbookContent written;
+    bool complete = false;
     trap(130, [&] {
         path = NewWorkbookPath();
         written = WriteResultsWorkbook(*m_results, path);
+        complete = true;
     });
-    if (written >= 0) {
+    if (complete) {
         // A sheet has room for a million rows; a longer list is exported as far as it fits.
-        if (written < m_results->rows())
+        if (written.rows < m_results->rows())
             trap(140, [&] {
                 info(QStringLiteral(
                          "A spreadsheet holds at most %L1 rows of results: the first %L1 of %L2 were "
                          "exported.")
-                         .arg(written)
+                         .arg(written.rows)
                          .arg(m_results->rows()));
+            });
+        if (written.cutCells > 0)
+            trap(145, [&] {
+                info(QStringLiteral(
+                    "Some values were longer than a spreadsheet cell holds (32,767 characters) "
+                    "and were cut."));
             });
         trap(150, [&] { m_ctx.services.spreadsheet.openWorkbook(path); });
     }

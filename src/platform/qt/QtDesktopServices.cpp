@@ -1,9 +1,11 @@
 #include "QtDesktopServices.h"
 
 #include "common/NativeText.h"
+#include "common/RuntimeError.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -68,8 +70,14 @@ QString QtFileDialogs::browseForFolder(const QString& prompt, const QString& sta
     return folder;
 }
 
+QUrl localFileUrl(const QString& path) {
+    const QString absolute = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + u'/' + path;
+    return QUrl::fromEncoded(QByteArrayLiteral("file://") + encodeBytes(absolute).toPercentEncoding("/"),
+                             QUrl::StrictMode);
+}
+
 void QtDesktopOpener::openPath(const QString& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    QDesktopServices::openUrl(localFileUrl(path));
 }
 
 void QtDesktopOpener::openAddress(const QString& address) {
@@ -89,7 +97,8 @@ bool QtClipboard::setText(const QString& text) {
     if (!clipboard)
         return false;
     clipboard->setText(text);
-    return true;
+    // The window system may refuse the text without a word: only what can be read back was set.
+    return clipboard->text() == text;
 }
 
 QString QtClipboard::text() const {
@@ -97,23 +106,52 @@ QString QtClipboard::text() const {
     return clipboard ? clipboard->text() : QString();
 }
 
-bool QtSpreadsheet::isInstalled() {
+namespace {
+
+bool hasSpreadsheetAssociation() {
     QProcess query;
     query.start(QStringLiteral("xdg-mime"),
                 {QStringLiteral("query"), QStringLiteral("default"),
                  QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet")});
-    if (query.waitForFinished(5000) && query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0 &&
-        !query.readAllStandardOutput().trimmed().isEmpty())
-        return true;
+    return query.waitForFinished(5000) && query.exitStatus() == QProcess::NormalExit &&
+           query.exitCode() == 0 && !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
+QString spreadsheetOnPath() {
     for (const char* name : {"localc", "libreoffice", "soffice", "gnumeric", "onlyoffice-desktopeditors"}) {
-        if (!QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty())
-            return true;
+        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!found.isEmpty())
+            return found;
     }
-    return false;
+    return {};
+}
+
+} // namespace
+
+bool QtSpreadsheet::isInstalled() {
+    return hasSpreadsheetAssociation() || !spreadsheetOnPath().isEmpty();
 }
 
 void QtSpreadsheet::openWorkbook(const QString& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (hasSpreadsheetAssociation()) {
+        if (!QDesktopServices::openUrl(localFileUrl(path)))
+            throw RuntimeError(
+                QStringLiteral("The workbook %1 could not be opened.").arg(displayEscaped(path)),
+                GeneralFailure);
+        return;
+    }
+    const QString program = spreadsheetOnPath();
+    if (program.isEmpty())
+        throw RuntimeError(QStringLiteral("No application to open %1 was found.").arg(displayEscaped(path)),
+                           FileNotFound);
+    // QProcess hands arguments on as UTF-8; a name that is not UTF-8 goes as its file URL, which
+    // these applications read as well, so its bytes arrive unchanged.
+    const QString argument =
+        holdsEscapedBytes(path) ? QString::fromLatin1(localFileUrl(path).toEncoded()) : path;
+    if (!QProcess::startDetached(program, {argument}))
+        throw RuntimeError(
+            QStringLiteral("%1 could not be started to open %2.").arg(program, displayEscaped(path)),
+            FileNotFound);
 }
 
 } // namespace glim

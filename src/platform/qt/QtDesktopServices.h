@@ -7,6 +7,7 @@
 #include "platform/Spreadsheet.h"
 
 #include <QPointer>
+#include <QUrl>
 #include <QWidget>
 
 namespace glim {
@@ -37,6 +38,10 @@ private:
     QPointer<QWidget> m_parent;
 };
 
+/// The file: URL of a local path made from the path's own bytes, so that a name that is not UTF-8
+/// reaches the desktop as the very same name.
+QUrl localFileUrl(const QString& path);
+
 /// QDesktopServices (xdg-open).
 class QtDesktopOpener final : public DesktopOpener {
 public:
@@ -52,7 +57,9 @@ public:
     QString text() const override;
 };
 
-/// The spreadsheet application associated with .xlsx files.
+/// The spreadsheet application associated with .xlsx files, or else a known one on PATH
+/// (LibreOffice Calc, Gnumeric, ONLYOFFICE), started with the workbook. Opening throws
+/// RuntimeError when neither can be started.
 class QtSpreadsheet final : public Spreadsheet {
 public:
     bool isInstalled() override;

@@ -1,0 +1,116 @@
+#include "platform/qt/QtDesktopServices.h"
+
+#include "common/NativeText.h"
+#include "support/Fixtures.h"
+#include "support/ScratchFolder.h"
+#include "support/Situation.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QObject>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace glim;
+
+namespace {
+
+/// Takes the desktop's file: requests instead of xdg-open, for as long as it lives.
+class FileUrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    FileUrlRecorder() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "record"); }
+    ~FileUrlRecorder() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> urls;
+
+public Q_SLOTS:
+    void record(const QUrl& url) { urls << url; }
+};
+
+struct UrlCase {
+    const char* situation;
+    QByteArray path;
+    QByteArray expected;
+};
+
+void PrintTo(const UrlCase& c, std::ostream* os) {
+    *os << c.situation;
+}
+
+class OpenPathUrl : public ::testing::TestWithParam<UrlCase> {};
+
+TEST_P(OpenPathUrl, CarriesTheNamesOwnBytes) {
+    FileUrlRecorder recorder;
+    QtDesktopOpener().openPath(decodeBytes(GetParam().path));
+    ASSERT_EQ(recorder.urls.size(), 1);
+    EXPECT_EQ(recorder.urls[0].toEncoded(), GetParam().expected);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, OpenPathUrl, ::testing::Values(
+    UrlCase{"a Latin-1 byte that is not UTF-8", "/photos/caf\xe9.jpg",           "file:///photos/caf%E9.jpg"},
+    UrlCase{"UTF-8 text",                       "/photos/caf\xc3\xa9.jpg",       "file:///photos/caf%C3%A9.jpg"},
+    UrlCase{"characters special in a URL",      "/p/50% #1?.jpg",                "file:///p/50%25%20%231%3F.jpg"},
+    UrlCase{"a folder with its closing slash",  "/opt/glim/Samples/",            "file:///opt/glim/Samples/"}),
+    test::SituationName());
+// clang-format on
+
+/// A PATH of its own for one test, holding small scripts that stand in for desktop programs.
+class StandInPath : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(bin.isValid());
+        savedPath = qgetenv("PATH");
+        // Only the stand-ins: no real desktop program can be found, nor started by mistake.
+        qputenv("PATH", bin.nativePath());
+    }
+    void TearDown() override { qputenv("PATH", savedPath); }
+
+    void script(const QString& name, const QByteArray& body) {
+        const QString path = bin.filePath(name);
+        test::writeFile(path, "#!/bin/sh\n" + body + "\n");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // Waits for the started program to leave its trace; the deadline only ends a broken run.
+    QByteArray traceOf(const QString& path) {
+        (void)QTest::qWaitFor([&] { return QFile::exists(path + ".done"); }, 30000);
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<not started>");
+    }
+
+    test::ScratchFolder bin;
+    QByteArray savedPath;
+};
+
+TEST_F(StandInPath, WithoutAnAssociationTheSpreadsheetOnPathOpensTheWorkbook) {
+    const QString trace = bin.filePath("trace");
+    script("localc", "printf '%s' \"$1\" > '" + QFile::encodeName(trace) + "'; : > '" +
+                         QFile::encodeName(trace) + ".done'");
+    QtSpreadsheet spreadsheet;
+    EXPECT_TRUE(spreadsheet.isInstalled());
+    spreadsheet.openWorkbook("/data/Glimmerine results.xlsx");
+    EXPECT_EQ(traceOf(trace), "/data/Glimmerine results.xlsx");
+}
+
+TEST_F(StandInPath, TheAssociationComesFirst) {
+    script("xdg-mime", "echo libreoffice-calc.desktop");
+    script("localc", ": > '" + QFile::encodeName(bin.filePath("localc-ran")) + "'");
+    FileUrlRecorder recorder;
+    QtSpreadsheet spreadsheet;
+    EXPECT_TRUE(spreadsheet.isInstalled());
+    spreadsheet.openWorkbook(decodeBytes("/data/r\xe9sultats.xlsx"));
+    ASSERT_EQ(recorder.urls.size(), 1);
+    EXPECT_EQ(recorder.urls[0].toEncoded(), "file:///data/r%E9sultats.xlsx");
+    EXPECT_FALSE(QFile::exists(bin.filePath("localc-ran")));
+}
+
+TEST_F(StandInPath, NoSpreadsheetAtAllIsNotInstalledAndOpeningSaysSo) {
+    QtSpreadsheet spreadsheet;
+    EXPECT_FALSE(spreadsheet.isInstalled());
+    EXPECT_THROW(spreadsheet.openWorkbook("/data/r.xlsx"), std::exception);
+}
+
+} // namespace
+
+#include "QtDesktopServicesTest.moc"
