@@ -1,5 +1,6 @@
 #include "app/core/SettingsStore.h"
 #include "app/window/Form1.h"
+#include "app/window/GuardedApplication.h"
 #include "platform/Clock.h"
 #include "platform/ProcessStarter.h"
 #include "platform/RandomSource.h"
@@ -7,17 +8,17 @@
 #include "platform/qt/QtDesktopServices.h"
 #include "search/WorkingFolder.h"
 
-#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    glim::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Glimmerine"));
     QApplication::setOrganizationName(QStringLiteral("Tarnwick"));
     QApplication::setApplicationVersion(QStringLiteral(GLIMMERINE_VERSION));
 
     glim::QtMessageBoxes boxes;
+    app.setErrorBoxes(&boxes);
     glim::QtFileDialogs dialogs;
     glim::QtDesktopOpener desktop;
     glim::QtClipboard clipboard;
@@ -47,5 +48,7 @@ int main(int argc, char** argv) {
     dialogs.setParent(&window);
     window.Form_Load();
     window.show();
-    return app.exec();
+    const int status = app.exec();
+    app.setErrorBoxes(nullptr);
+    return status;
 }
