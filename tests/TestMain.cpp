@@ -1,6 +1,6 @@
+#include "app/window/GuardedApplication.h"
 #include "support/ScratchFolder.h"
 
-#include <QApplication>
 #include <QByteArray>
 #include <QLocale>
 #include <cstdio>
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     {
-        QApplication app(argc, argv);
+        glim::GuardedApplication app(argc, argv);
         QLocale::setDefault(QLocale::c());
         ::testing::InitGoogleTest(&argc, argv);
         status = RUN_ALL_TESTS();

@@ -1,5 +1,6 @@
 #include "app/core/SettingsStore.h"
 #include "app/window/Form1.h"
+#include "app/window/GuardedApplication.h"
 #include "platform/Clock.h"
 #include "platform/ProcessStarter.h"
 #include "platform/RandomSource.h"
@@ -8,17 +9,17 @@
 #include "search/ReaderPool.h"
 #include "search/WorkingFolder.h"
 
-#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    glim::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Glimmerine"));
     QApplication::setOrganizationName(QStringLiteral("Tarnwick"));
     QApplication::setApplicationVersion(QStringLiteral(GLIMMERINE_VERSION));
 
     glim::QtMessageBoxes boxes;
+    app.setErrorBoxes(&boxes);
     glim::QtFileDialogs dialogs;
     glim::QtDesktopOpener desktop;
     glim::QtClipboard clipboard;
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
     glim::SystemRandom random;
     glim::SettingsStore settings;
     glim::InstallTerminationCleanup({});
-    glim::WorkingFolder workingFolder([](const QString& path) { glim::InstallTerminationCleanup(path); });
+    glim::WorkingFolder workingFolder([](const QString& path) { glim::SetCleanupFolder(path); });
     glim::ReaderPool readers({{}, 0, 60000, &workingFolder});
 
     // Closing the window ends the program at once, even in the middle of a search: the child and
@@ -52,7 +53,8 @@ int main(int argc, char** argv) {
     window.Form_Load();
     window.show();
     // The readers start behind the window's first paint; a search waits for them if it must.
-    QMetaObject::invokeMethod(
-        &readers, [&readers] { readers.start(); }, Qt::QueuedConnection);
-    return app.exec();
+    QMetaObject::invokeMethod(&readers, [&readers] { readers.start(); }, Qt::QueuedConnection);
+    const int status = app.exec();
+    app.setErrorBoxes(nullptr);
+    return status;
 }

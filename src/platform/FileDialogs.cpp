@@ -17,14 +17,15 @@ QString qtFilterFromPairs(const QString& filter) {
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         if (parts[i].isEmpty())
             continue;
-        QString patterns = parts[i + 1];
-        patterns.replace(u';', u' ');
-        // Qt reads the patterns from the parentheses; keep the description as the user sees it.
-        QString desc = parts[i];
-        const qsizetype paren = desc.indexOf(u'(');
-        if (paren > 0)
-            desc = desc.left(paren).trimmed();
-        entries << QStringLiteral("%1 (%2)").arg(desc, patterns);
+        QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+        // "*.*" is every file on Windows; here it would pass only names holding a dot.
+        for (QString& pattern : patterns) {
+            if (pattern == QStringLiteral("*.*"))
+                pattern = QStringLiteral("*");
+        }
+        // Qt reads the patterns from the last parentheses; the dialogs hide them, so the user
+        // sees the description exactly as written.
+        entries << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(u' '));
     }
     return entries.join(QStringLiteral(";;"));
 }

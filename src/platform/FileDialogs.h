@@ -31,7 +31,9 @@ public:
     virtual QString browseForFolder(const QString& prompt, const QString& startFolder) = 0;
 };
 
-/// Turns "Desc|pat1;pat2|Desc2|pat|" into Qt's "Desc (pat1 pat2);;Desc2 (pat)" form.
+/// Turns "Desc|pat1;pat2|Desc2|pat|" into Qt's "Desc (pat1 pat2);;Desc2 (pat)" form, for a
+/// dialog that hides the patterns (QFileDialog::HideNameFilterDetails) and so shows each
+/// description as written. The Windows pattern "*.*" becomes "*".
 QString qtFilterFromPairs(const QString& filter);
 
 } // namespace glim

@@ -154,7 +154,7 @@ int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
 
     // The working folder is made only if a file needs the one-shot path.
     InstallTerminationCleanup({});
-    WorkingFolder folder([](const QString& made) { InstallTerminationCleanup(made); });
+    WorkingFolder folder([](const QString& made) { SetCleanupFolder(made); });
     ReaderPool readers({{}, 0, int(timeoutSeconds * 1000), &folder});
     QEventLoop loop;
     if (!files.isEmpty()) {

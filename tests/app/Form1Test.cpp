@@ -1,7 +1,11 @@
+#include "app/window/GuardedApplication.h"
+#include "app/window/LiteralProgressBar.h"
+#include "common/RuntimeError.h"
 #include "filelist/FileListModel.h"
 #include "results/ResultsModel.h"
 #include "support/Fixtures.h"
 #include "support/Permissions.h"
+#include "support/SituationName.h"
 #include "support/WindowFixture.h"
 
 #include <QCheckBox>
@@ -12,6 +16,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyleOptionProgressBar>
 #include <QTest>
 #include <QTreeView>
 
@@ -126,7 +131,7 @@ TEST_F(Form1Layout, LookFontsTooltipsColumnsAndIdleBar) {
         EXPECT_EQ(resultsList->columnWidth(c), widths[c]);
     }
     auto* bar = control<QProgressBar>("ProgressBar1");
-    EXPECT_EQ(bar->format(), "Progress Bar");
+    EXPECT_EQ(bar->text(), "Progress Bar");
     EXPECT_EQ(bar->value(), 0);
     EXPECT_EQ(bar->minimum(), 0);
     EXPECT_EQ(bar->maximum(), 100);
@@ -180,15 +185,186 @@ TEST_F(Form1Behaviour, MatchCaseSurvivesARestart) {
     EXPECT_TRUE(fakes.boxes.shown.empty());
 }
 
-TEST_F(Form1Behaviour, StoredMatchCaseThatIsNotANumberIsReportedAndStartUpGoesOn) {
-    settings->write(AppName, SectionName, "Check4", "yes");
+struct StoredMatchCase {
+    const char* situation;
+    const char* stored;
+    Qt::CheckState state;
+    const char* error; // description in the start-up error box, or nullptr for none
+};
+
+class StoredMatchCaseTest : public WindowFixture, public ::testing::WithParamInterface<StoredMatchCase> {};
+
+TEST_P(StoredMatchCaseTest, SetsTheBoxOrIsReportedAndStartUpGoesOn) {
+    const StoredMatchCase& c = GetParam();
+    settings->write(AppName, SectionName, "Check4", c.stored);
+    Form1& form = start();
+    EXPECT_EQ(control<QCheckBox>("Check4")->checkState(), c.state);
+    if (c.error) {
+        ASSERT_EQ(fakes.boxes.shown.size(), 1u);
+        EXPECT_TRUE(fakes.boxes.shown[0].text.startsWith(
+            QString::fromUtf8(c.error) + "\r\nin Vellisar2021/08/31.Form1.Form_Load at line 190"))
+            << fakes.boxes.shown[0].text.toStdString();
+        EXPECT_EQ(fakes.boxes.shown[0].title, "Application Error");
+    } else {
+        EXPECT_TRUE(fakes.boxes.shown.empty()) << fakes.boxes.texts().join("|").toStdString();
+    }
+    EXPECT_EQ(form.fileList().headerText(), "Image(s)");
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, StoredMatchCaseTest, ::testing::Values(
+    StoredMatchCase{"ticked",                 "1",     Qt::Checked,          nullptr},
+    StoredMatchCase{"ticked written as 1.0",  "1.0",   Qt::Checked,          nullptr},
+    StoredMatchCase{"grey",                   "2",     Qt::PartiallyChecked, nullptr},
+    StoredMatchCase{"not a number",           "yes",   Qt::Unchecked,        "Type mismatch"},
+    StoredMatchCase{"too large for the type", "70000", Qt::Unchecked,        "Overflow"},
+    StoredMatchCase{"a number of no state",   "3",     Qt::Unchecked,        "Invalid property value"}),
+    test::BySituation());
+// clang-format on
+
+TEST_F(Form1Behaviour, ClicksOnAGreyMatchCaseOnlyTickAndUntick) {
+    settings->write(AppName, SectionName, "Check4", "2");
+    start();
+    auto* box = control<QCheckBox>("Check4");
+    ASSERT_EQ(box->checkState(), Qt::PartiallyChecked);
+    QStringList stored;
+    for (int click = 0; click < 4; ++click) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        EXPECT_NE(box->checkState(), Qt::PartiallyChecked) << click;
+        stored << settings->read(AppName, SectionName, "Check4", 0);
+    }
+    EXPECT_EQ(stored, (QStringList{"0", "1", "0", "1"}));
+    QTest::keyClick(box, Qt::Key_Space);
+    EXPECT_EQ(box->checkState(), Qt::Unchecked);
+}
+
+TEST_F(Form1Behaviour, MatchCaseThatCannotBeSavedIsReportedAndTheProgramGoesOn) {
+    // A settings file that is a folder can be neither read nor written.
+    ASSERT_TRUE(QDir(configDir.path()).mkdir("Tarnwick.ini"));
+    start();
+    const size_t atStart = fakes.boxes.shown.size();
+    auto* box = control<QCheckBox>("Check4");
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    EXPECT_TRUE(box->isChecked());
+    ASSERT_EQ(fakes.boxes.shown.size(), atStart + 1);
+    EXPECT_TRUE(fakes.boxes.shown.back().text.startsWith(
+        "The setting Check4 could not be saved in " + settings->filePath(AppName) +
+        "\r\nin Vellisar2021/08/31.Form1.Check4_Click at line 100"))
+        << fakes.boxes.shown.back().text.toStdString();
+    EXPECT_EQ(fakes.boxes.shown.back().icon, MessageBoxes::Icon::Exclamation);
+}
+
+TEST_F(Form1Behaviour, DamagedSettingsFileIsKeptAsideAndSaidOnce) {
+    test::writeFile(settings->filePath(AppName), "[Glimmerine\nCheck4=1\n");
+    start();
+    const QString ini = settings->filePath(AppName);
+    ASSERT_EQ(fakes.boxes.shown.size(), 1u) << fakes.boxes.texts().join("|").toStdString();
+    EXPECT_EQ(fakes.boxes.shown[0].text, "The settings file " + ini +
+                                             " could not be read, so Glimmerine starts with its default "
+                                             "settings. The damaged file was kept as " +
+                                             ini + ".damaged.");
+    EXPECT_EQ(fakes.boxes.shown[0].icon, MessageBoxes::Icon::None);
+    EXPECT_EQ(fakes.boxes.shown[0].title, "Glimmerine");
+    EXPECT_FALSE(control<QCheckBox>("Check4")->isChecked());
+    EXPECT_TRUE(QFileInfo::exists(ini + ".damaged"));
+
+    start();
+    EXPECT_EQ(fakes.boxes.shown.size(), 1u);
+}
+
+TEST(EventDispatch, AnExceptionLeavingAHandlerShowsTheErrorBoxAndTheProgramGoesOn) {
+    auto* app = dynamic_cast<GuardedApplication*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    test::FakeMessageBoxes boxes;
+    app->setErrorBoxes(&boxes);
+    QPushButton button("Throw");
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&] {
+        ++clicks;
+        throw RuntimeError("Object variable or With block variable not set", 91);
+    });
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    app->setErrorBoxes(nullptr);
+    EXPECT_EQ(clicks, 2);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith("Object variable or With block variable not set\r\n"
+                                               "in Vellisar2021/08/31.Main.DispatchEvent at line 100"));
+    EXPECT_EQ(boxes.shown[0].title, "Application Error");
+}
+
+TEST_F(Form1Behaviour, FocusStartsOnTheInputListSoSpaceOpensNothing) {
+    Form1& form = start();
+    EXPECT_EQ(form.focusWidget(), control<QWidget>("ListView1"));
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(QApplication::focusWidget(), control<QWidget>("ListView1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(fakes.boxes.shown.empty()) << fakes.boxes.texts().join("|").toStdString();
+}
+
+TEST_F(Form1Behaviour, WindowFramesAndCheckBoxLookWhiteWithoutASkin) {
+    Form1& form = start();
+    const QImage image = form.grab().toImage();
+    auto* frame1 = control<QWidget>("Frame1");
+    auto* frame2 = control<QWidget>("Frame2");
+    auto* box = control<QWidget>("Check4");
+    struct Spot {
+        const char* where;
+        QPoint point;
+    };
+    // Points of bare background: right of the caption of the check box, inside the frames away
+    // from their borders and children, and the window's own margin.
+    const Spot spots[] = {
+        {"window", {3, 3}},
+        {"window between controls", {530, 240}},
+        {"check box", box->mapTo(&form, QPoint(box->width() - 2, box->height() / 2))},
+        {"check box bottom", box->mapTo(&form, QPoint(box->width() - 4, box->height() - 1))},
+        {"frame 1 inside", frame1->mapTo(&form, QPoint(frame1->width() - 30, frame1->height() - 10))},
+        {"frame 1 under the box", frame1->mapTo(&form, QPoint(200, frame1->height() - 6))},
+        {"frame 2 inside", frame2->mapTo(&form, QPoint(frame2->width() - 10, frame2->height() - 6))},
+    };
+    for (const Spot& spot : spots)
+        EXPECT_EQ(QColor(image.pixel(spot.point)), QColor(Qt::white)) << spot.where;
+}
+
+TEST_F(Form1Behaviour, SkinThatQtCannotParseIsReportedAndNotApplied) {
+    QDir(programDir.path()).mkpath("x");
+    test::writeFile(programDir.filePath("x/o.cjs"), "QPushButton { color: #123456; ");
     Form1& form = start();
     ASSERT_EQ(fakes.boxes.shown.size(), 1u);
-    EXPECT_TRUE(fakes.boxes.shown[0].text.startsWith(
-        "Type mismatch\r\nin Vellisar2021/08/31.Form1.Form_Load at line "));
-    EXPECT_EQ(fakes.boxes.shown[0].title, "Application Error");
-    EXPECT_FALSE(control<QCheckBox>("Check4")->isChecked());
+    EXPECT_TRUE(fakes.boxes.shown[0].text.contains("could not be loaded"));
+    EXPECT_TRUE(fakes.boxes.shown[0].text.contains("Form1.Form_Load at line 100"));
+    EXPECT_TRUE(form.styleSheet().isEmpty());
     EXPECT_EQ(form.fileList().headerText(), "Image(s)");
+}
+
+TEST_F(Form1Behaviour, ProgressBarShowsFileNamesWithPercentSignsLiterally) {
+    QTemporaryDir images;
+    const QStringList names = {"a%v.jpg", "50%.jpg", "%p%m%%.jpg"};
+    for (const QString& name : names)
+        test::makeImage(images.filePath(name));
+    start();
+    for (const QString& name : names)
+        window->fileList().append(images.filePath(name));
+    auto* bar = control<QProgressBar>("ProgressBar1");
+    QStringList shown;
+    QObject::connect(bar, &QProgressBar::valueChanged, [&] {
+        // What the style paints is the text of the bar's style option.
+        struct Probe : LiteralProgressBar {
+            using LiteralProgressBar::initStyleOption;
+        };
+        QStyleOptionProgressBar option;
+        static_cast<Probe*>(static_cast<LiteralProgressBar*>(bar))->initStyleOption(&option);
+        shown << option.text;
+    });
+    control<QLineEdit>("Text1")->setText("no such text anywhere");
+    control<QPushButton>("PushButton1")->click();
+    // The text is set just after the value, so each value shows the text of the file before.
+    EXPECT_EQ(shown, (QStringList{"Progress Bar", "Processing: a%v.jpg", "Processing: 50%.jpg",
+                                  "Processing: %p%m%%.jpg"}))
+        << shown.join("|").toStdString();
 }
 
 TEST_F(Form1Behaviour, HomePageOpensOnlyOnTheSeventhOfAHundred) {
@@ -385,7 +561,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResultsFilterTest, ::testing::Values(
     FilterCase{"a blank is searched as such", true,  " ",      {A, A, C}},
     FilterCase{"not containing keeps matches",false, "PHOTOS", {A, A, B}},
     FilterCase{"empty answer changes nothing",true,  "",       {A, A, B, C}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    test::BySituation());
 // clang-format on
 
 TEST_F(ResultsCommands, ClearResultsAndGesturesThatChangeNothing) {

@@ -1,6 +1,7 @@
 #include "common/FileHelpers.h"
 
 #include "common/NativeText.h"
+#include "support/SituationName.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -36,6 +37,7 @@ TEST(FileExists, NameThatIsNotUtf8) {
 }
 
 struct NameCase {
+    const char* situation;
     const char* path;
     const char* name;
 };
@@ -48,15 +50,17 @@ TEST_P(FileNameFromPathTest, TakesTheTextAfterTheLastSlash) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, FileNameFromPathTest, ::testing::Values(
-    NameCase{"/home/ann/test/1.txt", "1.txt"},      // ordinary path
-    NameCase{"photo.jpg",            "photo.jpg"},  // no folder
-    NameCase{"/home/ann/",           ""},           // ends in a separator
-    NameCase{"C:\\test\\1.txt",      "C:\\test\\1.txt"}, // a backslash is a name character
-    NameCase{"/",                    ""},           // the root
-    NameCase{"",                     ""}));         // empty text
+    NameCase{"ordinary path",                 "/home/ann/test/1.txt", "1.txt"},
+    NameCase{"no folder",                     "photo.jpg",            "photo.jpg"},
+    NameCase{"ends in a separator",           "/home/ann/",           ""},
+    NameCase{"a backslash is a name character", "C:\\test\\1.txt",  "C:\\test\\1.txt"},
+    NameCase{"the root",                      "/",                    ""},
+    NameCase{"empty text",                    "",                     ""}),
+    test::BySituation());
 // clang-format on
 
 struct CollapseCase {
+    const char* situation;
     const char* in;
     const char* out;
 };
@@ -69,13 +73,14 @@ TEST_P(RemoveDoubleBackslashesTest, CollapsesRunsOfSlashes) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, RemoveDoubleBackslashesTest, ::testing::Values(
-    CollapseCase{"/photos//a.jpg",     "/photos/a.jpg"},  // folder + "/" + name from a folder with a slash
-    CollapseCase{"////srv//s//a.jpg",  "/srv/s/a.jpg"},   // leading run included
-    CollapseCase{"//a.jpg",            "/a.jpg"},         // the root chosen as folder
-    CollapseCase{"/a/b.jpg",           "/a/b.jpg"},       // nothing to do
-    CollapseCase{"a\\\\b",             "a\\\\b"},         // backslashes are name characters
-    CollapseCase{"",                   ""},
-    CollapseCase{"/",                  "/"}));
+    CollapseCase{"folder ending in a slash plus name", "/photos//a.jpg",    "/photos/a.jpg"},
+    CollapseCase{"leading run included",               "////srv//s//a.jpg", "/srv/s/a.jpg"},
+    CollapseCase{"the root chosen as folder",          "//a.jpg",           "/a.jpg"},
+    CollapseCase{"nothing to do",                      "/a/b.jpg",          "/a/b.jpg"},
+    CollapseCase{"backslashes are name characters",    "a\\\\b",            "a\\\\b"},
+    CollapseCase{"empty text",                         "",                  ""},
+    CollapseCase{"the root alone",                     "/",                 "/"}),
+    test::BySituation());
 // clang-format on
 
 TEST(HasBadCharacters, ControlCharactersOnly) {

@@ -1,5 +1,8 @@
 #include "Form1.h"
 
+#include "ClearFrameStyle.h"
+#include "LiteralProgressBar.h"
+#include "TwoStateClickCheckBox.h"
 #include "app/core/SampleFiles.h"
 #include "app/core/SettingsStore.h"
 #include "common/ErrorTrap.h"
@@ -40,6 +43,7 @@
 #include <QScreen>
 #include <QTreeView>
 #include <QtEndian>
+#include <QtGlobal>
 #include <algorithm>
 #include <cmath>
 
@@ -98,6 +102,34 @@ QPoint curHotSpot(const QByteArray& data) {
     return {qFromLittleEndian<quint16>(p + 10), qFromLittleEndian<quint16>(p + 12)};
 }
 
+// Qt tells of a style sheet it cannot parse only by a warning, at the moment it first reads it:
+// while alive, such warnings are caught here and every other message goes on as before.
+class StyleSheetParseWatch {
+public:
+    StyleSheetParseWatch() {
+        s_failed = false;
+        s_previous = qInstallMessageHandler(&StyleSheetParseWatch::handle);
+    }
+    ~StyleSheetParseWatch() { qInstallMessageHandler(s_previous); }
+    StyleSheetParseWatch(const StyleSheetParseWatch&) = delete;
+    StyleSheetParseWatch& operator=(const StyleSheetParseWatch&) = delete;
+
+    bool failed() const { return s_failed; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (type == QtWarningMsg && message.contains(QLatin1String("Could not parse"))) {
+            s_failed = true;
+            return;
+        }
+        if (s_previous)
+            s_previous(type, context, message);
+    }
+
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline bool s_failed = false;
+};
+
 } // namespace
 
 QString ApplicationTitleFor(const QString& productName) {
@@ -131,24 +163,21 @@ QString HelpText() {
            ContactPageAddress;
 }
 
-/// The window's progress bar as the search and the exports drive it. The bar's format string
-/// reads "%" specially, so the text is kept apart and escaped.
+/// The window's progress bar as the search and the exports drive it.
 class Form1::BarDisplay final : public ProgressDisplay {
 public:
-    explicit BarDisplay(QProgressBar* bar) : m_bar(bar) {}
+    explicit BarDisplay(LiteralProgressBar* bar) : m_bar(bar) {}
 
     int value() const override { return m_bar->value(); }
     void setValue(double value) override { m_bar->setValue(int(std::clamp(std::floor(value), 0.0, 100.0))); }
     QString text() const override { return m_text; }
     void setText(const QString& text) override {
         m_text = text;
-        QString format = text;
-        format.replace(u'%', QStringLiteral("%%"));
-        m_bar->setFormat(format);
+        m_bar->setLiteralText(text);
     }
 
 private:
-    QProgressBar* m_bar;
+    LiteralProgressBar* m_bar;
     QString m_text;
 };
 
@@ -161,11 +190,18 @@ Form1::Form1(Form1Context context, QWidget* parent) : QWidget(parent), m_ctx(std
     m_appTitle = ProductName;
     buildControls();
     wireEvents();
+    m_ctx.settings.setDamageNotice([this](const QString& damaged, const QString& copy) {
+        info(QStringLiteral("The settings file %1 could not be read, so Glimmerine starts with its "
+                            "default settings. The damaged file was kept as %2.")
+                 .arg(damaged, copy));
+    });
     if (QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+    m_ctx.settings.setDamageNotice({});
+}
 
 void Form1::buildControls() {
     QFont windowFont(QStringLiteral("Arial"), 9, QFont::Bold);
@@ -221,20 +257,21 @@ void Form1::buildControls() {
 
     Frame1 = new QGroupBox(QStringLiteral("Match Option"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Check4 = new QCheckBox(QStringLiteral("Match case"), Frame1);
+    Check4 = new TwoStateClickCheckBox(QStringLiteral("Match case"), Frame1);
     Check4->setObjectName(QStringLiteral("Check4"));
     Frame2 = new QGroupBox(QStringLiteral("Search For This Text Within Metadata"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     Text1 = new QLineEdit(Frame2);
     Text1->setObjectName(QStringLiteral("Text1"));
 
-    ProgressBar1 = new QProgressBar(this);
+    auto* bar = new LiteralProgressBar(this);
+    ProgressBar1 = bar;
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(true);
     ProgressBar1->setAlignment(Qt::AlignCenter);
-    m_bar = std::make_unique<BarDisplay>(ProgressBar1);
+    m_bar = std::make_unique<BarDisplay>(bar);
     m_bar->setText(IdleProgressText);
 
     std::vector<std::pair<int, QWidget*>> tabOrder;
@@ -249,6 +286,9 @@ void Form1::buildControls() {
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+    // The window opens with the focus where Tab starts, not on the first control made ("Help",
+    // which a stray Space would press).
+    tabOrder.front().second->setFocus();
 }
 
 void Form1::wireEvents() {
@@ -408,14 +448,11 @@ void Form1::Form_Load() {
         ListView2->setColumnWidth(2, px(2000));
     });
     trap(190, [&] {
-        const QString stored = m_ctx.settings.read(AppName, SectionName, QStringLiteral("Check4"), 0);
-        bool ok = false;
-        const int value = stored.trimmed().toInt(&ok);
-        if (!ok)
-            throw RuntimeError(QStringLiteral("Type mismatch"), 13);
+        const int value =
+            StoredTextToInteger(m_ctx.settings.read(AppName, SectionName, QStringLiteral("Check4"), 0));
         if (value < 0 || value > 2)
             throw RuntimeError(QStringLiteral("Invalid property value"), 380);
-        Check4->setTristate(value == 2);
+        // A stored 2 shows grey; the box itself only ever ticks and unticks.
         Check4->setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
     });
 }
@@ -423,27 +460,37 @@ void Form1::Form_Load() {
 void Form1::ApplySkin() {
     const QString skin = m_ctx.programFolder + QStringLiteral("/x/o.cjs");
     const QFileInfo info(skin);
-    if (info.exists() && info.isFile()) {
-        const QColor face = palette().color(QPalette::Button);
-        for (QWidget* w : std::initializer_list<QWidget*>{this, Frame1, Frame2, Check4}) {
-            QPalette pal = w->palette();
-            pal.setColor(QPalette::Window, face);
-            w->setPalette(pal);
-            w->setAutoFillBackground(true);
-        }
-        QFile file(skin);
-        if (!file.open(QIODevice::ReadOnly))
-            throw RuntimeError(
-                QStringLiteral("The skin %1 could not be loaded: %2").arg(skin, file.errorString()),
-                PermissionDenied);
-        setStyleSheet(QString::fromUtf8(file.readAll()));
-        return;
-    }
+    const bool skinned = info.exists() && info.isFile();
+    const QColor background = skinned ? palette().color(QPalette::Button) : QColor(Qt::white);
     for (QWidget* w : std::initializer_list<QWidget*>{this, Frame1, Frame2, Check4}) {
         QPalette pal = w->palette();
-        pal.setColor(QPalette::Window, Qt::white);
+        pal.setColor(QPalette::Window, background);
         w->setPalette(pal);
         w->setAutoFillBackground(true);
+    }
+    // A check box fills with its button colour unless told otherwise.
+    Check4->setBackgroundRole(QPalette::Window);
+    if (!skinned) {
+        auto* frames = new ClearFrameStyle;
+        frames->setParent(this);
+        Frame1->setStyle(frames);
+        Frame2->setStyle(frames);
+        return;
+    }
+    QFile file(skin);
+    if (!file.open(QIODevice::ReadOnly))
+        throw RuntimeError(
+            QStringLiteral("The skin %1 could not be loaded: %2").arg(skin, file.errorString()),
+            PermissionDenied);
+    const QString sheet = QString::fromUtf8(file.readAll());
+    StyleSheetParseWatch watch;
+    setStyleSheet(sheet);
+    ensurePolished();
+    if (watch.failed()) {
+        setStyleSheet(QString());
+        throw RuntimeError(
+            QStringLiteral("The skin %1 could not be loaded: it is not a style sheet Qt can read").arg(skin),
+            GeneralFailure);
     }
 }
 
@@ -488,10 +535,13 @@ void Form1::closeEvent(QCloseEvent* event) {
 // Small handlers
 
 void Form1::Check4_Click() {
-    // Stored as 0 unticked, 1 ticked, 2 grey.
-    const Qt::CheckState state = Check4->checkState();
-    const int value = state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0;
-    m_ctx.settings.write(AppName, SectionName, QStringLiteral("Check4"), QString::number(value));
+    ErrorTrap trap(m_ctx.services.boxes, {QStringLiteral("Form1"), QStringLiteral("Check4_Click"), {}});
+    trap(100, [&] {
+        // Stored as 0 unticked, 1 ticked, 2 grey.
+        const Qt::CheckState state = Check4->checkState();
+        const int value = state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0;
+        m_ctx.settings.write(AppName, SectionName, QStringLiteral("Check4"), QString::number(value));
+    });
 }
 
 void Form1::PushButton12_Click() {

@@ -45,8 +45,8 @@ QString QtMessageBoxes::input(const QString& prompt, const QString& title, const
 }
 
 OpenFilesAnswer QtFileDialogs::openFiles(const QString& title, const QString& filter) {
-    const QStringList files =
-        QFileDialog::getOpenFileNames(m_parent, title, QString(), qtFilterFromPairs(filter));
+    const QStringList files = QFileDialog::getOpenFileNames(
+        m_parent, title, QString(), qtFilterFromPairs(filter), nullptr, QFileDialog::HideNameFilterDetails);
     OpenFilesAnswer answer;
     if (files.size() == 1) {
         answer.singlePath = files.first();
@@ -60,7 +60,8 @@ OpenFilesAnswer QtFileDialogs::openFiles(const QString& title, const QString& fi
 
 QString QtFileDialogs::saveFile(const QString& title, const QString& filter) {
     return QFileDialog::getSaveFileName(m_parent, title, QString(), qtFilterFromPairs(filter), nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+                                        QFileDialog::DontConfirmOverwrite |
+                                            QFileDialog::HideNameFilterDetails);
 }
 
 QString QtFileDialogs::browseForFolder(const QString& prompt, const QString& startFolder) {

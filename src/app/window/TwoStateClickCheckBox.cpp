@@ -1,0 +1,11 @@
+#include "TwoStateClickCheckBox.h"
+
+namespace glim {
+
+void TwoStateClickCheckBox::nextCheckState() {
+    // Setting the grey state makes a QCheckBox three-state for good; a click ends that.
+    setTristate(false);
+    QCheckBox::nextCheckState();
+}
+
+} // namespace glim
