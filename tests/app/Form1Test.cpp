@@ -361,6 +361,7 @@ TEST_F(Form1Behaviour, ProgressBarShowsFileNamesWithPercentSignsLiterally) {
     });
     control<QLineEdit>("Text1")->setText("no such text anywhere");
     control<QPushButton>("PushButton1")->click();
+    ASSERT_TRUE(waitForSearch());
     // The text is set just after the value, so each value shows the text of the file before.
     EXPECT_EQ(shown, (QStringList{"Progress Bar", "Processing: a%v.jpg", "Processing: 50%.jpg",
                                   "Processing: %p%m%%.jpg"}))
