@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -43,17 +42,8 @@ QString QtMessageBoxes::input(const QString& prompt, const QString& title, const
 }
 
 OpenFilesAnswer QtFileDialogs::openFiles(const QString& title, const QString& filter) {
-    const QStringList files =
-        QFileDialog::getOpenFileNames(m_parent, title, QString(), qtFilterFromPairs(filter));
-    OpenFilesAnswer answer;
-    if (files.size() == 1) {
-        answer.singlePath = files.first();
-    } else if (files.size() > 1) {
-        answer.folder = QFileInfo(files.first()).path();
-        for (const QString& file : files)
-            answer.names << QFileInfo(file).fileName();
-    }
-    return answer;
+    return openFilesAnswerFromPaths(
+        QFileDialog::getOpenFileNames(m_parent, title, QString(), qtFilterFromPairs(filter)));
 }
 
 QString QtFileDialogs::saveFile(const QString& title, const QString& filter) {
