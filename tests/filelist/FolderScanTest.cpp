@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -202,6 +203,11 @@ struct WildcardCase {
     const char* pattern;
     bool matches;
 };
+
+// What the test listing shows for the row, so that ctest's names stay readable and stable.
+void PrintTo(const WildcardCase& row, std::ostream* os) {
+    *os << row.situation;
+}
 
 class WildcardTest : public ::testing::TestWithParam<WildcardCase> {};
 

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace glim;
 
@@ -36,6 +37,11 @@ struct PickedCase {
     QString folder;
     QStringList names;
 };
+
+// What the test listing shows for the row, so that ctest's names stay readable and stable.
+void PrintTo(const PickedCase& row, std::ostream* os) {
+    *os << row.situation;
+}
 
 class PickedFilesTest : public ::testing::TestWithParam<PickedCase> {};
 
