@@ -201,13 +201,16 @@ void GetSubDirectories2016(QStringList& folders, bool recurse, MessageBoxes& box
     QStringList level = examineLevel(folders, true, visited);
     while (!level.isEmpty()) {
         QStringList next;
+        bool examined = false;
         trap(300, [&] {
-            if (recurse)
+            if (recurse) {
                 next = examineLevel(level, false, visited);
+                examined = true;
+            }
         });
         trap(310, [&] {
             for (const QString& sub : std::as_const(level)) {
-                if (recurse || IsFolder(sub)) { // examined folders are folders already
+                if (examined || IsFolder(sub)) { // examined ones are folders already
                     PumpEvents();
                     folders << sub;
                 }
