@@ -37,7 +37,7 @@ void generate(const QString& root) {
     }
 }
 
-// Builds the chain folder by folder through descriptors: its deeper part has no path a single
+// Builds the chain folder by folder through descriptors: its deeper folders have no path a single
 // call could take.
 bool generateChain(const QString& root, int depth) {
     QDir().mkpath(root);
