@@ -1,7 +1,9 @@
 // The folder walk and listing (no ExifTool) over a generated tree of 100,000 files in 10,000
 // folders, against `find DIR -type f` on the same tree in one run; then the cost of appending
 // rows to the input list as it grows.
-//   walk_bench [ROOT]   with no ROOT, generates the tree in the temporary folder
+//   walk_bench [ROOT]          with no ROOT, generates the tree in the temporary folder
+//   walk_bench --chain DEPTH   the walk down one chain of DEPTH nested folders (one file in each),
+//                              deeper than PATH_MAX lets a path reach, against `find DIR -type f`
 #include "BenchSupport.h"
 #include "filelist/FileListModel.h"
 #include "filelist/FolderScan.h"
@@ -14,6 +16,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace glim;
 
@@ -32,10 +37,57 @@ void generate(const QString& root) {
     }
 }
 
+// Builds the chain folder by folder through descriptors: its deeper folders have no path a single
+// call could take.
+bool generateChain(const QString& root, int depth) {
+    QDir().mkpath(root);
+    int dir = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY);
+    for (int level = 0; level < depth && dir >= 0; ++level) {
+        ::close(::openat(dir, "IMG.jpg", O_WRONLY | O_CREAT, 0644));
+        if (::mkdirat(dir, "d", 0755) != 0) {
+            ::close(dir);
+            return false;
+        }
+        const int sub = ::openat(dir, "d", O_RDONLY | O_DIRECTORY);
+        ::close(dir);
+        dir = sub;
+    }
+    if (dir < 0)
+        return false;
+    ::close(dir);
+    return true;
+}
+
+int chainBench(int depth) {
+    QTemporaryDir temp;
+    const QString root = temp.path() + QStringLiteral("/chain");
+    std::printf("generating a chain of %d nested folders...\n", depth);
+    if (!generateChain(root, depth)) {
+        std::printf("could not build the chain\n");
+        return 1;
+    }
+    bench::PrintedBoxes boxes;
+    QStringList rows;
+    const double walk = bench::secondsOf([&] { rows = ScanFolderTree(root, QStringLiteral("*.*"), boxes); });
+    const double find = bench::secondsOf([&] {
+        QProcess find;
+        find.setStandardOutputFile(QProcess::nullDevice());
+        find.start(QStringLiteral("find"), {root, QStringLiteral("-type"), QStringLiteral("f")});
+        find.waitForFinished(-1);
+    });
+    std::printf("files found: %lld (deeper ones are past PATH_MAX)\n", (long long)rows.size());
+    std::printf("chain walk and listing: %.3f s; find -type f: %.3f s\n", walk, find);
+    // QTemporaryDir cannot reach below PATH_MAX; rm walks by descriptors.
+    QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), root});
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (app.arguments().value(1) == QStringLiteral("--chain"))
+        return chainBench(app.arguments().value(2, QStringLiteral("2100")).toInt());
     QTemporaryDir temp;
     QString root = app.arguments().value(1);
     if (root.isEmpty()) {
@@ -48,7 +100,8 @@ int main(int argc, char** argv) {
     ScanFolderTree(root, QStringLiteral("*.*"), boxes); // warm the caches for both
     double best = 1e9, bestFind = 1e9;
     for (int round = 0; round < 3; ++round) {
-        best = std::min(best, bench::secondsOf([&] { rows = ScanFolderTree(root, QStringLiteral("*.*"), boxes); }));
+        best = std::min(best,
+                        bench::secondsOf([&] { rows = ScanFolderTree(root, QStringLiteral("*.*"), boxes); }));
         bestFind = std::min(
             bestFind, bench::secondsOf([&] {
                 QProcess find;

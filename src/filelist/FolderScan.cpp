@@ -24,7 +24,8 @@ struct Entry {
     QString name;
     QString key; // the name upper-cased, for the listing order
     bool isFolder;
-    mode_t mode; // of the entry itself, symbolic links followed; 0 when it cannot be read
+    mode_t mode;    // of the entry itself, symbolic links followed; 0 when it cannot be read
+    qsizetype size; // of the name in bytes
 };
 
 // The file system's own listing order compares names upper-cased (so "_" comes after the
@@ -38,103 +39,111 @@ bool statPath(const QByteArray& native, struct stat& st) {
     return ::stat(native.constData(), &st) == 0;
 }
 
+// The type the listing already knows, so that only links and the unknown need a look of their own.
+mode_t modeOfListedType(unsigned char type) {
+    switch (type) {
+    case DT_DIR:
+        return S_IFDIR;
+    case DT_REG:
+        return S_IFREG;
+    case DT_FIFO:
+        return S_IFIFO;
+    case DT_SOCK:
+        return S_IFSOCK;
+    case DT_CHR:
+        return S_IFCHR;
+    case DT_BLK:
+        return S_IFBLK;
+    default:
+        return 0;
+    }
+}
+
+struct Listing {
+    std::vector<Entry> entries;
+    bool enterable; // whether its entries can be reached through it, not only named
+};
+
 /// Reads a folder's entries, sorted in listing order. Throws RuntimeError when the folder cannot
 /// be opened (70 for permission, 76 for a missing path).
-std::vector<Entry> readFolder(const QString& folder) {
+Listing readFolder(const QString& folder) {
     const QByteArray native = encodeBytes(folder);
     DIR* dir = ::opendir(native.constData());
     if (!dir)
         throw errorFromErrno(errno, folder, true);
-    std::vector<Entry> entries;
+    const int fd = ::dirfd(dir);
+    // Listing needs read permission only; opening what is listed needs search permission too.
+    struct stat self {};
+    Listing listing{{}, ::fstatat(fd, ".", &self, 0) == 0};
     errno = 0;
     while (const dirent* d = ::readdir(dir)) {
         const char* raw = d->d_name;
         if ((raw[0] == '.' && raw[1] == 0) || (raw[0] == '.' && raw[1] == '.' && raw[2] == 0))
             continue;
-        Entry e{decodeBytes(QByteArray(raw)), {}, false, 0};
+        const QByteArray rawName(raw);
+        Entry e{decodeBytes(rawName), {}, false, modeOfListedType(d->d_type), rawName.size()};
         e.key = e.name.toUpper();
-        if (d->d_type == DT_DIR) {
-            e.isFolder = true;
-            e.mode = S_IFDIR;
-        } else if (d->d_type == DT_REG) {
-            e.mode = S_IFREG;
-        } else {
-            // Links and entries of unknown type are looked through.
+        if (e.mode == 0) {
+            // Links and entries of unknown type are looked through, relative to the open folder
+            // so that a deep path is not walked again for every entry.
             struct stat st {};
-            QByteArray path = native;
-            if (!path.endsWith('/'))
-                path += '/';
-            path += raw;
-            if (statPath(path, st)) {
+            if (::fstatat(fd, raw, &st, 0) == 0)
                 e.mode = st.st_mode;
-                e.isFolder = S_ISDIR(st.st_mode);
-            }
         }
-        entries.push_back(std::move(e));
+        e.isFolder = S_ISDIR(e.mode);
+        listing.entries.push_back(std::move(e));
         errno = 0;
     }
     const int readError = errno;
     ::closedir(dir);
     if (readError != 0)
         throw errorFromErrno(readError, folder, true);
-    std::sort(entries.begin(), entries.end(),
+    std::sort(listing.entries.begin(), listing.entries.end(),
               [](const Entry& a, const Entry& b) { return listedBefore(a.key, a.name, b.key, b.name); });
-    return entries;
+    return listing;
 }
 
-void walk(QStringList& folders, bool recurse, std::set<FolderId>& visited, ErrorTrap& trap) {
-    QStringList found;
-    for (qsizetype i = 0; i < folders.size();) {
-        const QString folder = folders[i];
-        bool dropped = false;
+/// Examines each folder of one level of the walk once, in order, and returns the sub-folders of
+/// those that could be read, in parent order and then in listing order. `level` keeps the folders
+/// that stay in the set: a folder reached again, or that cannot be read for want of permission or
+/// because it is gone, leaves it. An entry that is not a folder, or whose path is too long, is not
+/// examined; the caller's own entries keep it, while found ones drop it (it is no folder to add).
+QStringList examineLevel(QStringList& level, bool givenByCaller, std::set<FolderId>& visited) {
+    QStringList kept, found;
+    for (const QString& folder : std::as_const(level)) {
+        bool keep = true;
         try {
             struct stat st {};
             const QByteArray native = encodeBytes(folder);
-            if (!statPath(native, st) || !S_ISDIR(st.st_mode)) {
-                ++i;
-                continue;
-            }
-            if (native.size() >= PathLimitBytes) {
-                ++i;
+            if (!statPath(native, st) || !S_ISDIR(st.st_mode) || native.size() >= PathLimitBytes) {
+                if (givenByCaller)
+                    kept << folder;
                 continue;
             }
             PumpEvents();
             if (!visited.insert({st.st_dev, st.st_ino}).second) {
                 // Reached again (through a link, or listed twice): its content is already in.
-                folders.removeAt(i);
-                continue;
-            }
-            for (const Entry& e : readFolder(folder)) {
-                if (!e.isFolder)
-                    continue;
-                PumpEvents();
-                if (HasBadCharacters(e.name))
-                    continue;
-                found << folder + e.name + u'/';
+                keep = false;
+            } else {
+                for (const Entry& e : readFolder(folder).entries) {
+                    if (!e.isFolder)
+                        continue;
+                    PumpEvents();
+                    if (HasBadCharacters(e.name))
+                        continue;
+                    found << folder + e.name + u'/';
+                }
             }
         } catch (const RuntimeError& e) {
-            if (e.number() == PermissionDenied || e.number() == PathNotFound) {
-                folders.removeAt(i);
-                dropped = true;
-            }
+            if (e.number() == PermissionDenied || e.number() == PathNotFound)
+                keep = false;
         } catch (...) {
         }
-        if (!dropped)
-            ++i;
+        if (keep)
+            kept << folder;
     }
-
-    trap(300, [&] {
-        if (recurse && !found.isEmpty())
-            walk(found, true, visited, trap);
-    });
-    trap(310, [&] {
-        for (const QString& sub : std::as_const(found)) {
-            if (IsFolder(sub)) {
-                PumpEvents();
-                folders << sub;
-            }
-        }
-    });
+    level = std::move(kept);
+    return found;
 }
 
 } // namespace
@@ -187,17 +196,42 @@ bool MatchesWildcard(const QString& name, const QString& pattern) {
 void GetSubDirectories2016(QStringList& folders, bool recurse, MessageBoxes& boxes) {
     ErrorTrap trap(boxes, folderWalkLocation());
     std::set<FolderId> visited;
-    walk(folders, recurse, visited, trap);
+    // Level by level, each folder examined once: the set grows by every level in turn, which is
+    // the breadth-first order of sub-folders within their parents' order.
+    QStringList level = examineLevel(folders, true, visited);
+    while (!level.isEmpty()) {
+        QStringList next;
+        bool examined = false;
+        trap(300, [&] {
+            if (recurse) {
+                next = examineLevel(level, false, visited);
+                examined = true;
+            }
+        });
+        trap(310, [&] {
+            for (const QString& sub : std::as_const(level)) {
+                if (examined || IsFolder(sub)) { // examined ones are folders already
+                    PumpEvents();
+                    folders << sub;
+                }
+            }
+        });
+        level = std::move(next);
+    }
 }
 
 QStringList GetFilesInFolder(const QString& folder, const QString& pattern) {
     const QString base = folder.endsWith(u'/') ? folder : folder + u'/';
+    const qsizetype baseSize = encodeBytes(base).size();
     QStringList names;
     try {
-        for (const Entry& e : readFolder(base)) {
-            // An entry the listing saw as a file, or whose target could be read, exists: this is
-            // the existence test without a second look at every file.
-            if (!e.isFolder && e.mode != 0 && MatchesWildcard(e.name, pattern))
+        const Listing listing = readFolder(base);
+        if (!listing.enterable)
+            return names; // names without files that could be opened
+        for (const Entry& e : listing.entries) {
+            // Only regular files are files to read: a FIFO would block the reader, a device or a
+            // socket has no metadata. A path the system would refuse cannot be opened either.
+            if (S_ISREG(e.mode) && baseSize + e.size < PathLimitBytes && MatchesWildcard(e.name, pattern))
                 names << e.name;
         }
     } catch (const RuntimeError&) {

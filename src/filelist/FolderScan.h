@@ -31,11 +31,16 @@ bool MatchesWildcard(const QString& name, const QString& pattern);
 
 /// Extends `folders` (each entry ending in "/") in place, breadth first: the entries that survive,
 /// then all their sub-folders, then all of theirs, and so on. A folder that cannot be read for
-/// want of permission, or that is missing, is dropped with everything below it. No folder is
-/// visited twice, so symbolic-link loops end. `boxes` reports failures of the walk itself.
+/// want of permission, or that is missing, is dropped with everything below it; only a given entry
+/// that is no folder at all stays as given (it has nothing to list). No folder is visited twice,
+/// so symbolic-link loops end, and each is examined once. `boxes` reports failures of the walk
+/// itself.
 void GetSubDirectories2016(QStringList& folders, bool recurse, MessageBoxes& boxes);
 
-/// The names of the files (not folders) in `folder` that match `pattern`, in listing order.
+/// The names of the regular files (symbolic links followed) in `folder` that match `pattern`, in
+/// listing order. FIFOs, sockets and devices are never listed, nor files that could not be opened
+/// by their full path: none whose path reaches PathLimitBytes, none of a folder that can be listed
+/// but not entered.
 QStringList GetFilesInFolder(const QString& folder, const QString& pattern);
 
 /// The whole scan of one chosen or dropped folder: every file under it that matches `pattern`,

@@ -6,6 +6,8 @@
 namespace glim {
 
 /// The answer of the open-file dialog: one full path, or a folder plus the names picked in it.
+/// Files picked in several folders (typed as "a.jpg" "sub/b.jpg", or found by a search) come as
+/// the deepest folder holding them all, each name then being the rest of its path.
 /// An empty answer means the user cancelled.
 struct OpenFilesAnswer {
     QString folder;
@@ -15,7 +17,13 @@ struct OpenFilesAnswer {
     bool isEmpty() const { return singlePath.isEmpty() && names.isEmpty(); }
     /// Length of the whole answer as one text with separators, as the dialog would return it.
     qsizetype totalLength() const;
+    /// The picked files as rows of the input list: the single path as given, otherwise each name
+    /// joined to the folder, cleaned of doubled slashes (the root folder gives one).
+    QStringList pickedPaths() const;
 };
+
+/// Shapes the full paths a dialog returned (absolute, as Qt's dialogs return them) into an answer.
+OpenFilesAnswer openFilesAnswerFromPaths(const QStringList& paths);
 
 /// The common file and folder dialogs.
 class FileDialogs {

@@ -3,13 +3,14 @@
 #include "support/WindowFixture.h"
 
 #include <QDir>
-#include <QFile>
 #include <QDropEvent>
+#include <QFile>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
 #include <QUrl>
+#include <sys/stat.h>
 
 using namespace glim;
 using glim::test::WindowFixture;
@@ -121,6 +122,8 @@ TEST_F(Drops, FilesInOrderWhateverTheirType) {
 }
 
 TEST_F(Drops, FoldersAreWalkedForEveryFileTypeEachOnce) {
+    // A FIFO is no file to read: a reader would wait on it for ever.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tree + "/inner/pipe.jpg").constData(), 0644), 0);
     drop({tree, files.path() + "/second"});
     EXPECT_EQ(rows(), (QStringList{tree + "/A.png", tree + "/b.jpg", tree + "/inner/c.JPG",
                                    tree + "/inner/deeper/d.jpg", files.path() + "/second/e.gif"}));
@@ -190,18 +193,20 @@ TEST_F(Reordering, DragPointerWhileMovingAndScrollingAtTheEdges) {
     auto* viewport = view->viewport();
     const int lastVisible = view->indexAt(QPoint(5, viewport->height() - 2)).row();
     // The row after it lies below the edge until the list scrolls.
-    ASSERT_FALSE(viewport->rect().contains(view->visualRect(view->model()->index(lastVisible + 1, 0)).center()));
+    ASSERT_FALSE(
+        viewport->rect().contains(view->visualRect(view->model()->index(lastVisible + 1, 0)).center()));
     ASSERT_GT(lastVisible, 2);
     ASSERT_LT(lastVisible, 39);
 
     send(QEvent::MouseButtonPress, lastVisible - 1, Qt::LeftButton);
     EXPECT_EQ(viewport->cursor().shape(), Qt::BitmapCursor);
     const QPoint nearBottom(5, viewport->height() - 2);
-    QMouseEvent move(QEvent::MouseMove, nearBottom, viewport->mapToGlobal(nearBottom), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, nearBottom, viewport->mapToGlobal(nearBottom), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &move);
     EXPECT_EQ(rows()[lastVisible], QString("/%1.jpg").arg(lastVisible - 1, 2, 10, QChar('0')));
-    EXPECT_TRUE(viewport->rect().contains(view->visualRect(view->model()->index(lastVisible + 1, 0)).center()));
+    EXPECT_TRUE(
+        viewport->rect().contains(view->visualRect(view->model()->index(lastVisible + 1, 0)).center()));
 
     send(QEvent::MouseButtonRelease, lastVisible, Qt::NoButton);
     EXPECT_NE(viewport->cursor().shape(), Qt::BitmapCursor);

@@ -8,7 +8,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace glim;
 
@@ -19,7 +26,8 @@ class FolderTree : public ::testing::Test {
 protected:
     void SetUp() override {
         root = dir.path() + "/root";
-        for (const char* sub : {"", "/Sub0", "/sub1", "/sub1/deep", "/sub1/deep/deeper", "/sub2", "/what?"})
+        for (const char* sub : {"", "/Sub0", "/Sub0/alpha", "/sub1", "/sub1/deep", "/sub1/deep/deeper",
+                                "/sub2", "/sub2/zeta", "/what?"})
             QDir().mkpath(root + sub);
         for (const char* file :
              {"/a.JPG", "/~$temp.jpg", "/.b.jpg", "/.c.jpg", "/notes.txt", "/Sub0/h.jpg", "/sub1/d.jpg",
@@ -51,8 +59,10 @@ protected:
 TEST_F(FolderTree, WalkIsBreadthFirstInListingOrder) {
     QStringList set{root + "/"};
     GetSubDirectories2016(set, true, boxes);
-    EXPECT_EQ(relative(set), (QStringList{"/", "/Sub0/", "/sub1/", "/sub2/", "/what?/", "/sub1/deep/",
-                                          "/sub1/deep/deeper/"}));
+    // Each level after the one above it, in parent order and then in listing order; the links
+    // back up the tree ("loop", "sub2/up") reach folders already in and add nothing.
+    EXPECT_EQ(relative(set), (QStringList{"/", "/Sub0/", "/sub1/", "/sub2/", "/what?/", "/Sub0/alpha/",
+                                          "/sub1/deep/", "/sub2/zeta/", "/sub1/deep/deeper/"}));
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -71,10 +81,90 @@ TEST_F(FolderTree, AFolderGivenWithASlashGivesCleanPaths) {
 }
 
 TEST_F(FolderTree, MissingFolderGivesNothing) {
+    // A given entry that is no folder is passed over, not dropped: it stays as given, with
+    // nothing found under it.
     QStringList set{root + "/gone/"};
     GetSubDirectories2016(set, true, boxes);
-    EXPECT_TRUE(set.isEmpty() || set == QStringList{root + "/gone/"});
+    EXPECT_EQ(set, QStringList{root + "/gone/"});
     EXPECT_TRUE(ScanFolderTree(root + "/gone", "*.*", boxes).isEmpty());
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+void makeSocket(const QString& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    ASSERT_LT(size_t(native.size()), sizeof address.sun_path) << "temporary folder too deep for a socket";
+    std::memcpy(address.sun_path, native.constData(), native.size());
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+}
+
+TEST_F(FolderTree, OnlyRegularFilesAreListedLinksFollowed) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root + "/sub2/pipe.jpg").constData(), 0644), 0);
+    makeSocket(root + "/sub2/socket.jpg");
+    QFile::link("/dev/null", root + "/sub2/device.jpg");
+    QFile::link(root + "/sub2/pipe.jpg", root + "/sub2/pipe-link.jpg");
+    QFile::link(root + "/sub1/d.jpg", root + "/sub2/linked.jpg");
+    QFile::link(root + "/sub2/gone.jpg", root + "/sub2/dangling.jpg");
+
+    EXPECT_EQ(GetFilesInFolder(root + "/sub2", "*.*"), (QStringList{"e.jpg", "E2.JPEG", "linked.jpg"}));
+    EXPECT_EQ(
+        relative(ScanFolderTree(root, "*.jpg", boxes)),
+        (QStringList{"/.c.jpg", "/a.JPG", "/Sub0/h.jpg", "/sub1/d.jpg", "/sub2/e.jpg", "/sub2/linked.jpg",
+                     "/what?/q.jpg", "/sub1/deep/f.jpg", "/sub1/deep/deeper/g.jpg"}));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(FolderTree, FilesOfAFolderThatCanBeListedButNotEnteredAreLeftOut) {
+    QFile::setPermissions(root + "/sub1", QFile::ReadOwner);
+    QStringList rows;
+    QStringList set{root + "/"};
+    {
+        test::PermissionChecksApply checks; // root too
+        struct stat st {};
+        if (::stat(QFile::encodeName(root + "/sub1/d.jpg").constData(), &st) == 0) {
+            QFile::setPermissions(root + "/sub1", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            GTEST_SKIP() << "this process passes permission checks even with its overrides lowered";
+        }
+        rows = ScanFolderTree(root, "*.jpg", boxes);
+        GetSubDirectories2016(set, true, boxes);
+    }
+    QFile::setPermissions(root + "/sub1", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(relative(rows),
+              (QStringList{"/.c.jpg", "/a.JPG", "/Sub0/h.jpg", "/sub2/e.jpg", "/what?/q.jpg"}));
+    // The folder itself could be read, so it stays; what lies below it cannot be reached.
+    EXPECT_EQ(relative(set),
+              (QStringList{"/", "/Sub0/", "/sub1/", "/sub2/", "/what?/", "/Sub0/alpha/", "/sub2/zeta/"}));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST(FolderScan, FilesWhosePathReachesThePathLimitAreLeftOut) {
+    // Folders of long names bring the folder path so close to the limit that 200 bytes are left
+    // for a file's name: one name fits, a longer one makes the full path reach the limit.
+    QTemporaryDir dir;
+    QString folder = dir.path();
+    const auto lastNameSize = [&] { return PathLimitBytes - 200 - encodeBytes(folder).size() - 2; };
+    while (lastNameSize() > 255)
+        folder += u'/' + QString(250, u'n');
+    folder += u'/' + QString(lastNameSize(), u'l');
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const qsizetype room = PathLimitBytes - (encodeBytes(folder).size() + 1); // bytes left for a name
+    ASSERT_EQ(room, 200);
+    const QByteArray fits = QByteArray(room - 1, 'f'); // the path is one byte short of the limit
+    const QByteArray reaches = QByteArray(room, 'r');  // the path is exactly at the limit
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    for (const QByteArray& name : {fits, reaches})
+        ::close(::openat(fd, name.constData(), O_WRONLY | O_CREAT, 0644));
+
+    test::FakeMessageBoxes boxes;
+    const QStringList rows = ScanFolderTree(dir.path(), "*.*", boxes);
+    ::unlinkat(fd, reaches.constData(), 0); // its path is too long for the temporary folder's clean-up
+    ::close(fd);
+    EXPECT_EQ(rows, QStringList{folder + u'/' + QString::fromLatin1(fits)});
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -86,7 +176,8 @@ TEST_F(FolderTree, UnreadableFolderIsLeftOutWithEverythingBelowIt) {
         GetSubDirectories2016(set, true, boxes);
     }
     QFile::setPermissions(root + "/sub1", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(relative(set), (QStringList{"/", "/Sub0/", "/sub2/", "/what?/"}));
+    EXPECT_EQ(relative(set),
+              (QStringList{"/", "/Sub0/", "/sub2/", "/what?/", "/Sub0/alpha/", "/sub2/zeta/"}));
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -107,10 +198,16 @@ TEST(FolderScan, FileTestsNeverFail) {
 }
 
 struct WildcardCase {
+    const char* situation;
     const char* name;
     const char* pattern;
     bool matches;
 };
+
+// What the test listing shows for the row, so that ctest's names stay readable and stable.
+void PrintTo(const WildcardCase& row, std::ostream* os) {
+    *os << row.situation;
+}
 
 class WildcardTest : public ::testing::TestWithParam<WildcardCase> {};
 
@@ -121,15 +218,15 @@ TEST_P(WildcardTest, MatchesLikeTheDirectoryListing) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, WildcardTest, ::testing::Values(
-    WildcardCase{"a.JPG",        "*.jpg",  true},   // case does not matter
-    WildcardCase{"a.jpg.bak",    "*.jpg",  false},
-    WildcardCase{"README",       "*.*",    true},   // every name, dot or not
-    WildcardCase{"a.jpg",        "*..jpg", false},  // an answer with a leading dot
-    WildcardCase{"a..jpg",       "*..jpg", true},
-    WildcardCase{"photo.tar.gz", "*.gz",   true},
-    WildcardCase{"a.jp",         "*.jp?",  false},
-    WildcardCase{"a.jpe",        "*.jp?",  true}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    WildcardCase{"CaseDoesNotMatter",            "a.JPG",        "*.jpg",  true},
+    WildcardCase{"TheEndingMustEndTheName",      "a.jpg.bak",    "*.jpg",  false},
+    WildcardCase{"StarDotStarTakesNamesWithoutDot","README",     "*.*",    true},
+    WildcardCase{"LeadingDotAnswerNeedsTwoDots", "a.jpg",        "*..jpg", false},
+    WildcardCase{"TwoDotsInARowMatchTwoDots",    "a..jpg",       "*..jpg", true},
+    WildcardCase{"StarSpansEarlierDots",         "photo.tar.gz", "*.gz",   true},
+    WildcardCase{"QuestionMarkNeedsACharacter",  "a.jp",         "*.jp?",  false},
+    WildcardCase{"QuestionMarkTakesOne",         "a.jpe",        "*.jp?",  true}),
+    [](const auto& info) { return std::string(info.param.situation); });
 // clang-format on
 
 TEST(FolderScan, ListingOrderIgnoresCaseFirst) {

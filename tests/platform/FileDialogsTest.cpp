@@ -1,13 +1,19 @@
 #include "platform/FileDialogs.h"
 
+#include "platform/qt/QtDesktopServices.h"
+#include "support/Fixtures.h"
 #include "support/QtPrinters.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace glim;
 
@@ -47,6 +53,76 @@ TEST(FileDialogs, AnswerLengthCountsTheSeparators) {
     EXPECT_EQ((OpenFilesAnswer{{}, {}, "/a/b.jpg"}.totalLength()), 8);
     EXPECT_EQ((OpenFilesAnswer{"/a", {"b.jpg", "c.jpg"}, {}}.totalLength()), 2 + 6 + 6);
     EXPECT_TRUE(OpenFilesAnswer{}.isEmpty());
+}
+
+struct PickedCase {
+    const char* situation;
+    QStringList picked; // as the dialog returns them
+    QString folder;
+    QStringList names;
+};
+
+// What the test listing shows for the row, so that ctest's names stay readable and stable.
+void PrintTo(const PickedCase& row, std::ostream* os) {
+    *os << row.situation;
+}
+
+class PickedFilesTest : public ::testing::TestWithParam<PickedCase> {};
+
+TEST_P(PickedFilesTest, EachFileComesBackAsItsOwnPath) {
+    const OpenFilesAnswer answer = openFilesAnswerFromPaths(GetParam().picked);
+    EXPECT_EQ(answer.folder, GetParam().folder);
+    EXPECT_EQ(answer.names, GetParam().names);
+    EXPECT_EQ(answer.pickedPaths(), GetParam().picked);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, PickedFilesTest, ::testing::Values(
+    PickedCase{"OneFolder",              {"/pics/a.jpg", "/pics/b.jpg"},          "/pics",  {"a.jpg", "b.jpg"}},
+    PickedCase{"AFileOfASubFolder",      {"/pics/a.jpg", "/pics/sub/b.jpg"},      "/pics",  {"a.jpg", "sub/b.jpg"}},
+    PickedCase{"SubFolderFileFirst",     {"/pics/sub/b.jpg", "/pics/a.jpg"},      "/pics",  {"sub/b.jpg", "a.jpg"}},
+    PickedCase{"SiblingFolders",         {"/p/x/a.jpg", "/p/y/b.jpg"},            "/p",     {"x/a.jpg", "y/b.jpg"}},
+    PickedCase{"NamesSharingAPrefix",    {"/p/ab/a.jpg", "/p/a/b.jpg"},           "/p",     {"ab/a.jpg", "a/b.jpg"}},
+    PickedCase{"OnlyTheRootInCommon",    {"/a/x.jpg", "/b/y.jpg"},                "/",      {"a/x.jpg", "b/y.jpg"}},
+    PickedCase{"FilesOfTheRoot",         {"/x.jpg", "/y.jpg"},                    "/",      {"x.jpg", "y.jpg"}},
+    PickedCase{"TheSameFileTwice",       {"/p/a.jpg", "/p/a.jpg"},                "/p",     {"a.jpg", "a.jpg"}}),
+    [](const auto& info) { return std::string(info.param.situation); });
+// clang-format on
+
+TEST(FileDialogs, OnePickedFileIsItsPathUnchanged) {
+    const OpenFilesAnswer answer = openFilesAnswerFromPaths({"/photos//one.jpg"});
+    EXPECT_EQ(answer.singlePath, "/photos//one.jpg");
+    EXPECT_EQ(answer.pickedPaths(), QStringList{"/photos//one.jpg"});
+    EXPECT_TRUE(openFilesAnswerFromPaths({}).isEmpty());
+}
+
+TEST(QtFileDialogsTest, NamesTypedAcrossTwoFoldersKeepTheirFolders) {
+    QTemporaryDir dir;
+    const QString pics = dir.path() + "/pics";
+    QDir().mkpath(pics + "/sub");
+    test::writeFile(pics + "/a.jpg", "x");
+    test::writeFile(pics + "/sub/b.jpg", "x");
+
+    // The user opens "pics" and types two names, one of them in a sub-folder.
+    bool typed = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialog->setDirectory(pics);
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        if (!name) {
+            dialog->reject();
+            return;
+        }
+        name->setText("\"a.jpg\" \"sub/b.jpg\"");
+        typed = true;
+        static_cast<QDialog*>(dialog)->accept(); // QFileDialog keeps its own accept() protected
+    });
+    QtFileDialogs dialogs;
+    const OpenFilesAnswer answer = dialogs.openFiles("Add File(s)", "Image Files (*.jpg)|*.jpg|");
+    ASSERT_TRUE(typed) << "the open dialog did not appear as Qt's own widget dialog";
+    EXPECT_EQ(answer.pickedPaths(), (QStringList{pics + "/a.jpg", pics + "/sub/b.jpg"}));
 }
 
 } // namespace

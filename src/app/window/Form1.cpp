@@ -620,8 +620,10 @@ void Form1::PushButton3_Click() {
         trap(130, [&] { m_files->append(answer.singlePath); });
         return;
     }
-    for (const QString& name : std::as_const(answer.names))
-        trap(140, [&] { m_files->append(RemoveDoubleBackslashes(answer.folder + u'/' + name)); });
+    QStringList paths;
+    trap(140, [&] { paths = answer.pickedPaths(); });
+    for (const QString& path : std::as_const(paths))
+        trap(140, [&] { m_files->append(path); });
 }
 
 void Form1::PushButton4_Click() {

@@ -7,7 +7,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -45,17 +44,8 @@ QString QtMessageBoxes::input(const QString& prompt, const QString& title, const
 }
 
 OpenFilesAnswer QtFileDialogs::openFiles(const QString& title, const QString& filter) {
-    const QStringList files = QFileDialog::getOpenFileNames(
-        m_parent, title, QString(), qtFilterFromPairs(filter), nullptr, QFileDialog::HideNameFilterDetails);
-    OpenFilesAnswer answer;
-    if (files.size() == 1) {
-        answer.singlePath = files.first();
-    } else if (files.size() > 1) {
-        answer.folder = QFileInfo(files.first()).path();
-        for (const QString& file : files)
-            answer.names << QFileInfo(file).fileName();
-    }
-    return answer;
+    return openFilesAnswerFromPaths(QFileDialog::getOpenFileNames(
+        m_parent, title, QString(), qtFilterFromPairs(filter), nullptr, QFileDialog::HideNameFilterDetails));
 }
 
 QString QtFileDialogs::saveFile(const QString& title, const QString& filter) {
