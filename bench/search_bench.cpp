@@ -1,0 +1,245 @@
+// The whole search over a few thousand photos of several formats and sizes, in one run: a
+// per-file `exiftool FILE` loop, one batch `exiftool FILES`, glimmerine-find, and the search run
+// the window drives (readers, run, results model), each with the same files and phrase.
+//   search_bench [--files N] [--loop-sample N]
+// The per-file loop is timed over the first --loop-sample files (all by default) and scaled to
+// the whole set, since at a tenth of a second per file it dominates the run.
+#include "results/ResultsModel.h"
+#include "search/ProgressDisplay.h"
+#include "search/ReaderPool.h"
+#include "search/SearchRun.h"
+#include "search/WorkingFolder.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using namespace glim;
+
+namespace {
+
+// Baseline TIFF, uncompressed RGB in one strip: Qt has no TIFF writer of its own.
+void saveTiff(const QImage& image, const QString& path) {
+    QByteArray out("II*\0", 4);
+    auto u16 = [&](quint16 v) { out.append(char(v & 0xff)).append(char(v >> 8)); };
+    auto u32 = [&](quint32 v) {
+        u16(quint16(v & 0xffff));
+        u16(quint16(v >> 16));
+    };
+    const quint32 w = quint32(image.width()), h = quint32(image.height());
+    const quint32 bits = 8 + w * h * 3;
+    u32(bits);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            out.append(char(qRed(p))).append(char(qGreen(p))).append(char(qBlue(p)));
+        }
+    const quint16 entries = 10;
+    u16(entries);
+    auto entry = [&](quint16 tag, quint16 type, quint32 count, quint32 value) {
+        u16(tag), u16(type), u32(count);
+        if (type == 3 && count == 1)
+            u16(quint16(value)), u16(0);
+        else
+            u32(value);
+    };
+    const quint32 after = bits + 2 + entries * 12 + 4;
+    entry(256, 4, 1, w);
+    entry(257, 4, 1, h);
+    entry(258, 3, 3, after);
+    entry(259, 3, 1, 1);
+    entry(262, 3, 1, 2);
+    entry(273, 4, 1, 8);
+    entry(277, 3, 1, 3);
+    entry(278, 4, 1, h);
+    entry(279, 4, 1, w * h * 3);
+    entry(284, 3, 1, 1);
+    u32(0);
+    u16(8), u16(8), u16(8);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(out);
+}
+
+QImage picture(int width, int height, int seed) {
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random{quint32(seed)};
+    // Noise keeps the JPEGs as large as photographs of that size.
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = qRgb(int(random.bounded(256)), (x * 255) / width, (y * 255) / height);
+    }
+    return image;
+}
+
+QStringList generate(const QString& dir, int count) {
+    struct Kind {
+        const char* ext;
+        int width, height;
+    };
+    const Kind kinds[] = {{"jpg", 160, 120}, {"jpg", 1200, 900}, {"jpg", 2400, 1800},
+                          {"png", 320, 240}, {"tif", 200, 150},  {"tif", 900, 700}};
+    QStringList masters;
+    for (int k = 0; k < int(std::size(kinds)); ++k) {
+        const QString path = QStringLiteral("%1/master%2.%3").arg(dir).arg(k).arg(kinds[k].ext);
+        const QImage image = picture(kinds[k].width, kinds[k].height, k);
+        if (QString(kinds[k].ext) == "tif")
+            saveTiff(image, path);
+        else
+            image.save(path, nullptr, 92);
+        masters << path;
+    }
+    QProcess tag;
+    tag.start("exiftool", QStringList{"-q",
+                                      "-overwrite_original",
+                                      "-Make=Canon",
+                                      "-Model=Canon EOS 5D Mark IV",
+                                      "-SerialNumber=032024001864",
+                                      "-LensModel=EF24-70mm f/2.8L II USM",
+                                      "-ExposureTime=1/250",
+                                      "-FNumber=8",
+                                      "-ISO=200",
+                                      "-FocalLength=35",
+                                      "-DateTimeOriginal=2019:05:01 10:22:33",
+                                      "-Artist=Ann Canonbury",
+                                      "-Copyright=Tarnwick",
+                                      "-GPSLatitude=51.4254",
+                                      "-GPSLatitudeRef=N",
+                                      "-GPSLongitude=116.1773",
+                                      "-GPSLongitudeRef=W",
+                                      "-GPSAltitude=1731",
+                                      "-XMP:Subject=lake",
+                                      "-XMP:Subject=glacier",
+                                      "-XMP:Title=Glacier lake at dawn",
+                                      "-XMP:Description=Morning light over the water",
+                                      "-IPTC:Keywords=glacier",
+                                      "-IPTC:Keywords=alpine",
+                                      "-IPTC:City=Lake Louise",
+                                      "-IPTC:Country-PrimaryLocationName=Canada"} +
+                              masters);
+    tag.waitForFinished(-1);
+    QStringList files;
+    for (int i = 0; i < count; ++i) {
+        const QString& master = masters[i % masters.size()];
+        const QString path = QStringLiteral("%1/photo%2.%3")
+                                 .arg(dir)
+                                 .arg(i, 5, 10, QChar('0'))
+                                 .arg(QFileInfo(master).suffix());
+        QFile::copy(master, path);
+        files << path;
+    }
+    return files;
+}
+
+qint64 totalSize(const QStringList& files) {
+    qint64 size = 0;
+    for (const QString& f : files)
+        size += QFileInfo(f).size();
+    return size;
+}
+
+double runProcess(const QString& program, const QStringList& args) {
+    QElapsedTimer t;
+    t.start();
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(program, args);
+    p.waitForFinished(-1);
+    return t.nsecsElapsed() / 1e9;
+}
+
+double windowSearch(const QStringList& files, const QString& phrase, int* rows) {
+    WorkingFolder folder;
+    QElapsedTimer t;
+    t.start();
+    ReaderPool readers({{}, 0, 60000, &folder});
+    ResultsModel results;
+    PlainProgress bar;
+    SearchRun::Settings settings;
+    settings.phrase = [&] { return phrase; };
+    settings.matchCase = [] { return false; };
+    settings.bar = &bar;
+    SearchRun run(readers, files, settings);
+    QObject::connect(&run, &SearchRun::fileStarted, [&](int i, int count, const QString& path) {
+        bar.setValue(i * 100 / count);
+        bar.setText(QStringLiteral("Processing: ") + path);
+    });
+    QObject::connect(&run, &SearchRun::linesMatched,
+                     [&](const QString& path, const std::vector<MetadataLine>& lines) {
+                         std::vector<std::pair<QString, QString>> batch;
+                         for (const MetadataLine& l : lines)
+                             batch.emplace_back(l.tag, l.value);
+                         results.append(path, batch);
+                     });
+    QEventLoop loop;
+    QObject::connect(&run, &SearchRun::finished, &loop, &QEventLoop::quit);
+    run.start();
+    loop.exec();
+    *rows = results.rows();
+    return t.nsecsElapsed() / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    int count = 2000;
+    int loopSample = -1;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == "--files")
+            count = args[++i].toInt();
+        else if (args[i] == "--loop-sample")
+            loopSample = args[++i].toInt();
+    }
+    if (loopSample <= 0 || loopSample > count)
+        loopSample = count;
+
+    QTemporaryDir dir;
+    std::printf("generating %d files...\n", count);
+    const QStringList files = generate(dir.path(), count);
+    std::printf("%d files, %.1f MB in all (%lld bytes to %lld bytes each)\n", int(files.size()),
+                totalSize(files) / 1e6, QFileInfo(files.first()).size(), QFileInfo(files[2]).size());
+    const QString find = QCoreApplication::applicationDirPath() + "/glimmerine-find";
+    const QString phrase = QStringLiteral("1864");
+
+    // Interleaved, so that a change in the machine's load falls on all of them alike.
+    double loop = 0, batch = 0, finder = 0, window = 0;
+    int rows = 0;
+    const int chunks = 4;
+    for (int c = 0; c < chunks; ++c) {
+        const QStringList part = files.mid(c * files.size() / chunks, files.size() / chunks);
+        const int sample = std::max(1, int(part.size()) * loopSample / count);
+        double sampled = 0;
+        for (int i = 0; i < sample; ++i)
+            sampled += runProcess("exiftool", {part[i]});
+        loop += sampled * part.size() / sample;
+        batch += runProcess("exiftool", part);
+        finder += runProcess(find, QStringList{"-q", phrase} + part);
+        int partRows = 0;
+        window += windowSearch(part, phrase, &partRows);
+        rows += partRows;
+        std::printf("  part %d of %d done\n", c + 1, chunks);
+    }
+    std::printf("per-file exiftool loop%s: %8.2f s (%.1f ms per file)\n",
+                loopSample < count ? " (scaled from a sample)" : "", loop, 1000 * loop / count);
+    std::printf("one batch exiftool FILES:  %8.2f s\n", batch);
+    std::printf("glimmerine-find:           %8.2f s  (%.3f of the loop, %.2f of the batch)\n", finder,
+                finder / loop, finder / batch);
+    std::printf("window's search run:       %8.2f s  (%.2f of glimmerine-find), %d rows\n", window,
+                window / finder, rows);
+    return 0;
+}
