@@ -2,6 +2,7 @@
 // per-file `exiftool FILE` loop, one batch `exiftool FILES`, glimmerine-find, and the search run
 // the window drives (readers, run, results model), each with the same files and phrase.
 //   search_bench [--files N] [--loop-sample N]
+// TIFF files are written through Qt's image format plugins (qt6-image-formats-plugins).
 // The per-file loop is timed over the first --loop-sample files (all by default) and scaled to
 // the whole set, since at a tenth of a second per file it dominates the run.
 #include "results/ResultsModel.h"
@@ -28,49 +29,6 @@ using namespace glim;
 
 namespace {
 
-// Baseline TIFF, uncompressed RGB in one strip: Qt has no TIFF writer of its own.
-void saveTiff(const QImage& image, const QString& path) {
-    QByteArray out("II*\0", 4);
-    auto u16 = [&](quint16 v) { out.append(char(v & 0xff)).append(char(v >> 8)); };
-    auto u32 = [&](quint32 v) {
-        u16(quint16(v & 0xffff));
-        u16(quint16(v >> 16));
-    };
-    const quint32 w = quint32(image.width()), h = quint32(image.height());
-    const quint32 bits = 8 + w * h * 3;
-    u32(bits);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            out.append(char(qRed(p))).append(char(qGreen(p))).append(char(qBlue(p)));
-        }
-    const quint16 entries = 10;
-    u16(entries);
-    auto entry = [&](quint16 tag, quint16 type, quint32 count, quint32 value) {
-        u16(tag), u16(type), u32(count);
-        if (type == 3 && count == 1)
-            u16(quint16(value)), u16(0);
-        else
-            u32(value);
-    };
-    const quint32 after = bits + 2 + entries * 12 + 4;
-    entry(256, 4, 1, w);
-    entry(257, 4, 1, h);
-    entry(258, 3, 3, after);
-    entry(259, 3, 1, 1);
-    entry(262, 3, 1, 2);
-    entry(273, 4, 1, 8);
-    entry(277, 3, 1, 3);
-    entry(278, 4, 1, h);
-    entry(279, 4, 1, w * h * 3);
-    entry(284, 3, 1, 1);
-    u32(0);
-    u16(8), u16(8), u16(8);
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(out);
-}
-
 QImage picture(int width, int height, int seed) {
     QImage image(width, height, QImage::Format_RGB32);
     QRandomGenerator random{quint32(seed)};
@@ -94,10 +52,7 @@ QStringList generate(const QString& dir, int count) {
     for (int k = 0; k < int(std::size(kinds)); ++k) {
         const QString path = QStringLiteral("%1/master%2.%3").arg(dir).arg(k).arg(kinds[k].ext);
         const QImage image = picture(kinds[k].width, kinds[k].height, k);
-        if (QString(kinds[k].ext) == "tif")
-            saveTiff(image, path);
-        else
-            image.save(path, nullptr, 92);
+        image.save(path, nullptr, 92);
         masters << path;
     }
     QProcess tag;

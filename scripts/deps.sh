@@ -10,7 +10,7 @@ packages=(
   libimage-exiftool-perl fonts-liberation
 )
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(googletest libgtest-dev xvfb xauth x11-utils x11-apps netpbm unzip)
+  packages+=(qt6-image-formats-plugins googletest libgtest-dev xvfb xauth x11-utils x11-apps netpbm unzip)
 fi
 
 missing=()

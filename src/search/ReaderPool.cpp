@@ -137,10 +137,13 @@ public:
     }
     ~Reader() override { end(0); }
 
-    bool busy() const { return m_current.has_value(); }
+    /// Two requests in flight: ExifTool starts on the next file while we take in the last report.
+    bool busy() const { return m_inFlight.size() >= 2; }
+    bool idle() const { return m_inFlight.empty(); }
     bool up() const { return m_up; }
     bool starting() const { return m_starting; }
-    const std::optional<Request>& current() const { return m_current; }
+    /// The request ExifTool is working on now, if any.
+    const Request* current() const { return m_inFlight.empty() ? nullptr : &m_inFlight.front(); }
 
     void launch() {
         end(0);
@@ -201,20 +204,18 @@ public:
     }
 
     void send(const Request& request) {
-        m_current = request;
-        m_out.clear();
-        m_err.clear();
+        m_inFlight.push_back(request);
         QByteArray text = request.line;
         text += "-echo4\n" + marker("done", request.ticket).chopped(1) + "\n";
         text += "-execute" + QByteArray::number(request.ticket) + '\n';
         m_process->write(text);
-        if (m_pool.m_options.timeoutMs > 0)
+        if (m_inFlight.size() == 1 && m_pool.m_options.timeoutMs > 0)
             m_timer.start(m_pool.m_options.timeoutMs);
     }
 
     /// Asks an idle reader to end by itself; `end` then waits for it a little.
     void askToEnd() {
-        if (m_process && m_process->state() == QProcess::Running && m_up && !busy()) {
+        if (m_process && m_process->state() == QProcess::Running && m_up && idle()) {
             m_process->write("-stay_open\nFalse\n");
             m_process->closeWriteChannel();
             m_askedToEnd = true;
@@ -224,7 +225,9 @@ public:
     /// Ends the process and forgets the request.
     void end(int graceMs) {
         m_timer.stop();
-        m_current.reset();
+        m_inFlight.clear();
+        m_out.clear();
+        m_err.clear();
         m_up = false;
         if (!m_process)
             return;
@@ -247,7 +250,9 @@ public:
 
     /// Ends the process now, without telling the pool (the pool is ending it on purpose).
     void abandonCurrent() {
+        std::deque<Request> waiting(m_inFlight.begin() + 1, m_inFlight.end());
         end(0);
+        m_pool.requeue(waiting);
         launch();
     }
 
@@ -276,25 +281,42 @@ private:
             m_pool.readerStarted(this, true, version);
             return;
         }
-        if (!m_current)
-            return;
-        const QByteArray ready = marker("ready", m_current->ticket);
-        const QByteArray done = marker("done", m_current->ticket);
-        const qsizetype doneAt = m_err.indexOf(done);
-        if (!m_out.endsWith(ready) || doneAt < 0)
-            return;
-        m_timer.stop();
-        const Request request = *m_current;
-        m_current.reset();
-        const QByteArray report = m_out.chopped(ready.size());
-        const QByteArray errors = m_err.left(doneAt);
-        m_out.clear();
-        m_err = m_err.mid(doneAt + done.size());
-        m_pool.readerDone(this, request, outcomeOfReport(report, errors, request.path));
+        while (!m_inFlight.empty()) {
+            const Request& front = m_inFlight.front();
+            const qsizetype readyAt = lineAt(m_out, marker("ready", front.ticket));
+            const QByteArray done = marker("done", front.ticket);
+            const qsizetype doneAt = lineAt(m_err, done);
+            if (readyAt < 0 || doneAt < 0)
+                return;
+            const Request request = front;
+            m_inFlight.pop_front();
+            const QByteArray report = m_out.left(readyAt);
+            const QByteArray errors = m_err.left(doneAt);
+            m_out.remove(0, readyAt + marker("ready", request.ticket).size());
+            m_err.remove(0, doneAt + done.size());
+            m_timer.stop();
+            if (!m_inFlight.empty() && m_pool.m_options.timeoutMs > 0)
+                m_timer.start(m_pool.m_options.timeoutMs);
+            m_pool.readerDone(this, request, outcomeOfReport(report, errors, request.path));
+            if (!m_process)
+                return; // the pool ended this reader meanwhile
+        }
+    }
+
+    // Where a marker stands on a line of its own in `text`, or -1.
+    static qsizetype lineAt(const QByteArray& text, const QByteArray& line) {
+        if (text.startsWith(line))
+            return 0;
+        const qsizetype at = text.indexOf('\n' + line);
+        return at < 0 ? -1 : at + 1;
     }
 
     void lose(bool timedOut) {
-        const std::optional<Request> request = m_current;
+        const std::optional<Request> request =
+            m_inFlight.empty() ? std::nullopt : std::optional<Request>(m_inFlight.front());
+        std::deque<Request> waiting;
+        if (!m_inFlight.empty())
+            waiting.assign(m_inFlight.begin() + 1, m_inFlight.end());
         const bool wasStarting = m_starting || !m_up;
         m_starting = false;
         end(0);
@@ -302,6 +324,7 @@ private:
             m_pool.readerStarted(this, false, {});
             return;
         }
+        m_pool.requeue(waiting);
         if (request)
             m_pool.readerLost(this, *request, timedOut);
         else
@@ -315,7 +338,7 @@ private:
     bool m_starting = false;
     bool m_up = false;
     bool m_askedToEnd = false;
-    std::optional<Request> m_current;
+    std::deque<Request> m_inFlight;
     QByteArray m_out;
     QByteArray m_err;
     QTimer m_timer;
@@ -499,16 +522,25 @@ void ReaderPool::dispatch() {
         }
         return;
     }
-    for (auto& reader : m_readers) {
-        while (!m_queue.empty() && !m_live.contains(m_queue.front().ticket))
-            m_queue.pop_front();
-        if (m_queue.empty())
-            return;
-        if (reader->up() && !reader->busy()) {
-            reader->send(m_queue.front());
-            m_queue.pop_front();
+    // Idle readers first, so that a short list is spread over all of them.
+    for (const bool idleOnly : {true, false}) {
+        for (auto& reader : m_readers) {
+            while (!m_queue.empty() && !m_live.contains(m_queue.front().ticket))
+                m_queue.pop_front();
+            if (m_queue.empty())
+                return;
+            if (reader->up() && !reader->busy() && (!idleOnly || reader->idle())) {
+                reader->send(m_queue.front());
+                m_queue.pop_front();
+            }
         }
     }
+}
+
+void ReaderPool::requeue(const std::deque<Request>& requests) {
+    // They go first again, in their order: they were next in line.
+    for (auto it = requests.rbegin(); it != requests.rend(); ++it)
+        m_queue.push_front(*it);
 }
 
 void ReaderPool::readerDone(Reader*, const Request& request, const ReadOutcome& outcome) {
@@ -526,6 +558,7 @@ void ReaderPool::readerLost(Reader* reader, const Request& request, bool timedOu
         readOnce(request);
     }
     reader->launch();
+    dispatch();
 }
 
 void ReaderPool::readOnce(const Request& request) {
@@ -552,6 +585,7 @@ void ReaderPool::abandon(quint64 ticket) {
             reader->abandonCurrent();
     if (m_oneShot)
         m_oneShot->abandon(ticket);
+    dispatch();
 }
 
 void ReaderPool::finish(quint64 ticket, const ReadOutcome& outcome) {

@@ -91,6 +91,7 @@ private:
     void readerDone(Reader* reader, const Request& request, const ReadOutcome& outcome);
     void readerLost(Reader* reader, const Request& request, bool timedOut);
     void dispatch();
+    void requeue(const std::deque<Request>& requests);
     void readOnce(const Request& request);
     void finish(quint64 ticket, const ReadOutcome& outcome);
 

@@ -111,7 +111,8 @@ TEST_F(MetadataDumpTest, UnreadableFilesGiveNoLines) {
 TEST(DumpCommandLine, QuotesEveryPathForTheShell) {
     EXPECT_EQ(DumpCommandLine("/usr/bin/exiftool", "/p/it's.jpg", "/t/dump.txt"),
               "exec '/usr/bin/exiftool' -echo3 '{end of report}' '/p/it'\\''s.jpg' > '/t/dump.txt'");
-    EXPECT_EQ(DumpCommandLine("/x/exiftool", "-a.jpg", "/t/d.txt"), "exec '/x/exiftool' -echo3 '{end of report}' './-a.jpg' > '/t/d.txt'");
+    EXPECT_EQ(DumpCommandLine("/x/exiftool", "-a.jpg", "/t/d.txt"),
+              "exec '/x/exiftool' -echo3 '{end of report}' './-a.jpg' > '/t/d.txt'");
 }
 
 TEST(EnsureTool, MissingOrBrokenToolIsRefused) {
@@ -163,6 +164,31 @@ TEST(WorkingFolder, FollowsTemp) {
     qputenv("TEMP", "");
     EXPECT_EQ(TemporaryFolder(), QDir::tempPath());
     qputenv("TEMP", saved);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MetadataDumpWithoutFolder, FailsTheFileAndTouchesNothingElsewhere) {
+    const QByteArray saved = qgetenv("TEMP");
+    qputenv("TEMP", "/nonexistent/temporary/folder");
+    WorkingFolder folder;
+    const bool made = folder.isValid();
+    qputenv("TEMP", saved);
+    ASSERT_FALSE(made);
+
+    QTemporaryDir images;
+    test::makeCanonImage(images.filePath("a.jpg"));
+    QtProcessStarter processes;
+    MetadataDump dump(processes, folder);
+    dump.useTool(QStringLiteral("exiftool"));
+    const ReadOutcome outcome = dump.readOnce(images.filePath("a.jpg"));
+    EXPECT_EQ(outcome.status, ReadOutcome::Status::Failed);
+    EXPECT_TRUE(outcome.problem.contains("working folder")) << outcome.problem.toStdString();
+    // Without its folder the script and the report would have been "/dump.sh" and "/dump.txt".
+    EXPECT_FALSE(QFile::exists("/dump.sh"));
+    EXPECT_FALSE(QFile::exists("/dump.txt"));
 }
 
 } // namespace
