@@ -11,10 +11,13 @@
 #include <QSet>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace glim {
@@ -24,7 +27,7 @@ using namespace cache_format;
 namespace {
 
 // Bumped whenever the tables or the byte layout change; an older cache is emptied, not read.
-constexpr int SchemaVersion = 1;
+constexpr int SchemaVersion = 2;
 // Stores are written in batches of this many files, so that no transaction holds the lock long.
 constexpr size_t FlushBatch = 256;
 // A file's tags seldom change, but its values may drift from the shape's: past this many shapes
@@ -209,6 +212,8 @@ struct MetadataCache::Impl {
         // Losing the last batches to a power cut costs only speed; no need to wait for the disk.
         Execute(db, "PRAGMA synchronous=NORMAL");
         Execute(db, "PRAGMA cache_size=-32768");
+        // A repeat search reads every file's values: mapped pages spare a copy and a call for each.
+        Execute(db, "PRAGMA mmap_size=1073741824");
         Execute(db, "BEGIN IMMEDIATE");
         try {
             const qint64 version = SingleInteger(db, "PRAGMA user_version");
@@ -228,7 +233,7 @@ struct MetadataCache::Impl {
                         " seen INTEGER, shape INTEGER);"
                         "CREATE TABLE bodies(id INTEGER PRIMARY KEY, raw BLOB, folded BLOB);"
                         "CREATE TABLE meta(key TEXT PRIMARY KEY, value INTEGER);"
-                        "PRAGMA user_version=1;");
+                        "PRAGMA user_version=2;");
             }
             Execute(db, "COMMIT");
         } catch (const CacheError&) {
@@ -458,13 +463,16 @@ struct MetadataCache::Impl {
     // of its own values that may match, merged in the report's order.
     Answer compose(Search& search, Shape& shape, const QByteArray& raw, const QByteArray& folded) {
         const int count = int(shape.lines.size());
-        if (!ReadBody(raw, count, search.raw) || !ReadBody(folded, count, search.folded))
-            return std::nullopt;
         const Prefilter& filter = search.filter;
         const std::vector<int>& shared = candidatesOf(search, shape);
         // Most files hold the phrase in none of their own values: one pass over the bytes says so.
+        const bool wide = HoldsWideText(raw);
         const bool anyOwn = filter.text.isEmpty() || Contains(raw.constData(), raw.size(), search.needle) ||
                             (filter.ignoreCase && Contains(folded.constData(), folded.size(), search.needle));
+        if (!anyOwn && !wide && shared.empty())
+            return Lines();
+        if (!ReadBody(raw, true, count, search.raw) || !ReadBody(folded, false, count, search.folded))
+            return std::nullopt;
 
         Lines lines;
         size_t s = 0, f = 0;
@@ -481,8 +489,7 @@ struct MetadataCache::Impl {
             const StoredText* foldedText = nullptr;
             if (filter.ignoreCase && f < search.folded.size() && search.folded[f].index == own.index)
                 foldedText = &search.folded[f].value;
-            if ((anyOwn || own.value.wide || (foldedText && foldedText->wide)) &&
-                entryMayMatch(search, own.value, foldedText))
+            if ((anyOwn || wide) && entryMayMatch(search, own.value, foldedText))
                 lines.push_back({shape.lines[size_t(own.index)].tag, own.value.toString()});
         }
         takeShared(count);
@@ -626,24 +633,91 @@ struct MetadataCache::Impl {
     }
 };
 
-std::optional<FileIdentity> IdentifyFile(const QString& path) {
-    FileIdentity id;
-    id.pathBytes = encodeBytes(path);
-    if (!id.pathBytes.startsWith('/')) {
-        char here[4096];
-        if (!::getcwd(here, sizeof here))
-            return std::nullopt;
-        id.pathBytes = QByteArray(here) + '/' + id.pathBytes;
-    }
-    struct stat st {};
-    if (::stat(id.pathBytes.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+namespace {
+
+QByteArray CurrentFolder() {
+    char here[PATH_MAX];
+    return ::getcwd(here, sizeof here) ? QByteArray(here) : QByteArray();
+}
+
+std::optional<FileIdentity> IdentityFromStat(QByteArray pathBytes, const struct stat& st) {
+    if (!S_ISREG(st.st_mode))
         return std::nullopt;
+    FileIdentity id;
+    id.pathBytes = std::move(pathBytes);
     id.device = st.st_dev;
     id.inode = st.st_ino;
     id.size = st.st_size;
     id.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     id.ctimeNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
     return id;
+}
+
+QByteArray AbsoluteBytes(const QString& path, const QByteArray& here) {
+    QByteArray bytes = encodeBytes(path);
+    if (!bytes.startsWith('/'))
+        return here.isEmpty() ? QByteArray() : here + '/' + bytes;
+    return bytes;
+}
+
+// Stats paths [begin, end) from an open handle on their folder, kept while the folder repeats.
+void IdentifyRange(const QStringList& paths, const QByteArray& here, qsizetype begin, qsizetype end,
+                   std::vector<std::optional<FileIdentity>>& out) {
+    QByteArray folder;
+    int folderFd = -1;
+    for (qsizetype i = begin; i < end; ++i) {
+        QByteArray bytes = AbsoluteBytes(paths[i], here);
+        const qsizetype slash = bytes.lastIndexOf('/');
+        if (slash < 0 || slash + 1 == bytes.size())
+            continue;
+        if (folderFd < 0 || QByteArrayView(bytes.constData(), slash) != QByteArrayView(folder)) {
+            if (folderFd >= 0)
+                ::close(folderFd);
+            folder = bytes.left(slash);
+            folderFd = ::open(slash == 0 ? "/" : folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        }
+        struct stat st {};
+        const int rc = folderFd >= 0 ? ::fstatat(folderFd, bytes.constData() + slash + 1, &st, 0)
+                                     : ::stat(bytes.constData(), &st);
+        if (rc == 0)
+            out[size_t(i)] = IdentityFromStat(std::move(bytes), st);
+    }
+    if (folderFd >= 0)
+        ::close(folderFd);
+}
+
+} // namespace
+
+std::optional<FileIdentity> IdentifyFile(const QString& path) {
+    QByteArray bytes = encodeBytes(path);
+    if (!bytes.startsWith('/')) {
+        const QByteArray here = CurrentFolder();
+        if (here.isEmpty())
+            return std::nullopt;
+        bytes = here + '/' + bytes;
+    }
+    struct stat st {};
+    if (::stat(bytes.constData(), &st) != 0)
+        return std::nullopt;
+    return IdentityFromStat(std::move(bytes), st);
+}
+
+std::vector<std::optional<FileIdentity>> IdentifyFiles(const QStringList& paths) {
+    std::vector<std::optional<FileIdentity>> out(size_t(paths.size()));
+    const QByteArray here = CurrentFolder();
+    // Below a few thousand files a thread costs more than it saves.
+    const qsizetype workers =
+        std::clamp<qsizetype>(paths.size() / 4096, 1, std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> threads;
+    const qsizetype share = (paths.size() + workers - 1) / workers;
+    for (qsizetype w = 1; w < workers; ++w) {
+        const qsizetype begin = w * share, end = std::min(paths.size(), begin + share);
+        threads.emplace_back([&, begin, end] { IdentifyRange(paths, here, begin, end, out); });
+    }
+    IdentifyRange(paths, here, 0, std::min(paths.size(), share), out);
+    for (std::thread& t : threads)
+        t.join();
+    return out;
 }
 
 QString MetadataCache::defaultFolder() {

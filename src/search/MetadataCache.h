@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +30,10 @@ struct FileIdentity {
 /// the current folder. Identify a file before reading it: a file that changes during the read
 /// then no longer matches what was stored.
 std::optional<FileIdentity> IdentifyFile(const QString& path);
+
+/// IdentifyFile for a whole list, in its order, spread over the processor's cores. Files of one
+/// folder that follow each other are stat'ed from that folder, without walking its path again.
+std::vector<std::optional<FileIdentity>> IdentifyFiles(const QStringList& paths);
 
 /// Chooses the lines worth handing back. Empty `text`: every line. Otherwise, with `ignoreCase`,
 /// `text` is already folded (FoldCase) and a line is kept when its folded value contains it;

@@ -116,6 +116,8 @@ int CountDifferences(const Lines& shape, const Lines& lines) {
 
 Body EncodeBody(const Lines& shape, const Lines& lines) {
     Body body;
+    body.raw.append('\0');
+    bool wide = false;
     int previous = -1;
     int previousFolded = -1;
     for (int i = 0; i < int(lines.size()); ++i) {
@@ -126,19 +128,27 @@ Body EncodeBody(const Lines& shape, const Lines& lines) {
         AppendText(body.raw, value);
         previous = i;
         const QString folded = FoldCase(value);
+        wide = wide || !value.isValidUtf16() || !folded.isValidUtf16();
         if (folded != value) {
             AppendVarint(body.folded, quint64(i - previousFolded - 1));
             AppendText(body.folded, folded);
             previousFolded = i;
         }
     }
+    body.raw[0] = char(wide);
     return body;
 }
 
-bool ReadBody(const QByteArray& blob, int lineCount, std::vector<BodyEntry>& entries) {
+bool HoldsWideText(const QByteArray& raw) {
+    return raw.isEmpty() || raw[0] != '\0';
+}
+
+bool ReadBody(const QByteArray& blob, bool withFlag, int lineCount, std::vector<BodyEntry>& entries) {
     entries.clear();
     const char* at = blob.constData();
     const char* end = at + blob.size();
+    if (withFlag && at++ == end)
+        return false;
     qint64 index = -1;
     while (at != end) {
         quint64 step = 0;

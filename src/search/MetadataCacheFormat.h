@@ -44,9 +44,11 @@ std::optional<Lines> DecodeShape(const QByteArray& stored);
 /// How many values of `lines` differ from the shape's (same tags assumed).
 int CountDifferences(const Lines& shape, const Lines& lines);
 
-/// The values in which a file differs from its shape: entries of (index step, value), where the
-/// step is the index minus one past the previous entry's. `folded` holds, in the same layout, the
-/// case-folded values of those entries whose folding changes them (empty when none does).
+/// The values in which a file differs from its shape: a flag byte (1 when a value had to be kept
+/// as UTF-16, which a search through the UTF-8 bytes would not find), then entries of (index step,
+/// value), where the step is the index minus one past the previous entry's. `folded` holds, in the
+/// entries' layout without the flag, the case-folded values of those entries whose folding changes
+/// them (empty when none does).
 struct Body {
     QByteArray raw;
     QByteArray folded;
@@ -59,7 +61,11 @@ struct BodyEntry {
     StoredText value;
 };
 
-/// Walks a body's entries; false when the bytes are damaged or name a line past `lineCount`.
-bool ReadBody(const QByteArray& blob, int lineCount, std::vector<BodyEntry>& entries);
+/// Walks a body's entries (`raw` with its flag byte, `folded` without); false when the bytes are
+/// damaged or name a line past `lineCount`.
+bool ReadBody(const QByteArray& blob, bool withFlag, int lineCount, std::vector<BodyEntry>& entries);
+
+/// True when the raw body holds a value kept as UTF-16.
+bool HoldsWideText(const QByteArray& raw);
 
 } // namespace glim::cache_format

@@ -235,7 +235,39 @@ TEST_F(MetadataCacheTest, IdentifyFileSeesChangesOnDisk) {
 
     EXPECT_FALSE(IdentifyFile(folder.filePath("missing.jpg")));
     EXPECT_FALSE(IdentifyFile(folder.path())); // a folder is not a file to read
-    ::unlink(path.constData()); // QTemporaryDir cannot name it to remove it
+    ::unlink(path.constData());                // QTemporaryDir cannot name it to remove it
+}
+
+TEST_F(MetadataCacheTest, IdentifyFilesAgreesWithIdentifyFileInTheListsOrder) {
+    QDir(folder.path()).mkpath("sub");
+    test::writeFile(folder.filePath("a.jpg"), "a");
+    test::writeFile(folder.filePath("sub/b.jpg"), "bb");
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    const QStringList kinds = {folder.filePath("a.jpg"),
+                               "sub/b.jpg",
+                               folder.filePath("missing.jpg"),
+                               folder.filePath("sub"),
+                               folder.filePath("sub/../a.jpg"),
+                               "",
+                               "/"};
+    // Long enough to be shared among threads; folders alternate so that handles are swapped.
+    QStringList paths;
+    for (int i = 0; i < 9000; ++i)
+        paths << kinds[i % kinds.size()];
+    const auto identities = IdentifyFiles(paths);
+    QDir::setCurrent(saved);
+    ASSERT_EQ(identities.size(), size_t(paths.size()));
+    for (qsizetype i = 0; i < kinds.size(); ++i) {
+        QDir::setCurrent(folder.path());
+        const auto expected = IdentifyFile(kinds[i]);
+        QDir::setCurrent(saved);
+        for (qsizetype k = i; k < paths.size(); k += kinds.size())
+            ASSERT_EQ(identities[size_t(k)], expected) << kinds[i].toStdString() << " at " << k;
+    }
+    EXPECT_TRUE(identities[0]);
+    EXPECT_EQ(identities[1]->size, 2);
+    EXPECT_FALSE(identities[2]);
 }
 
 TEST_F(MetadataCacheTest, DamagedFileIsMovedAsideAndANewOneMade) {
