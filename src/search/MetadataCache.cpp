@@ -512,6 +512,7 @@ struct MetadataCache::Impl {
         }
         const qint64 day = today();
         std::vector<Hit> hits;
+        size_t scanned = 0; // rows of the key table read in one pass; 0 when asked path by path
         auto matches = [&](const Statement& row, const FileIdentity& f) {
             return row.integer(1) == sig && quint64(row.integer(2)) == f.device &&
                    quint64(row.integer(3)) == f.inode && row.integer(4) == f.size &&
@@ -548,6 +549,7 @@ struct MetadataCache::Impl {
             Statement scan(db,
                            "SELECT id, sig, dev, ino, size, mtime, ctime, seen, shape, path FROM entries");
             while (scan.step()) {
+                ++scanned;
                 const auto it = firstPlace.constFind(scan.view(9));
                 if (it == firstPlace.constEnd())
                     continue;
@@ -561,15 +563,29 @@ struct MetadataCache::Impl {
 
         Search search{filter, filter.text.toUtf8(), {}, {}, {}};
         Statement shapeQuery(db, "SELECT tags_hash, lines FROM shapes WHERE id=?");
-        Statement bodyQuery(db, "SELECT raw, folded FROM bodies WHERE id=?");
-        for (const Hit& hit : hits) {
-            Shape* shape = shapeById(shapeQuery, hit.shape);
-            if (!shape)
-                continue;
-            bodyQuery.bind(1, hit.id);
-            if (bodyQuery.step())
-                answers[hit.index] = compose(search, *shape, bodyQuery.view(0), bodyQuery.view(1));
-            bodyQuery.reset();
+        auto answer = [&](const Hit& hit, const Statement& body) {
+            if (Shape* shape = shapeById(shapeQuery, hit.shape))
+                answers[hit.index] = compose(search, *shape, body.view(1), body.view(2));
+        };
+        // When most stored files were found, one pass in order beats a search of the table for each.
+        if (scanned > 0 && hits.size() * 4 > scanned) {
+            Statement bodies(db, "SELECT id, raw, folded FROM bodies");
+            size_t h = 0;
+            while (h < hits.size() && bodies.step()) {
+                const qint64 id = bodies.integer(0);
+                for (; h < hits.size() && hits[h].id <= id; ++h) {
+                    if (hits[h].id == id)
+                        answer(hits[h], bodies);
+                }
+            }
+        } else {
+            Statement bodyQuery(db, "SELECT id, raw, folded FROM bodies WHERE id=?");
+            for (const Hit& hit : hits) {
+                bodyQuery.bind(1, hit.id);
+                if (bodyQuery.step())
+                    answer(hit, bodyQuery);
+                bodyQuery.reset();
+            }
         }
         Execute(db, "COMMIT");
         return answers;
