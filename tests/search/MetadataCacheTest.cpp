@@ -8,10 +8,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -317,6 +320,37 @@ TEST_F(MetadataCacheTest, DamageFoundWhileSearchingGivesMissesAndTheNextRunStart
     cache = openCache();
     cache->store(identity("/p/1"), Signature, photo("1"));
     EXPECT_EQ(one(*cache, identity("/p/1")), photo("1"));
+}
+
+// A limit on file sizes fails writes the way a full disk does, without needing one.
+TEST_F(MetadataCacheTest, AFullDiskDropsTheWritesAndKeepsWhatWasThere) {
+    auto cache = openCache();
+    cache->store(identity("/kept"), Signature, photo("kept"));
+    cache->flush();
+    const QString db = folder.filePath("metadata.sqlite");
+    const qint64 now = std::max(QFileInfo(db).size(), QFileInfo(db + "-wal").size());
+
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit full { rlim_t(now), saved.rlim_max };
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    for (int i = 0; i < 300; ++i) {
+        Lines lines = photo(QString::number(i));
+        lines.push_back({"Notes", QString(2000, QChar(u'n')) + QString::number(i)});
+        cache->store(identity("/lost/" + QByteArray::number(i)), Signature, lines);
+    }
+    cache->flush();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedHandler);
+
+    EXPECT_TRUE(cache->problem().contains("not written")) << cache->problem().toStdString();
+    EXPECT_FALSE(cache->problem().contains('\n'));
+    EXPECT_EQ(one(*cache, identity("/kept")), photo("kept"));
+    EXPECT_FALSE(one(*cache, identity("/lost/299")));
+    // Room again: the cache goes on.
+    cache->store(identity("/later"), Signature, photo("later"));
+    EXPECT_EQ(one(*cache, identity("/later")), photo("later"));
 }
 
 TEST_F(MetadataCacheTest, NoCacheWhereNoFolderCanBeWritten) {
