@@ -305,7 +305,8 @@ struct MetadataCache::Impl {
             query.bind(1, qint64(hash));
             while (query.step()) {
                 const qint64 id = query.integer(0);
-                if (!shapes.contains(id) && loadShape(id, hash, query.bytes(1)))
+                // A lookup may have read it already.
+                if (shapes.contains(id) || loadShape(id, hash, query.bytes(1)))
                     shapesByTags[hash].append(id);
             }
             tagsLoaded.insert(hash);
