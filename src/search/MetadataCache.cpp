@@ -476,6 +476,7 @@ struct MetadataCache::Impl {
             return std::nullopt;
 
         Lines lines;
+        lines.reserve(shared.size() + (anyOwn ? 4 : 0));
         size_t s = 0, f = 0;
         auto takeShared = [&](int upTo) {
             for (; s < shared.size() && shared[s] < upTo; ++s)
@@ -513,6 +514,7 @@ struct MetadataCache::Impl {
         }
         const qint64 day = today();
         std::vector<Hit> hits;
+        hits.reserve(files.size());
         size_t scanned = 0; // rows of the key table read in one pass; 0 when asked path by path
         auto matches = [&](const Statement& row, const FileIdentity& f) {
             return row.integer(1) == sig && quint64(row.integer(2)) == f.device &&
