@@ -1,0 +1,516 @@
+#include "search/MetadataCache.h"
+
+#include "common/CaseFold.h"
+#include "common/NativeText.h"
+#include "support/Fixtures.h"
+#include "support/Permissions.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <csignal>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+
+using namespace glim;
+
+namespace {
+
+using Lines = MetadataCache::Lines;
+using L = MetadataLine;
+
+const QByteArray Signature = "exiftool 12.57 | | config 0";
+
+// A made-up identity: the cache compares keys, it does not stat them.
+FileIdentity identity(const QByteArray& path, qint64 size = 100) {
+    return {path, 2049, quint64(qHash(path)), size, 1700000000'000000001, 1700000000'000000002};
+}
+
+Lines photo(const QString& name, const QString& model = QStringLiteral("Canon EOS 5D")) {
+    return {L{"File Name", name},          L{"Make", "Canon"},
+            L{"Camera Model Name", model}, L{"Date/Time Original", "2019:05:01 10:22:33"},
+            L{"Colour", "Blue"},           L{"City", "Straße"}};
+}
+
+class MetadataCacheTest : public ::testing::Test {
+protected:
+    std::unique_ptr<MetadataCache> openCache(MetadataCache::Options options = {}) {
+        QString problem;
+        auto cache = MetadataCache::open(folder.path(), &problem, std::move(options));
+        EXPECT_TRUE(cache) << problem.toStdString();
+        return cache;
+    }
+
+    std::optional<Lines> one(MetadataCache& cache, const FileIdentity& file, const Prefilter& filter = {},
+                             const QByteArray& signature = Signature) {
+        return cache.lookup({file}, signature, filter).front();
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(MetadataCacheTest, GivesBackTheStoredLinesInOrderThroughBothWaysOfFinding) {
+    const QString escapedByte = decodeBytes("caf\xe9");
+    const std::vector<std::pair<FileIdentity, Lines>> stored = {
+        {identity("/photos/a.jpg"), photo("a.jpg")},
+        {identity("/photos/b.jpg"), photo("b.jpg", "Canon EOS R")}, // shares a's tags, differs in two values
+        {identity("/photos/odd \xff\n$`'\".jpg"),
+         {L{"File Name", escapedByte}, L{"", ""}, L{"Time", "10:22:33"}, L{"Comment", "a\tb\rc"},
+          L{"Keywords", QStringLiteral("🌊 Küste")}, L{"Empty", ""}}},
+        {identity("/photos/none.jpg"), {}},
+    };
+    auto cache = openCache();
+    for (const auto& [file, lines] : stored)
+        cache->store(file, Signature, lines);
+
+    std::vector<FileIdentity> asked;
+    for (const auto& entry : stored)
+        asked.push_back(entry.first);
+    asked.push_back(stored[0].first); // the same file twice in the list
+    asked.push_back(identity("/photos/never-stored.jpg"));
+    // Past a few hundred files the key table is read in one pass instead of path by path.
+    std::vector<FileIdentity> many = asked;
+    for (int i = 0; i < 600; ++i)
+        many.push_back(identity("/elsewhere/" + QByteArray::number(i)));
+
+    for (const auto* list : {&asked, &many}) {
+        const auto answers = cache->lookup(*list, Signature, {});
+        ASSERT_EQ(answers.size(), list->size());
+        for (size_t i = 0; i < stored.size(); ++i) {
+            ASSERT_TRUE(answers[i]) << i;
+            EXPECT_EQ(*answers[i], stored[i].second) << i;
+        }
+        EXPECT_EQ(answers[4], answers[0]);
+        for (size_t i = 5; i < answers.size(); ++i)
+            EXPECT_FALSE(answers[i]) << i;
+    }
+
+    // Another object, as another run would, reads what the first one wrote.
+    cache.reset();
+    cache = openCache();
+    EXPECT_EQ(one(*cache, stored[2].first), stored[2].second);
+    EXPECT_TRUE(cache->problem().isEmpty()) << cache->problem().toStdString();
+}
+
+struct FilterCase {
+    const char* situation;
+    QString text;
+    bool ignoreCase;
+    QStringList tagsOfA; // the lines handed back for a.jpg, by tag
+    QStringList tagsOfB;
+};
+
+class PrefilterTest : public MetadataCacheTest, public ::testing::WithParamInterface<FilterCase> {};
+
+QStringList tagsOf(const std::optional<Lines>& lines) {
+    QStringList tags;
+    for (const MetadataLine& line : lines.value())
+        tags << line.tag;
+    return tags;
+}
+
+TEST_P(PrefilterTest, HandsBackTheLinesThatMayMatch) {
+    auto cache = openCache();
+    Lines b = photo("IMG_0002.JPG");
+    b[4].value = "Red";                             // b overrides a value that matches in a
+    b.push_back({"Owner", decodeBytes("J\xf6rg")}); // a value that is not valid UTF-8
+    Lines a = photo("IMG_0001.JPG");
+    a.push_back({"Owner", "Jo"});
+    cache->store(identity("/a.jpg"), Signature, a);
+    cache->store(identity("/b.jpg"), Signature, b);
+
+    const FilterCase& c = GetParam();
+    const Prefilter filter{c.ignoreCase ? FoldCase(c.text) : c.text, c.ignoreCase};
+    const auto answers = cache->lookup({identity("/a.jpg"), identity("/b.jpg")}, Signature, filter);
+    EXPECT_EQ(tagsOf(answers[0]), c.tagsOfA);
+    EXPECT_EQ(tagsOf(answers[1]), c.tagsOfB);
+}
+
+const QStringList AllTags = {"File Name", "Make", "Camera Model Name", "Date/Time Original", "Colour",
+                             "City",      "Owner"};
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, PrefilterTest, ::testing::Values(
+    FilterCase{"empty phrase keeps every line",         "",         true,  AllTags,                AllTags},
+    FilterCase{"a value both files share",              "canon",    true,  {"Make", "Camera Model Name"},
+                                                                           {"Make", "Camera Model Name"}},
+    FilterCase{"a value of one file only",              "img_0002", true,  {},                     {"File Name"}},
+    FilterCase{"full folding finds sharp s",            "STRASSE",  true,  {"City"},               {"City"}},
+    FilterCase{"an overridden shared value is dropped", "blue",     true,  {"Colour"},             {}},
+    FilterCase{"the overriding value is kept",          "red",      true,  {},                     {"Colour"}},
+    FilterCase{"matching case refuses other case",      "canon",    false, {},                     {}},
+    FilterCase{"matching case finds same case",         "IMG_0001", false, {"File Name"},          {}},
+    FilterCase{"two values never join into one",       "jpgcanon", true,  {},                     {}},
+    FilterCase{"a value with an escaped byte",          decodeBytes("\xf6r"), false, {},           {"Owner"}},
+    FilterCase{"a date inside a value",                 "05:01 10", true,  {"Date/Time Original"}, {"Date/Time Original"}}),
+    [](const ::testing::TestParamInfo<FilterCase>& info) {
+        std::string name = info.param.situation;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
+// clang-format on
+
+struct KeyCase {
+    const char* situation;
+    std::function<void(FileIdentity&, QByteArray&)> change;
+    bool found;
+};
+
+class KeyTest : public MetadataCacheTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyTest, AnyDifferenceMeansReadAgain) {
+    auto cache = openCache();
+    const FileIdentity stored = identity("/photos/a.jpg");
+    cache->store(stored, Signature, photo("a.jpg"));
+    FileIdentity asked = stored;
+    QByteArray signature = Signature;
+    GetParam().change(asked, signature);
+    EXPECT_EQ(one(*cache, asked, {}, signature).has_value(), GetParam().found);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, KeyTest, ::testing::Values(
+    KeyCase{"unchanged",               [](FileIdentity&, QByteArray&) {},                    true},
+    KeyCase{"size",                    [](FileIdentity& f, QByteArray&) { f.size++; },       false},
+    KeyCase{"modification time",       [](FileIdentity& f, QByteArray&) { f.mtimeNs++; },    false},
+    KeyCase{"status change time only", [](FileIdentity& f, QByteArray&) { f.ctimeNs++; },    false},
+    KeyCase{"inode",                   [](FileIdentity& f, QByteArray&) { f.inode++; },      false},
+    KeyCase{"device",                  [](FileIdentity& f, QByteArray&) { f.device++; },     false},
+    KeyCase{"path",                    [](FileIdentity& f, QByteArray&) { f.pathBytes += "x"; }, false},
+    KeyCase{"another signature",       [](FileIdentity&, QByteArray& s) { s += " -n"; },     false}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) {
+        std::string name = info.param.situation;
+        for (char& ch : name)
+            if (ch == ' ')
+                ch = '_';
+        return name;
+    });
+// clang-format on
+
+// Status-change times tick with the kernel's coarse clock: repeat until the next tick.
+bool putModificationTimeBack(const QByteArray& path, const struct stat& before) {
+    QElapsedTimer guard;
+    guard.start();
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    struct stat after {};
+    do {
+        if (::utimensat(AT_FDCWD, path.constData(), times, 0) != 0 || ::stat(path.constData(), &after) != 0)
+            return false;
+    } while (after.st_ctim.tv_sec == before.st_ctim.tv_sec &&
+             after.st_ctim.tv_nsec == before.st_ctim.tv_nsec && guard.elapsed() < 10000);
+    return after.st_ctim.tv_nsec != before.st_ctim.tv_nsec || after.st_ctim.tv_sec != before.st_ctim.tv_sec;
+}
+
+TEST_F(MetadataCacheTest, IdentifyFileSeesChangesOnDisk) {
+    const QByteArray path = QFile::encodeName(folder.path()) + "/-it's \xff.jpg";
+    test::writeRawFile(path, "12345");
+    const auto first = IdentifyFile(decodeBytes(path));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->pathBytes, path);
+    EXPECT_EQ(first->size, 5);
+    EXPECT_EQ(IdentifyFile(decodeBytes(path)), first);
+
+    // A tool that rewrites a file in place and puts its modification time back.
+    struct stat before {};
+    ASSERT_EQ(::stat(path.constData(), &before), 0);
+    ASSERT_TRUE(putModificationTimeBack(path, before));
+    const auto touched = IdentifyFile(decodeBytes(path));
+    ASSERT_TRUE(touched);
+    EXPECT_EQ(touched->mtimeNs, first->mtimeNs);
+    EXPECT_NE(touched->ctimeNs, first->ctimeNs);
+
+    test::writeRawFile(path, "123456");
+    EXPECT_EQ(IdentifyFile(decodeBytes(path))->size, 6);
+
+    // A relative path is keyed by where it really is.
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    EXPECT_EQ(IdentifyFile(decodeBytes("-it's \xff.jpg"))->pathBytes, path);
+    QDir::setCurrent(saved);
+
+    EXPECT_FALSE(IdentifyFile(folder.filePath("missing.jpg")));
+    EXPECT_FALSE(IdentifyFile(folder.path())); // a folder is not a file to read
+    ::unlink(path.constData());                // QTemporaryDir cannot name it to remove it
+}
+
+TEST_F(MetadataCacheTest, IdentifyFilesAgreesWithIdentifyFileInTheListsOrder) {
+    QDir(folder.path()).mkpath("sub");
+    test::writeFile(folder.filePath("a.jpg"), "a");
+    test::writeFile(folder.filePath("sub/b.jpg"), "bb");
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    const QStringList kinds = {folder.filePath("a.jpg"),
+                               "sub/b.jpg",
+                               folder.filePath("missing.jpg"),
+                               folder.filePath("sub"),
+                               folder.filePath("sub/../a.jpg"),
+                               "",
+                               "/"};
+    // Long enough to be shared among threads; folders alternate so that handles are swapped.
+    QStringList paths;
+    for (int i = 0; i < 9000; ++i)
+        paths << kinds[i % kinds.size()];
+    const auto identities = IdentifyFiles(paths);
+    QDir::setCurrent(saved);
+    ASSERT_EQ(identities.size(), size_t(paths.size()));
+    for (qsizetype i = 0; i < kinds.size(); ++i) {
+        QDir::setCurrent(folder.path());
+        const auto expected = IdentifyFile(kinds[i]);
+        QDir::setCurrent(saved);
+        for (qsizetype k = i; k < paths.size(); k += kinds.size())
+            ASSERT_EQ(identities[size_t(k)], expected) << kinds[i].toStdString() << " at " << k;
+    }
+    EXPECT_TRUE(identities[0]);
+    EXPECT_EQ(identities[1]->size, 2);
+    EXPECT_FALSE(identities[2]);
+}
+
+TEST_F(MetadataCacheTest, DamagedFileIsMovedAsideAndANewOneMade) {
+    const QString path = folder.filePath("metadata.sqlite");
+    QByteArray noise;
+    for (int i = 0; i < 8192; ++i)
+        noise.append(char((i * 7919 + 13) % 251));
+    test::writeFile(path, noise);
+
+    QString problem;
+    auto cache = MetadataCache::open(folder.path(), &problem);
+    ASSERT_TRUE(cache) << problem.toStdString();
+    EXPECT_TRUE(problem.contains("moved aside")) << problem.toStdString();
+    EXPECT_FALSE(problem.contains('\n'));
+    QFile aside(path + ".damaged");
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), noise);
+
+    cache->store(identity("/a.jpg"), Signature, photo("a.jpg"));
+    EXPECT_EQ(one(*cache, identity("/a.jpg")), photo("a.jpg"));
+}
+
+TEST_F(MetadataCacheTest, DamageFoundWhileSearchingGivesMissesAndTheNextRunStartsAnew) {
+    {
+        auto cache = openCache();
+        for (int i = 0; i < 40; ++i)
+            cache->store(identity("/p/" + QByteArray::number(i)), Signature, photo(QString::number(i)));
+    }
+    // Keep the first page (the header and the list of tables), scramble the rest.
+    QFile file(folder.filePath("metadata.sqlite"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const qint64 size = file.size();
+    ASSERT_GT(size, 4096 * 2);
+    file.seek(4096);
+    file.write(QByteArray(int(size - 4096), '\x5a'));
+    file.close();
+
+    QString problem;
+    auto cache = MetadataCache::open(folder.path(), &problem);
+    ASSERT_TRUE(cache) << problem.toStdString();
+    EXPECT_FALSE(one(*cache, identity("/p/1")));
+    EXPECT_TRUE(cache->problem().contains("moved aside")) << cache->problem().toStdString();
+    cache->store(identity("/p/1"), Signature, photo("1"));
+    cache->flush();
+    EXPECT_FALSE(cache->clear());
+
+    cache = openCache();
+    cache->store(identity("/p/1"), Signature, photo("1"));
+    EXPECT_EQ(one(*cache, identity("/p/1")), photo("1"));
+}
+
+// A limit on file sizes fails writes the way a full disk does, without needing one.
+TEST_F(MetadataCacheTest, AFullDiskDropsTheWritesAndKeepsWhatWasThere) {
+    auto cache = openCache();
+    cache->store(identity("/kept"), Signature, photo("kept"));
+    cache->flush();
+    const QString db = folder.filePath("metadata.sqlite");
+    const qint64 now = std::max(QFileInfo(db).size(), QFileInfo(db + "-wal").size());
+
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit full { rlim_t(now), saved.rlim_max };
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    for (int i = 0; i < 300; ++i) {
+        Lines lines = photo(QString::number(i));
+        lines.push_back({"Notes", QString(2000, QChar(u'n')) + QString::number(i)});
+        cache->store(identity("/lost/" + QByteArray::number(i)), Signature, lines);
+    }
+    cache->flush();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedHandler);
+
+    EXPECT_TRUE(cache->problem().contains("not written")) << cache->problem().toStdString();
+    EXPECT_FALSE(cache->problem().contains('\n'));
+    EXPECT_EQ(one(*cache, identity("/kept")), photo("kept"));
+    EXPECT_FALSE(one(*cache, identity("/lost/299")));
+    // Room again: the cache goes on.
+    cache->store(identity("/later"), Signature, photo("later"));
+    EXPECT_EQ(one(*cache, identity("/later")), photo("later"));
+}
+
+TEST_F(MetadataCacheTest, NoCacheWhereNoFolderCanBeWritten) {
+    const QString blocker = folder.filePath("file-not-folder");
+    test::writeFile(blocker, "x");
+    QString problem;
+    EXPECT_FALSE(MetadataCache::open(blocker + "/glimmerine", &problem));
+    EXPECT_TRUE(problem.contains("file-not-folder")) << problem.toStdString();
+    EXPECT_FALSE(problem.contains('\n'));
+
+    const QString locked = folder.filePath("locked");
+    ASSERT_TRUE(QDir().mkdir(locked));
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0555), 0);
+    {
+        test::PermissionChecksApply asUser;
+        problem.clear();
+        EXPECT_FALSE(MetadataCache::open(locked, &problem));
+        EXPECT_FALSE(problem.isEmpty());
+        EXPECT_FALSE(problem.contains('\n'));
+    }
+    ::chmod(QFile::encodeName(locked).constData(), 0755);
+}
+
+TEST_F(MetadataCacheTest, DefaultFolderFollowsXdgCacheHome) {
+    const QByteArray saved = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", "/var/cache/someone");
+    EXPECT_EQ(MetadataCache::defaultFolder(), "/var/cache/someone/glimmerine");
+    qputenv("XDG_CACHE_HOME", "relative/is/ignored");
+    EXPECT_EQ(MetadataCache::defaultFolder(), QDir::homePath() + "/.cache/glimmerine");
+    qputenv("XDG_CACHE_HOME", saved);
+}
+
+TEST_F(MetadataCacheTest, ClearForgetsEveryFile) {
+    auto cache = openCache();
+    cache->store(identity("/a.jpg"), Signature, photo("a.jpg"));
+    ASSERT_TRUE(one(*cache, identity("/a.jpg")));
+    EXPECT_TRUE(cache->clear());
+    EXPECT_FALSE(one(*cache, identity("/a.jpg")));
+    // Shapes known before clearing are written again with the next file that needs them.
+    cache->store(identity("/b.jpg"), Signature, photo("b.jpg"));
+    EXPECT_EQ(one(*cache, identity("/b.jpg")), photo("b.jpg"));
+    EXPECT_EQ(openCache()->lookup({identity("/b.jpg")}, Signature, {}).front(), photo("b.jpg"));
+}
+
+// Two programs at once: each writes its own version of the same files and reads them back while
+// the other writes. Every answer is one whole version, never a mix, and the file stays sound.
+TEST_F(MetadataCacheTest, TwoWritersAtOnceStayRightAndTheFileWhole) {
+    constexpr int Files = 700;
+    auto version = [](int writer, int i) {
+        Lines lines = photo(QStringLiteral("%1.jpg").arg(i));
+        lines.push_back({"Writer", QString::number(writer)});
+        lines.push_back({"Serial", QStringLiteral("%1-%2").arg(writer).arg(i)});
+        return lines;
+    };
+    std::vector<FileIdentity> files;
+    for (int i = 0; i < Files; ++i)
+        files.push_back(identity("/shared/" + QByteArray::number(i)));
+
+    std::atomic<int> wrong{0};
+    QString problems[2];
+    auto work = [&](int writer) {
+        auto cache = MetadataCache::open(folder.path(), &problems[writer]);
+        if (!cache)
+            return;
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < Files; ++i)
+                cache->store(files[size_t(i)], Signature, version(writer, i));
+            const auto answers = cache->lookup(files, Signature, {});
+            for (int i = 0; i < Files; ++i) {
+                const auto& a = answers[size_t(i)];
+                if (!a || (*a != version(0, i) && *a != version(1, i)))
+                    ++wrong;
+            }
+        }
+        cache->flush();
+        problems[writer] += cache->problem();
+    };
+    std::thread first(work, 0), second(work, 1);
+    first.join();
+    second.join();
+    EXPECT_EQ(wrong, 0);
+    EXPECT_TRUE(problems[0].isEmpty()) << problems[0].toStdString();
+    EXPECT_TRUE(problems[1].isEmpty()) << problems[1].toStdString();
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(folder.filePath("metadata.sqlite")).constData(), &db),
+              SQLITE_OK);
+    sqlite3_stmt* check = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
+    ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
+    sqlite3_finalize(check);
+    sqlite3_close(db);
+}
+
+class PruneTest : public MetadataCacheTest {
+protected:
+    qint64 now = 20000 * 86400LL; // a day number far from zero
+    MetadataCache::Options options(qint64 limit = qint64(1) << 30) {
+        MetadataCache::Options o;
+        o.sizeLimitBytes = limit;
+        o.now = [this] { return now; };
+        return o;
+    }
+    static Lines bulky(int i) {
+        Lines lines = photo(QStringLiteral("%1.jpg").arg(i));
+        lines.push_back({"Notes", QString(3000, QChar(u'a' + i % 26)) + QString::number(i)});
+        return lines;
+    }
+};
+
+TEST_F(PruneTest, OldestGoBeyondTheSizeLimitAtMostOnceADay) {
+    constexpr int Files = 60;
+    auto cache = openCache(options(96 * 1024));
+    for (int i = 0; i < Files; ++i) {
+        cache->store(identity("/p/" + QByteArray::number(i)), Signature, bulky(i));
+        cache->flush();
+        now += 3600; // one an hour, so that some share a day
+    }
+    now += 86400;
+    EXPECT_TRUE(cache->maintain());
+    EXPECT_FALSE(cache->maintain()); // once a day
+
+    std::vector<FileIdentity> all;
+    for (int i = 0; i < Files; ++i)
+        all.push_back(identity("/p/" + QByteArray::number(i)));
+    const auto answers = cache->lookup(all, Signature, {});
+    int firstKept = Files;
+    for (int i = 0; i < Files; ++i) {
+        if (answers[size_t(i)]) {
+            firstKept = std::min(firstKept, i);
+            EXPECT_EQ(*answers[size_t(i)], bulky(i));
+        } else {
+            EXPECT_LT(i, firstKept) << "a newer file went before an older one";
+        }
+    }
+    EXPECT_GT(firstKept, 0);
+    EXPECT_LT(firstKept, Files);
+
+    cache.reset();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(folder.filePath("metadata.sqlite")).constData(), &db),
+              SQLITE_OK);
+    sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    EXPECT_LE(QFileInfo(folder.filePath("metadata.sqlite")).size(), 96 * 1024);
+}
+
+TEST_F(PruneTest, FilesNotSeenForNinetyDaysGo) {
+    auto cache = openCache(options());
+    cache->store(identity("/seen"), Signature, photo("seen"));
+    cache->store(identity("/forgotten"), Signature, photo("forgotten"));
+    cache->flush();
+    now += 80 * 86400LL;
+    ASSERT_TRUE(one(*cache, identity("/seen")));
+    now += 20 * 86400LL;
+    EXPECT_TRUE(cache->maintain());
+    const auto answers = cache->lookup({identity("/seen"), identity("/forgotten")}, Signature, {});
+    EXPECT_TRUE(answers[0]);
+    EXPECT_FALSE(answers[1]);
+}
+
+} // namespace
