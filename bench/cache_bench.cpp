@@ -151,12 +151,12 @@ private:
 
 // Values that differ from photo to photo: names, sizes, dates, serial numbers, exposure, place.
 bool variesPerFile(const QString& tag) {
-    static const QStringList parts = {"File Name", "File Size",    "Date",          "Time",     "GPS",
-                                      "Serial",    "Unique",       "Exposure Time", "F Number", "ISO",
-                                      "Aperture",  "Shutter",      "Light Value",   "Title",    "Object Name",
-                                      "Rating",    "Transmission", "Sub Sec"};
-    for (const QString& part : parts) {
-        if (tag.contains(part))
+    static const QStringList pieces = {
+        "File Name",   "File Size",     "Date",        "Time",   "GPS",          "Serial",
+        "Unique",      "Exposure Time", "F Number",    "ISO",    "Aperture",     "Shutter",
+        "Light Value", "Title",         "Object Name", "Rating", "Transmission", "Sub Sec"};
+    for (const QString& piece : pieces) {
+        if (tag.contains(piece))
             return true;
     }
     return false;

@@ -135,9 +135,9 @@ qint64 SingleInteger(sqlite3* db, const QByteArray& sql) {
 
 bool MakeFolders(const QByteArray& path, QString* reason) {
     for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
-        const QByteArray part = slash < 0 ? path : path.left(slash);
-        if (!part.isEmpty() && ::mkdir(part.constData(), 0700) != 0 && errno != EEXIST) {
-            *reason = QStringLiteral("%1: %2").arg(displayEscaped(decodeBytes(part)),
+        const QByteArray prefix = slash < 0 ? path : path.left(slash);
+        if (!prefix.isEmpty() && ::mkdir(prefix.constData(), 0700) != 0 && errno != EEXIST) {
+            *reason = QStringLiteral("%1: %2").arg(displayEscaped(decodeBytes(prefix)),
                                                    QString::fromLocal8Bit(std::strerror(errno)));
             return false;
         }
