@@ -7,7 +7,10 @@
 #include "platform/ProcessStarter.h"
 #include "platform/TerminationCleanup.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
 #include <QThread>
@@ -119,6 +122,21 @@ QByteArray ReaderConfiguration() {
         "Image::ExifTool::LoadAllTables();\n"
         "1;\n");
 }
+
+namespace {
+
+// The user's own configuration, where ExifTool itself looks for it.
+QByteArray userConfiguration(const QString& tool) {
+    QString home = qEnvironmentVariable("EXIFTOOL_HOME");
+    if (home.isEmpty())
+        home = qEnvironmentVariable("HOME");
+    QFile own(home + QStringLiteral("/.ExifTool_config"));
+    if (!own.exists())
+        own.setFileName(QFileInfo(tool).absolutePath() + QStringLiteral("/.ExifTool_config"));
+    return own.open(QIODevice::ReadOnly) ? own.readAll() : QByteArray();
+}
+
+} // namespace
 
 QString AbsolutePath(const QString& path) {
     if (path.startsWith(u'/'))
@@ -430,6 +448,14 @@ ReaderPool::~ReaderPool() {
         reader->end(EndGraceMs);
     m_readers.clear();
     m_oneShot.reset();
+}
+
+QByteArray ReaderPool::signature() const {
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    digest.addData(ReaderConfiguration());
+    digest.addData(userConfiguration(m_tool));
+    return QByteArrayLiteral("exiftool ") + m_version.toUtf8() + QByteArrayLiteral("; default report; ") +
+           digest.result().toHex();
 }
 
 void ReaderPool::endNow() {

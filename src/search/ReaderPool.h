@@ -60,6 +60,10 @@ public:
     State state() const { return m_state; }
     /// ExifTool's version as it reports it, once started.
     QString toolVersion() const { return m_version; }
+    /// What names the readers' reports, once started: the tool's version, the options the files
+    /// are read with and a digest of the configuration in use (ours and the user's own). Reports
+    /// kept under another signature are not the same reports.
+    QByteArray signature() const;
     int readerCount() const { return int(m_readers.size()); }
     void setTimeoutMs(int ms) { m_options.timeoutMs = ms; }
 

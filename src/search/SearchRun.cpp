@@ -5,6 +5,8 @@
 #include "ShellAndWait.h"
 #include "common/CaseFold.h"
 
+#include <QElapsedTimer>
+
 namespace glim {
 
 bool PhraseMatcher::matches(const QString& value, const QString& phrase, bool matchCase) {
@@ -64,6 +66,18 @@ void SearchRun::cancel() {
 
 void SearchRun::fillReadAhead() {
     const int limit = std::max(1, m_pool.readerCount()) * std::max(1, m_settings.readAheadPerReader);
+    if (m_settings.cache) {
+        // Cached files are ready at once, so the look-up goes ahead in batches; what must still be
+        // read stays bounded by the batch.
+        const int window = std::max(limit, m_settings.cacheBatch);
+        while (m_submitted < m_paths.size() && m_submitted - m_awaited < window) {
+            const int count = std::min({int(m_paths.size()) - m_submitted, m_settings.cacheBatch,
+                                        window - (m_submitted - m_awaited)});
+            lookUpBatch(m_submitted, count);
+            m_submitted += count;
+        }
+        return;
+    }
     while (m_submitted < m_paths.size() && m_submitted - m_awaited < limit) {
         const quint64 ticket = m_pool.read(m_paths[m_submitted]);
         m_tickets.insert(ticket, m_submitted);
@@ -72,9 +86,81 @@ void SearchRun::fillReadAhead() {
     }
 }
 
+void SearchRun::lookUpBatch(int from, int count) {
+    const QStringList paths = m_paths.mid(from, count);
+    // Each file is identified before it is read, so that a change during the read is seen next time.
+    const std::vector<std::optional<FileIdentity>> identities = IdentifyFiles(paths);
+    std::vector<FileIdentity> known;
+    std::vector<int> knownIndex;
+    for (int i = 0; i < count; ++i) {
+        if (identities[size_t(i)]) {
+            known.push_back(*identities[size_t(i)]);
+            knownIndex.push_back(from + i);
+        }
+    }
+    const QString phrase = m_settings.phrase ? m_settings.phrase() : QString();
+    const bool matchCase = m_settings.matchCase && m_settings.matchCase();
+    const Prefilter filter{matchCase ? phrase : FoldCase(phrase), !matchCase};
+    const std::vector<std::optional<std::vector<MetadataLine>>> found =
+        known.empty() ? std::vector<std::optional<std::vector<MetadataLine>>>()
+                      : m_settings.cache->lookup(known, m_settings.signature, filter);
+    std::vector<bool> hit(size_t(count), false);
+    for (size_t k = 0; k < known.size(); ++k) {
+        const int index = knownIndex[k];
+        m_identityOf[index] = known[k];
+        if (k < found.size() && found[k]) {
+            ReadOutcome outcome;
+            outcome.lines = *found[k];
+            m_ready.emplace(index, std::move(outcome));
+            m_selectedFor[index] = {phrase, matchCase};
+            hit[size_t(index - from)] = true;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        if (hit[size_t(i)])
+            continue;
+        const quint64 ticket = m_pool.read(m_paths[from + i]);
+        m_tickets.insert(ticket, from + i);
+        m_ticketOf[from + i] = ticket;
+    }
+}
+
+// A hit's lines were pre-selected for the phrase of the moment of its look-up; when the user has
+// changed the phrase since, the whole report is fetched again so that nothing is missed.
+std::vector<MetadataLine> SearchRun::fullLinesOf(int index, const ReadOutcome& filtered) {
+    const auto selected = m_selectedFor.find(index);
+    if (selected == m_selectedFor.end())
+        return filtered.lines;
+    const QString phrase = m_settings.phrase ? m_settings.phrase() : QString();
+    const bool matchCase = m_settings.matchCase && m_settings.matchCase();
+    if (selected->second == std::pair<QString, bool>{phrase, matchCase})
+        return filtered.lines;
+    const auto identity = m_identityOf.find(index);
+    if (identity != m_identityOf.end()) {
+        auto again = m_settings.cache->lookup({identity->second}, m_settings.signature, Prefilter{{}, true});
+        if (!again.empty() && again.front())
+            return *again.front();
+    }
+    return filtered.lines;
+}
+
 // The awaited file is now the current one: show it, then honour a stop asked meanwhile.
 void SearchRun::beginAwaited() {
+    QElapsedTimer busy;
+    busy.start();
     for (;;) {
+        // Files that are ready at once (from the cache) could keep this loop going for a long
+        // while: let the window breathe every few milliseconds.
+        if (busy.elapsed() >= 15) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_running)
+                        beginAwaited();
+                },
+                Qt::QueuedConnection);
+            return;
+        }
         const int count = int(m_paths.size());
         Q_EMIT fileStarted(m_awaited + 1, count, m_paths[m_awaited]);
         if (!m_running)
@@ -112,6 +198,11 @@ void SearchRun::fileRead(quint64 ticket, const ReadOutcome& outcome) {
     const int index = *found;
     m_tickets.erase(found);
     m_ticketOf.erase(index);
+    if (m_settings.cache && outcome.wasRead()) {
+        const auto identity = m_identityOf.find(index);
+        if (identity != m_identityOf.end())
+            m_settings.cache->store(identity->second, m_settings.signature, outcome.lines);
+    }
     if (!m_running)
         return;
     if (index != m_awaited) {
@@ -134,8 +225,11 @@ void SearchRun::completeAwaited(const ReadOutcome& outcome) {
     if (m_settings.bar && m_polls >= 50)
         m_settings.bar->setText(m_progressText.isEmpty() ? IdleProgressText : m_progressText);
     if (outcome.wasRead()) {
+        const std::vector<MetadataLine> lines = fullLinesOf(m_awaited, outcome);
+        m_identityOf.erase(m_awaited);
+        m_selectedFor.erase(m_awaited);
         std::vector<MetadataLine> matches;
-        for (const MetadataLine& line : outcome.lines) {
+        for (const MetadataLine& line : lines) {
             const QString phrase = m_settings.phrase ? m_settings.phrase() : QString();
             const bool matchCase = m_settings.matchCase && m_settings.matchCase();
             if (m_matcher.matches(line.value, phrase, matchCase))
@@ -144,6 +238,7 @@ void SearchRun::completeAwaited(const ReadOutcome& outcome) {
         if (!matches.empty())
             Q_EMIT linesMatched(path, matches);
     } else {
+        m_identityOf.erase(m_awaited);
         Q_EMIT fileFailed(path, outcome.problem);
     }
     ++m_awaited;
@@ -174,6 +269,12 @@ void SearchRun::end(bool stopped) {
     m_ticketOf.clear();
     m_tickets.clear();
     m_ready.clear();
+    m_identityOf.clear();
+    m_selectedFor.clear();
+    if (m_settings.cache) {
+        m_settings.cache->flush();
+        m_settings.cache->maintain();
+    }
     Q_EMIT finished(stopped);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MetadataCache.h"
 #include "ReadOutcome.h"
 
 #include <QHash>
@@ -49,6 +50,12 @@ public:
         int stopGraceMs = 2000;
         /// How many files may be read ahead of the awaited one, per reader.
         int readAheadPerReader = 4;
+        /// What ExifTool said before about files that have not changed since; may be null.
+        MetadataCache* cache = nullptr;
+        /// The readers' signature (ReaderPool::signature()) the cache is keyed by.
+        QByteArray signature;
+        /// How many files are looked up in the cache at once.
+        int cacheBatch = 256;
     };
 
     SearchRun(ReaderPool& pool, QStringList paths, Settings settings, QObject* parent = nullptr);
@@ -72,6 +79,8 @@ Q_SIGNALS:
 private:
     void fileRead(quint64 ticket, const ReadOutcome& outcome);
     void fillReadAhead();
+    void lookUpBatch(int from, int count);
+    std::vector<MetadataLine> fullLinesOf(int index, const ReadOutcome& filtered);
     void beginAwaited();
     void completeAwaited(const ReadOutcome& outcome);
     void tick();
@@ -89,6 +98,10 @@ private:
     QHash<quint64, int> m_tickets;
     std::map<int, ReadOutcome> m_ready;
     std::map<int, quint64> m_ticketOf;
+    // Files looked up in the cache: their identity (stored after a read, or looked up again),
+    // and the phrase and case a hit's lines were pre-selected for.
+    std::map<int, FileIdentity> m_identityOf;
+    std::map<int, std::pair<QString, bool>> m_selectedFor;
 
     QTimer m_ticker;
     QTimer m_stopGrace;

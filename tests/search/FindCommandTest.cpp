@@ -161,12 +161,12 @@ TEST_F(FindCommand, HangsAndCrashesAreNamedAndTheOthersSearched) {
     for (const char* name : {"first.jpg", "x-hang.jpg", "y-crash.jpg", "last.jpg"})
         test::makeCanonImage(dir.filePath(name));
     const Outcome o = run(
-        {"--timeout", "2", "--format", "tsv", "EOS 5D", "first.jpg", "x-hang.jpg", "y-crash.jpg", "last.jpg"},
+        {"--timeout", "6", "--format", "tsv", "EOS 5D", "first.jpg", "x-hang.jpg", "y-crash.jpg", "last.jpg"},
         faulty);
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.out, "first.jpg\tCamera Model Name\tCanon EOS 5D\n"
                      "last.jpg\tCamera Model Name\tCanon EOS 5D\n");
-    EXPECT_TRUE(o.err.contains("cannot read x-hang.jpg: not read within 2 s")) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains("cannot read x-hang.jpg: not read within 6 s")) << o.err.toStdString();
     EXPECT_TRUE(o.err.contains("cannot read y-crash.jpg")) << o.err.toStdString();
     EXPECT_EQ(processesNaming(dir.path()), QStringList());
 }

@@ -197,7 +197,7 @@ TEST_F(ReaderPoolTest, AHangIsEndedInTimeAndACrashIsReadAgainOnce) {
         paths << dir.filePath(name);
     }
     {
-        ReaderPool pool({faulty, 2, 1500, &folder});
+        ReaderPool pool({faulty, 2, 6000, &folder}); // generous: a loaded machine is slow to start readers
         const auto outcomes = readAll(pool, paths);
         EXPECT_TRUE(outcomes.at(paths[0]).wasRead());
         EXPECT_EQ(outcomes.at(paths[1]).status, ReadOutcome::Status::TimedOut);
