@@ -6,6 +6,7 @@
 #include "platform/RandomSource.h"
 #include "platform/TerminationCleanup.h"
 #include "platform/qt/QtDesktopServices.h"
+#include "search/MetadataCache.h"
 #include "search/ReaderPool.h"
 #include "search/WorkingFolder.h"
 
@@ -31,6 +32,9 @@ int main(int argc, char** argv) {
     glim::InstallTerminationCleanup({});
     glim::WorkingFolder workingFolder([](const QString& path) { glim::SetCleanupFolder(path); });
     glim::ReaderPool readers({{}, 0, 60000, &workingFolder});
+    // A cache that cannot be had costs only speed, and the window says nothing about it.
+    std::unique_ptr<glim::MetadataCache> cache =
+        glim::MetadataCache::open(glim::MetadataCache::defaultFolder());
 
     // Closing the window ends the program at once, even in the middle of a search: the child and
     // the working folder go with it, and settings were already written when they changed.
@@ -47,13 +51,15 @@ int main(int argc, char** argv) {
                         workingFolder,
                         readers,
                         QApplication::applicationDirPath(),
-                        endProgram});
+                        endProgram,
+                        cache.get()});
     boxes.setParent(&window);
     dialogs.setParent(&window);
     window.Form_Load();
     window.show();
     // The readers start behind the window's first paint; a search waits for them if it must.
-    QMetaObject::invokeMethod(&readers, [&readers] { readers.start(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &readers, [&readers] { readers.start(); }, Qt::QueuedConnection);
     const int status = app.exec();
     app.setErrorBoxes(nullptr);
     return status;

@@ -1,6 +1,7 @@
 #include "FindCommand.h"
 
 #include "DumpParser.h"
+#include "MetadataCache.h"
 #include "MetadataDump.h"
 #include "ReaderPool.h"
 #include "SearchRun.h"
@@ -36,6 +37,8 @@ const char Usage[] = "Usage: glimmerine-find [options] [--] PHRASE FILE-OR-FOLDE
                      "  --timeout SECONDS       give up on a file ExifTool takes longer for (default 60,\n"
                      "                          0 for no limit)\n"
                      "  -q, --quiet             no progress on standard error\n"
+                     "  --no-cache              neither use nor fill the metadata cache\n"
+                     "  --clear-cache           empty the metadata cache and exit\n"
                      "  --                      end of options (for a phrase that starts with \"-\")\n"
                      "  -h, --help              show this help\n"
                      "  -v, --version           show the version\n"
@@ -112,7 +115,9 @@ int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
     const QCommandLineOption timeout(QStringLiteral("timeout"), QString(), QStringLiteral("SECONDS"),
                                      QStringLiteral("60"));
-    parser.addOptions({matchCase, format, quiet, ext, help, version, timeout});
+    const QCommandLineOption noCache(QStringLiteral("no-cache"), QString());
+    const QCommandLineOption clearCache(QStringLiteral("clear-cache"), QString());
+    parser.addOptions({matchCase, format, quiet, ext, help, version, timeout, noCache, clearCache});
     if (!parser.parse(arguments))
         return fail(err, parser.errorText() + QStringLiteral(" (see --help)"));
     if (parser.isSet(help)) {
@@ -121,6 +126,15 @@ int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
     }
     if (parser.isSet(version)) {
         print(out, QStringLiteral("glimmerine-find " GLIMMERINE_VERSION "\n"));
+        return 0;
+    }
+    if (parser.isSet(clearCache)) {
+        QString problem;
+        std::unique_ptr<MetadataCache> cache = MetadataCache::open(MetadataCache::defaultFolder(), &problem);
+        if (!cache)
+            return fail(err, QStringLiteral("the cache cannot be opened: %1").arg(problem));
+        if (!cache->clear())
+            return fail(err, QStringLiteral("the cache could not be emptied: %1").arg(cache->problem()));
         return 0;
     }
     const QString style = parser.value(format);
@@ -171,6 +185,15 @@ int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
                                     "package: libimage-exiftool-perl) and try again."));
     }
 
+    // The cache only saves time: when it cannot be had, the search goes on without it.
+    std::unique_ptr<MetadataCache> cache;
+    if (!parser.isSet(noCache) && !files.isEmpty()) {
+        QString problem;
+        cache = MetadataCache::open(MetadataCache::defaultFolder(), &problem);
+        if (!cache)
+            print(err, QStringLiteral("glimmerine-find: searching without the cache: %1\n").arg(problem));
+    }
+
     PlainResultTable found;
     int matched = 0;
     int unread = 0;
@@ -178,6 +201,8 @@ int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
     SearchRun::Settings settings;
     settings.phrase = [&] { return phrase; };
     settings.matchCase = [&] { return caseSensitive; };
+    settings.cache = cache.get();
+    settings.signature = readers.signature();
     SearchRun run(readers, files, settings);
     QObject::connect(&run, &SearchRun::fileStarted, [&](int i, int count, const QString& path) {
         if (showProgress)
@@ -225,6 +250,8 @@ int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
         loop.exec();
     if (showProgress)
         print(err, QStringLiteral("\r\033[K"));
+    if (cache && !cache->problem().isEmpty())
+        print(err, QStringLiteral("glimmerine-find: cache: %1\n").arg(cache->problem()));
     if (readerGone)
         return 2;
 

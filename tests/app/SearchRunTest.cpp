@@ -2,6 +2,7 @@
 #include "filelist/FileListModel.h"
 #include "results/ResultsModel.h"
 #include "search/MetadataDump.h"
+#include "search/ReaderPool.h"
 #include "support/Fixtures.h"
 #include "support/WindowFixture.h"
 
@@ -204,6 +205,29 @@ TEST_F(SearchRun, FilesThatCouldNotBeReadAreNamedAfterDone) {
     EXPECT_EQ(rows().size(), 3);
     EXPECT_EQ(fakes.boxes.messageTexts(),
               QStringList{"Done.\n\n2 file(s) could not be read:\n" + gone + "\n/dev/null"});
+}
+
+TEST_F(SearchRun, ARepeatSearchTakesUnchangedFilesFromTheCache) {
+    QTemporaryDir cacheDir;
+    cache = MetadataCache::open(cacheDir.path());
+    ASSERT_TRUE(cache);
+    start();
+    window->fileList().append(QStringList{canon, nikon});
+    int reads = 0;
+    QObject::connect(readers.get(), &ReaderPool::fileRead, [&] { ++reads; });
+    search("canon");
+    const QStringList first = rows();
+    EXPECT_EQ(reads, 2);
+
+    reads = 0;
+    std::vector<int> values;
+    QObject::connect(control<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged,
+                     [&](int v) { values.push_back(v); });
+    search("canon");
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(rows(), first);
+    EXPECT_EQ(values, (std::vector<int>{50, 100, 0})); // the bar still walks through the files
+    EXPECT_EQ(fakes.boxes.messageTexts(), (QStringList{"Done.", "Done."}));
 }
 
 TEST(DoneText, NamesTenFilesAtMost) {

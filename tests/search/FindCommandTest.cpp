@@ -217,6 +217,56 @@ TEST_F(FindCommand, ClosedOutputEndsQuietly) {
     EXPECT_EQ(err.readAll(), QByteArray());
 }
 
+TEST_F(FindCommand, TheCacheServesRepeatSearchesAndCanBeBypassedOrEmptied) {
+    QTemporaryDir cacheHome;
+    const QByteArray savedCacheHome = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome.path()));
+    QStringList names;
+    for (int i = 0; i < 6; ++i) {
+        names << QString("p%1.jpg").arg(i);
+        test::makeCanonImage(dir.filePath(names.back()));
+    }
+    const QStringList args = QStringList{"-q", "--format", "tsv", "EOS 5D"} + names;
+    QByteArray expected;
+    for (const QString& name : names)
+        expected += name.toUtf8() + "\tCamera Model Name\tCanon EOS 5D\n";
+
+    // Two runs at once on the same files and one cache: both right.
+    auto startFind = [&](QProcess& p, const QStringList& a) {
+        p.setWorkingDirectory(dir.path());
+        p.start(test::binDir() + "/glimmerine-find", a);
+    };
+    QProcess one, two;
+    startFind(one, args);
+    startFind(two, args);
+    ASSERT_TRUE(one.waitForFinished(120000) && two.waitForFinished(120000));
+    EXPECT_EQ(one.readAllStandardOutput(), expected);
+    EXPECT_EQ(two.readAllStandardOutput(), expected);
+    EXPECT_EQ(one.exitCode(), 0) << one.readAllStandardError().toStdString();
+    EXPECT_EQ(two.exitCode(), 0) << two.readAllStandardError().toStdString();
+
+    // A tool that says the same version but reports otherwise shows where the rows come from.
+    QProcess version;
+    version.start("exiftool", {"-ver"});
+    version.waitForFinished(60000);
+    const QString other = dir.filePath("same-version-exiftool");
+    test::writeCannedExifTool(other, "Camera Model Name               : Canon EOS 5D (canned)\\n");
+    QFile script(other);
+    ASSERT_TRUE(script.open(QIODevice::ReadWrite));
+    QByteArray text =
+        script.readAll().replace("echo 12.57", "echo " + version.readAllStandardOutput().trimmed());
+    script.resize(0);
+    script.write(text);
+    script.close();
+
+    EXPECT_EQ(run(args, other).out, expected); // from the cache, not read again
+    EXPECT_TRUE(run(QStringList{"--no-cache"} + args, other).out.contains("(canned)"));
+    Outcome cleared = run({"--clear-cache"});
+    EXPECT_EQ(cleared.status, 0) << cleared.err.toStdString();
+    EXPECT_TRUE(run(args, other).out.contains("(canned)")); // emptied, so read again
+    qputenv("XDG_CACHE_HOME", savedCacheHome);
+}
+
 TEST(TsvField, EscapesTheSeparatorsAndTheEscape) {
     EXPECT_EQ(TsvField(u"a\tb\nc\rd\\e"), "a\\tb\\nc\\rd\\\\e");
     EXPECT_EQ(TsvField(u"plain café"), "plain café");

@@ -25,7 +25,8 @@ Form1& WindowFixture::start() {
                      *workingFolder,
                      *readers,
                      programDir.path(),
-                     [this] { ++endProgramCalls; }});
+                     [this] { ++endProgramCalls; },
+                     cache.get()});
     window->Form_Load();
     return *window;
 }

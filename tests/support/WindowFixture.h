@@ -5,6 +5,7 @@
 #include "app/window/Form1.h"
 #include "fakes/FakeServices.h"
 #include "platform/ProcessStarter.h"
+#include "search/MetadataCache.h"
 #include "search/ReaderPool.h"
 #include "search/WorkingFolder.h"
 
@@ -48,6 +49,8 @@ protected:
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<WorkingFolder> workingFolder;
     std::unique_ptr<ReaderPool> readers;
+    /// None unless a test makes one before start().
+    std::unique_ptr<MetadataCache> cache;
     std::unique_ptr<Form1> window;
     int endProgramCalls = 0;
 };

@@ -988,6 +988,8 @@ void Form1::beginSearch(bool toolReady) {
     settings.bar = m_bar.get();
     settings.phrase = [this] { return Text1->text(); };
     settings.matchCase = [this] { return Check4->checkState() == Qt::Checked; };
+    settings.cache = m_ctx.cache;
+    settings.signature = m_ctx.readers.signature();
     m_run = std::make_unique<SearchRun>(m_ctx.readers, paths, settings);
     connect(m_run.get(), &SearchRun::fileStarted, this, [this](int i, int count, const QString& path) {
         ErrorTrap trap(m_ctx.services.boxes,

@@ -21,6 +21,7 @@ namespace glim {
 
 class ErrorTrap;
 class FileListModel;
+class MetadataCache;
 class ReaderPool;
 class ResultsModel;
 class SearchRun;
@@ -41,6 +42,8 @@ struct Form1Context {
     QString programFolder;
     /// Ends the program at once (closing the window).
     std::function<void()> endProgram;
+    /// What ExifTool said before about unchanged files; null: every file is read.
+    MetadataCache* cache = nullptr;
 };
 
 inline const QString HomePageAddress = QStringLiteral("https://www.tarnwick.example/glimmerine");
