@@ -1,6 +1,7 @@
 // The whole search over a few thousand photos of several formats and sizes, in one run: a
 // per-file `exiftool FILE` loop, one batch `exiftool FILES`, glimmerine-find, and the search run
-// the window drives (readers, run, results model), each with the same files and phrase.
+// the window drives (readers, run, results model), each with the same files and phrase;
+// glimmerine-find runs without the cache, then with a new cache being filled, then from it.
 //   search_bench [--files N] [--loop-sample N]
 // TIFF files are written through Qt's image format plugins (qt6-image-formats-plugins).
 // The per-file loop is timed over the first --loop-sample files (all by default) and scaled to
@@ -172,7 +173,7 @@ int main(int argc, char** argv) {
     const QString phrase = QStringLiteral("1864");
 
     // Interleaved, so that a change in the machine's load falls on all of them alike.
-    double loop = 0, batch = 0, finder = 0, window = 0;
+    double loop = 0, batch = 0, finder = 0, window = 0, firstCached = 0, repeatCached = 0;
     int rows = 0;
     const int chunks = 4;
     for (int c = 0; c < chunks; ++c) {
@@ -183,7 +184,13 @@ int main(int argc, char** argv) {
             sampled += runProcess("exiftool", {part[i]});
         loop += sampled * part.size() / sample;
         batch += runProcess("exiftool", part);
-        finder += runProcess(find, QStringList{"-q", phrase} + part);
+        finder += runProcess(find, QStringList{"-q", "--no-cache", phrase} + part);
+        // The same with a new cache: first filled, then read.
+        QTemporaryDir cacheHome;
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome.path()));
+        firstCached += runProcess(find, QStringList{"-q", phrase} + part);
+        repeatCached += runProcess(find, QStringList{"-q", phrase} + part);
+        qunsetenv("XDG_CACHE_HOME");
         int partRows = 0;
         window += windowSearch(part, phrase, &partRows);
         rows += partRows;
@@ -194,6 +201,9 @@ int main(int argc, char** argv) {
     std::printf("one batch exiftool FILES:  %8.2f s\n", batch);
     std::printf("glimmerine-find:           %8.2f s  (%.3f of the loop, %.2f of the batch)\n", finder,
                 finder / loop, finder / batch);
+    std::printf("glimmerine-find filling a new cache: %8.2f s  (%.3f of --no-cache)\n", firstCached,
+                firstCached / finder);
+    std::printf("glimmerine-find from the cache:      %8.2f s\n", repeatCached);
     std::printf("window's search run:       %8.2f s  (%.2f of glimmerine-find), %d rows\n", window,
                 window / finder, rows);
     return 0;

@@ -212,8 +212,9 @@ struct MetadataCache::Impl {
         // Losing the last batches to a power cut costs only speed; no need to wait for the disk.
         Execute(db, "PRAGMA synchronous=NORMAL");
         Execute(db, "PRAGMA cache_size=-32768");
-        // A repeat search reads every file's values: mapped pages spare a copy and a call for each.
-        Execute(db, "PRAGMA mmap_size=1073741824");
+        // No memory-mapped reads: a cache file cut short by another program would then end this
+        // one with SIGBUS instead of an error the search can shrug off.
+        Execute(db, "PRAGMA mmap_size=0");
         Execute(db, "BEGIN IMMEDIATE");
         try {
             const qint64 version = SingleInteger(db, "PRAGMA user_version");
