@@ -1,0 +1,159 @@
+#include "MatchRule.h"
+
+#include "common/CaseFold.h"
+
+#include <algorithm>
+
+namespace glim {
+
+namespace {
+
+char32_t CodePointBefore(QStringView text, qsizetype position) {
+    const QChar last = text[position - 1];
+    if (last.isLowSurrogate() && position >= 2 && text[position - 2].isHighSurrogate())
+        return QChar::surrogateToUcs4(text[position - 2], last);
+    return last.unicode();
+}
+
+char32_t CodePointAt(QStringView text, qsizetype position) {
+    const QChar first = text[position];
+    if (first.isHighSurrogate() && position + 1 < text.size() && text[position + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(first, text[position + 1]);
+    return first.unicode();
+}
+
+// A combining mark belongs to the letter it sits on: a match ending just before one would cut
+// that letter in two. Folding makes such marks too ("İ" folds to "i" and a combining dot above).
+bool IsWordCharacter(char32_t c) {
+    return c == U'_' || QChar::isLetterOrNumber(c) || QChar::isMark(c);
+}
+
+bool StandsAlone(QStringView text, qsizetype start, qsizetype end) {
+    return (start == 0 || !IsWordCharacter(CodePointBefore(text, start))) &&
+           (end == text.size() || !IsWordCharacter(CodePointAt(text, end)));
+}
+
+// Verbs such as (*UCP) are only allowed at the very start of a pattern, so they stay outside
+// the group that whole word puts around the rest.
+qsizetype LeadingVerbsLength(const QString& pattern) {
+    static const QRegularExpression verbs(QStringLiteral("^(?:\\(\\*[A-Z_]+(?:=\\d+)?\\))*"));
+    return verbs.match(pattern).capturedLength();
+}
+
+qsizetype CharactersIn(QStringView text) {
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (!(text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate()))
+            ++count;
+    return count;
+}
+
+bool HoldsLoneSurrogate(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+// The engine refuses to look into text that is not valid UTF-16; a stray half of a pair
+// stands for a character that could not be decoded, so it is searched as one.
+QString WithoutLoneSurrogates(QStringView text) {
+    QString clean;
+    clean.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            clean += c;
+            clean += text[++i];
+        } else {
+            clean += c.isSurrogate() ? QChar(QChar::ReplacementCharacter) : c;
+        }
+    }
+    return clean;
+}
+
+} // namespace
+
+QString PatternErrorMessage(const PatternError& error) {
+    return QStringLiteral("The regular expression is not valid: %1 at position %2.")
+        .arg(error.reason)
+        .arg(error.position);
+}
+
+MatchRule MatchRule::compile(const QString& phrase, Options options) {
+    MatchRule rule;
+    rule.m_phrase = phrase;
+    rule.m_options = options;
+    if (!options.regularExpression) {
+        rule.m_needle = options.matchCase ? phrase : FoldCase(phrase);
+        return rule;
+    }
+
+    QRegularExpression::PatternOptions patternOptions = QRegularExpression::UseUnicodePropertiesOption;
+    if (!options.matchCase)
+        patternOptions |= QRegularExpression::CaseInsensitiveOption;
+    // The phrase is checked on its own first, so that a reason and position refer to what the
+    // user typed and not to the word boundaries added around it.
+    QRegularExpression expression(phrase, patternOptions);
+    if (!expression.isValid()) {
+        const qsizetype offset = std::clamp<qsizetype>(expression.patternErrorOffset(), 0, phrase.size());
+        rule.m_error = PatternError{expression.errorString(), CharactersIn(QStringView(phrase).left(offset))};
+        return rule;
+    }
+    if (options.wholeWord && !phrase.isEmpty()) {
+        const qsizetype verbs = LeadingVerbsLength(phrase);
+        const QString head = phrase.left(verbs) + QStringLiteral("\\b(?:") + phrase.mid(verbs);
+        // "\E" closes a quotation (\Q...) left open at the end and is ignored otherwise. A pattern
+        // in extended mode may end in a # comment, which would swallow the closing parenthesis;
+        // there a line break ends the comment and is itself ignored.
+        QRegularExpression wrapped(head + QStringLiteral("\\E)\\b"), patternOptions);
+        if (!wrapped.isValid())
+            wrapped = QRegularExpression(head + QStringLiteral("\n)\\b"), patternOptions);
+        if (!wrapped.isValid()) {
+            rule.m_error = PatternError{wrapped.errorString(), CharactersIn(phrase)};
+            return rule;
+        }
+        expression = wrapped;
+    }
+    rule.m_expression = expression;
+    return rule;
+}
+
+bool MatchRule::matches(QStringView value) const {
+    if (value.isEmpty() || m_error)
+        return false;
+    if (m_phrase.isEmpty())
+        return true;
+    if (m_options.regularExpression) {
+        if (HoldsLoneSurrogate(value))
+            return m_expression.match(WithoutLoneSurrogates(value)).hasMatch();
+        return m_expression.match(value).hasMatch();
+    }
+    if (m_options.matchCase)
+        return m_options.wholeWord ? matchesWholeWord(value) : value.contains(m_needle, Qt::CaseSensitive);
+    // Folding changes lengths ("ß" becomes "ss"), so positions in the folded text do not map back
+    // onto the value. The boundaries are judged in the folded text instead: folding turns letters
+    // into letters (or a letter and its combining marks) and leaves everything else alone, so a
+    // boundary lies in the same place in both texts.
+    const QString folded = FoldCase(value);
+    return m_options.wholeWord ? matchesWholeWord(folded) : folded.contains(m_needle, Qt::CaseSensitive);
+}
+
+bool MatchRule::matchesWholeWord(QStringView text) const {
+    // Every occurrence counts, overlapping ones too: "200" in "70-200mm, 200" is found at its
+    // second place.
+    for (qsizetype from = 0;;) {
+        const qsizetype at = text.indexOf(m_needle, from, Qt::CaseSensitive);
+        if (at < 0)
+            return false;
+        if (StandsAlone(text, at, at + m_needle.size()))
+            return true;
+        from = at + 1;
+    }
+}
+
+} // namespace glim

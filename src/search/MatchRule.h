@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QRegularExpression>
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+namespace glim {
+
+/// Why a regular expression was refused: the engine's reason and where in the phrase it noticed
+/// it, counted in characters from the start (0 is before the first character).
+struct PatternError {
+    QString reason;
+    qsizetype position = 0;
+
+    bool operator==(const PatternError&) const = default;
+};
+
+/// "The regular expression is not valid: REASON at position N."
+QString PatternErrorMessage(const PatternError& error);
+
+/// How a phrase is compared with a value, decided once per search and then used for every value.
+///
+/// Plain phrases ignore case by full Unicode case folding ("straße" finds "STRASSE"). A regular
+/// expression ignores case the way the engine does, one character for one character, so there
+/// "ß" does not find "SS". Whole word asks that the characters just before and after the match be
+/// no word characters: letters, digits and "_" in every script (a combining mark counts as part of
+/// the letter it sits on).
+///
+/// An empty phrase matches every value that is not empty, in every mode.
+class MatchRule {
+public:
+    struct Options {
+        bool matchCase = false;
+        bool wholeWord = false;
+        bool regularExpression = false;
+    };
+
+    /// A rule whose `error()` is set when the phrase is a regular expression that does not
+    /// compile; such a rule matches nothing.
+    static MatchRule compile(const QString& phrase, Options options);
+
+    const std::optional<PatternError>& error() const { return m_error; }
+    bool isValid() const { return !m_error; }
+
+    /// An empty value never matches.
+    bool matches(QStringView value) const;
+
+    /// A text every matching value holds, for a quick look before the real test: already folded
+    /// when case is ignored, so compare it with `ContainsFolded`. Empty for a regular expression
+    /// and for an empty phrase, where no such text is known.
+    const QString& literalHint() const { return m_needle; }
+
+    const QString& phrase() const { return m_phrase; }
+    Options options() const { return m_options; }
+
+private:
+    bool matchesWholeWord(QStringView text) const;
+
+    QString m_phrase;
+    Options m_options;
+    /// The phrase as searched for: folded when case is ignored.
+    QString m_needle;
+    QRegularExpression m_expression;
+    std::optional<PatternError> m_error;
+};
+
+} // namespace glim
