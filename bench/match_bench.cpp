@@ -56,9 +56,11 @@ int main(int argc, char** argv) {
     const std::vector<QString> all = values(count);
     const QString phrase = QStringLiteral("200");
 
-    PhraseMatcher today;
-    time("phrase matcher, ignoring case", all,
-         [&](const QString& v) { return today.matches(v, phrase, false); });
+    // The search run's matcher: the rule looked up afresh for every value, as the run reads the
+    // phrase afresh for every line.
+    PhraseMatcher run;
+    time("search run's matcher, ignoring case", all,
+         [&](const QString& v) { return run.matches(v, phrase, MatchRule::Options{}); });
     struct Mode {
         const char* name;
         QString phrase;

@@ -48,6 +48,16 @@ QString FoldCase(QStringView text) {
 }
 
 bool ContainsFolded(QStringView haystack, QStringView foldedNeedle) {
+    // ASCII folds to ASCII one for one, so Qt's own comparison agrees and no copy is needed.
+    bool ascii = true;
+    for (QChar c : haystack) {
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii)
+        return haystack.contains(foldedNeedle, Qt::CaseInsensitive);
     return FoldCase(haystack).contains(foldedNeedle, Qt::CaseSensitive);
 }
 

@@ -9,17 +9,41 @@
 
 namespace glim {
 
-bool PhraseMatcher::matches(const QString& value, const QString& phrase, bool matchCase) {
-    if (value.isEmpty())
-        return false;
-    if (matchCase)
-        return value.contains(phrase, Qt::CaseSensitive);
-    if (!m_hasPhrase || phrase != m_phrase) {
-        m_phrase = phrase;
-        m_folded = FoldCase(phrase);
-        m_hasPhrase = true;
-    }
-    return ContainsFolded(value, m_folded);
+namespace {
+
+bool sameOptions(MatchRule::Options a, MatchRule::Options b) {
+    return a.matchCase == b.matchCase && a.wholeWord == b.wholeWord &&
+           a.regularExpression == b.regularExpression;
+}
+
+// What a cached report's lines were pre-selected for.
+QString selectionKey(const QString& phrase, MatchRule::Options o) {
+    return QString::number(int(o.matchCase) | int(o.wholeWord) << 1 | int(o.regularExpression) << 2) + u':' +
+           phrase;
+}
+
+} // namespace
+
+const MatchRule& PhraseMatcher::ruleFor(const QString& phrase, MatchRule::Options options) {
+    if (!m_rule || m_rule->phrase() != phrase || !sameOptions(m_rule->options(), options))
+        m_rule = MatchRule::compile(phrase, options);
+    return *m_rule;
+}
+
+bool PhraseMatcher::matches(const QString& value, const QString& phrase, MatchRule::Options options) {
+    return ruleFor(phrase, options).matches(value);
+}
+
+MatchRule::Options SearchRun::currentOptions() const {
+    MatchRule::Options options;
+    options.matchCase = m_settings.matchCase && m_settings.matchCase();
+    options.wholeWord = m_settings.wholeWord && m_settings.wholeWord();
+    options.regularExpression = m_settings.regularExpression && m_settings.regularExpression();
+    return options;
+}
+
+QString SearchRun::currentPhrase() const {
+    return m_settings.phrase ? m_settings.phrase() : QString();
 }
 
 SearchRun::SearchRun(ReaderPool& pool, QStringList paths, Settings settings, QObject* parent)
@@ -98,9 +122,9 @@ void SearchRun::lookUpBatch(int from, int count) {
             knownIndex.push_back(from + i);
         }
     }
-    const QString phrase = m_settings.phrase ? m_settings.phrase() : QString();
-    const bool matchCase = m_settings.matchCase && m_settings.matchCase();
-    const Prefilter filter{matchCase ? phrase : FoldCase(phrase), !matchCase};
+    const QString phrase = currentPhrase();
+    const MatchRule::Options options = currentOptions();
+    const Prefilter filter{m_matcher.ruleFor(phrase, options).literalHint(), !options.matchCase};
     const std::vector<std::optional<std::vector<MetadataLine>>> found =
         known.empty() ? std::vector<std::optional<std::vector<MetadataLine>>>()
                       : m_settings.cache->lookup(known, m_settings.signature, filter);
@@ -112,7 +136,7 @@ void SearchRun::lookUpBatch(int from, int count) {
             ReadOutcome outcome;
             outcome.lines = *found[k];
             m_ready.emplace(index, std::move(outcome));
-            m_selectedFor[index] = {phrase, matchCase};
+            m_selectedFor[index] = selectionKey(phrase, options);
             hit[size_t(index - from)] = true;
         }
     }
@@ -131,9 +155,7 @@ std::vector<MetadataLine> SearchRun::fullLinesOf(int index, const ReadOutcome& f
     const auto selected = m_selectedFor.find(index);
     if (selected == m_selectedFor.end())
         return filtered.lines;
-    const QString phrase = m_settings.phrase ? m_settings.phrase() : QString();
-    const bool matchCase = m_settings.matchCase && m_settings.matchCase();
-    if (selected->second == std::pair<QString, bool>{phrase, matchCase})
+    if (selected->second == selectionKey(currentPhrase(), currentOptions()))
         return filtered.lines;
     const auto identity = m_identityOf.find(index);
     if (identity != m_identityOf.end()) {
@@ -230,9 +252,7 @@ void SearchRun::completeAwaited(const ReadOutcome& outcome) {
         m_selectedFor.erase(m_awaited);
         std::vector<MetadataLine> matches;
         for (const MetadataLine& line : lines) {
-            const QString phrase = m_settings.phrase ? m_settings.phrase() : QString();
-            const bool matchCase = m_settings.matchCase && m_settings.matchCase();
-            if (m_matcher.matches(line.value, phrase, matchCase))
+            if (m_matcher.matches(line.value, currentPhrase(), currentOptions()))
                 matches.push_back(line);
         }
         if (!matches.empty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MatchRule.h"
 #include "MetadataCache.h"
 #include "ReadOutcome.h"
 
@@ -16,17 +17,16 @@ namespace glim {
 class ProgressDisplay;
 class ReaderPool;
 
-/// Compares values with the phrase. The phrase is folded only when it changes, so a run folds
-/// it once and every value once.
+/// Compares values with the phrase. The rule is compiled again only when the phrase or the
+/// options change, so a run folds the phrase once and every value once.
 class PhraseMatcher {
 public:
     /// True when the phrase occurs in the value; an empty value never matches.
-    bool matches(const QString& value, const QString& phrase, bool matchCase);
+    bool matches(const QString& value, const QString& phrase, MatchRule::Options options);
+    const MatchRule& ruleFor(const QString& phrase, MatchRule::Options options);
 
 private:
-    QString m_phrase;
-    QString m_folded;
-    bool m_hasPhrase = false;
+    std::optional<MatchRule> m_rule;
 };
 
 /// One search over a list of files. Files are read ahead by every reader of the pool, but handed
@@ -43,6 +43,8 @@ public:
         /// Read afresh for every line, as the user may change them while the run goes on.
         std::function<QString()> phrase;
         std::function<bool()> matchCase;
+        std::function<bool()> wholeWord;
+        std::function<bool()> regularExpression;
         /// Where the wait is shown; may be null.
         ProgressDisplay* bar = nullptr;
         int tickMs = 100;
@@ -78,6 +80,8 @@ Q_SIGNALS:
 
 private:
     void fileRead(quint64 ticket, const ReadOutcome& outcome);
+    MatchRule::Options currentOptions() const;
+    QString currentPhrase() const;
     void fillReadAhead();
     void lookUpBatch(int from, int count);
     std::vector<MetadataLine> fullLinesOf(int index, const ReadOutcome& filtered);
@@ -101,7 +105,7 @@ private:
     // Files looked up in the cache: their identity (stored after a read, or looked up again),
     // and the phrase and case a hit's lines were pre-selected for.
     std::map<int, FileIdentity> m_identityOf;
-    std::map<int, std::pair<QString, bool>> m_selectedFor;
+    std::map<int, QString> m_selectedFor;
 
     QTimer m_ticker;
     QTimer m_stopGrace;
