@@ -24,9 +24,19 @@ QString ShellQuote(const QString& text) {
     return u'\'' + quoted + u'\'';
 }
 
-QString DumpCommandLine(const QString& toolPath, const QString& imagePath, const QString& dumpPath) {
+QStringList ReportOptions(bool allTags) {
+    if (!allTags)
+        return {};
+    return {QStringLiteral("-a"), QStringLiteral("-u"), QStringLiteral("-G1")};
+}
+
+QString DumpCommandLine(const QString& toolPath, const QString& imagePath, const QString& dumpPath,
+                        const QStringList& reportOptions) {
+    QString options;
+    for (const QString& option : reportOptions)
+        options += ShellQuote(option) + u' ';
     const QString image = imagePath.startsWith(u'-') ? QStringLiteral("./") + imagePath : imagePath;
-    return QStringLiteral("exec ") + ShellQuote(toolPath) + QStringLiteral(" -echo3 ") +
+    return QStringLiteral("exec ") + ShellQuote(toolPath) + u' ' + options + QStringLiteral("-echo3 ") +
            ShellQuote(ReportEndMarker) + u' ' + ShellQuote(image) + QStringLiteral(" > ") +
            ShellQuote(dumpPath);
 }
@@ -60,7 +70,8 @@ void MetadataDump::dump(const QString& imagePath, ProgressDisplay* bar, int item
         throw RuntimeError(
             QStringLiteral("The working folder could not be made: %1").arg(m_folder.errorString()),
             PathNotFound);
-    WriteTextFile(DumpCommandLine(m_tool, imagePath, m_folder.dumpPath()), m_folder.scriptPath());
+    WriteTextFile(DumpCommandLine(m_tool, imagePath, m_folder.dumpPath(), m_reportOptions),
+                  m_folder.scriptPath());
     const QString text = bar ? bar->text() : QString();
     const int value = bar ? bar->value() : 0;
     ShellAndWait(m_processes, {QStringLiteral("/bin/sh"), m_folder.scriptPath()}, 0, bar, text, value,

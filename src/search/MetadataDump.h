@@ -4,6 +4,7 @@
 #include "ReadOutcome.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace glim {
@@ -30,7 +31,12 @@ inline const QString ReportEndMarker = QStringLiteral("{end of report}");
 /// The one line of the dump script: the tool (run with exec, so that signals meant for the
 /// script reach it), the image, and the report sent into the dump, closed by ReportEndMarker.
 /// A path starting with "-" is given as "./" + path, so ExifTool never reads it as an option.
-QString DumpCommandLine(const QString& toolPath, const QString& imagePath, const QString& dumpPath);
+QString DumpCommandLine(const QString& toolPath, const QString& imagePath, const QString& dumpPath,
+                        const QStringList& reportOptions = {});
+
+/// ExifTool's options for the report the search reads: the default one, or every tag with its
+/// group, duplicates and unknown tags included.
+QStringList ReportOptions(bool allTags);
 
 /// Turns one image file into its metadata lines by running ExifTool on it through a one-line
 /// script inside the program's private working folder.
@@ -53,6 +59,8 @@ public:
 
     /// Uses this tool without looking for it.
     void useTool(const QString& toolPath) { m_tool = toolPath; }
+    /// Options put before the image (ReportOptions).
+    void useReportOptions(const QStringList& options) { m_reportOptions = options; }
 
     /// All four steps for one file, telling a file that could not be read from one without
     /// matching lines. Never throws.
@@ -66,6 +74,7 @@ private:
     ProcessStarter& m_processes;
     WorkingFolder& m_folder;
     QString m_tool;
+    QStringList m_reportOptions;
 };
 
 } // namespace glim

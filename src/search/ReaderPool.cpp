@@ -223,7 +223,10 @@ public:
 
     void send(const Request& request) {
         m_inFlight.push_back(request);
-        QByteArray text = request.line;
+        QByteArray text;
+        for (const QString& option : ReportOptions(request.allTags))
+            text += option.toLatin1() + '\n';
+        text += request.line;
         text += "-echo4\n" + marker("done", request.ticket).chopped(1) + "\n";
         text += "-execute" + QByteArray::number(request.ticket) + '\n';
         m_process->write(text);
@@ -383,6 +386,7 @@ public:
         QPointer<ReaderPool> pool(&m_pool);
         const quint64 ticket = request.ticket;
         const QString path = request.path;
+        const bool allTags = request.allTags;
         auto timer = new QTimer(this);
         timer->setSingleShot(true);
         connect(timer, &QTimer::timeout, this, [this, ticket] {
@@ -393,7 +397,7 @@ public:
         });
         if (timeoutMs > 0)
             timer->start(timeoutMs);
-        QMetaObject::invokeMethod(&m_worker, [this, pool, ticket, path, tool, timer] {
+        QMetaObject::invokeMethod(&m_worker, [this, pool, ticket, path, allTags, tool, timer] {
             m_running = ticket;
             ReadOutcome outcome;
             if (!m_folder.isValid()) {
@@ -403,6 +407,7 @@ public:
             } else {
                 MetadataDump dump(m_processes, m_folder);
                 dump.useTool(tool);
+                dump.useReportOptions(ReportOptions(allTags));
                 outcome = dump.readOnce(path);
             }
             m_running = 0;
@@ -450,11 +455,13 @@ ReaderPool::~ReaderPool() {
     m_oneShot.reset();
 }
 
-QByteArray ReaderPool::signature() const {
+QByteArray ReaderPool::signature(bool allTags) const {
     QCryptographicHash digest(QCryptographicHash::Sha256);
     digest.addData(ReaderConfiguration());
     digest.addData(userConfiguration(m_tool));
-    return QByteArrayLiteral("exiftool ") + m_version.toUtf8() + QByteArrayLiteral("; default report; ") +
+    const QByteArray report =
+        allTags ? ReportOptions(true).join(u' ').toLatin1() : QByteArrayLiteral("default report");
+    return QByteArrayLiteral("exiftool ") + m_version.toUtf8() + "; " + report + "; " +
            digest.result().toHex();
 }
 
@@ -509,7 +516,7 @@ void ReaderPool::readerStarted(Reader* reader, bool ok, const QString& version) 
         dispatch();
 }
 
-quint64 ReaderPool::read(const QString& path) {
+quint64 ReaderPool::read(const QString& path, bool allTags) {
     if (m_state == State::NotStarted)
         start();
     const quint64 ticket = m_nextTicket++;
@@ -520,7 +527,7 @@ quint64 ReaderPool::read(const QString& path) {
             this, [this, ticket, outcome = *refused] { finish(ticket, outcome); }, Qt::QueuedConnection);
         return ticket;
     }
-    Request request{ticket, path, {}, false};
+    Request request{ticket, path, {}, allTags, false};
     std::optional<QByteArray> line = ArgumentLineFor(encodeBytes(absolute));
     if (!line || m_state == State::Failed) {
         readOnce(request);

@@ -63,7 +63,7 @@ public:
     /// What names the readers' reports, once started: the tool's version, the options the files
     /// are read with and a digest of the configuration in use (ours and the user's own). Reports
     /// kept under another signature are not the same reports.
-    QByteArray signature() const;
+    QByteArray signature(bool allTags = false) const;
     int readerCount() const { return int(m_readers.size()); }
     void setTimeoutMs(int ms) { m_options.timeoutMs = ms; }
 
@@ -71,7 +71,7 @@ public:
     void endNow();
 
     /// Queues one file; its outcome comes through `fileRead` with the returned ticket.
-    quint64 read(const QString& path);
+    quint64 read(const QString& path, bool allTags = false);
     /// Forgets a request. A reader busy with it is ended and started anew, so a file ExifTool
     /// hangs on never holds anything up.
     void abandon(quint64 ticket);
@@ -88,6 +88,7 @@ private:
         quint64 ticket = 0;
         QString path;
         QByteArray line;
+        bool allTags = false;
         bool retried = false;
     };
 

@@ -1,5 +1,6 @@
 #include "SearchRun.h"
 
+#include "GroupedTag.h"
 #include "ProgressDisplay.h"
 #include "ReaderPool.h"
 #include "ShellAndWait.h"
@@ -103,7 +104,7 @@ void SearchRun::fillReadAhead() {
         return;
     }
     while (m_submitted < m_paths.size() && m_submitted - m_awaited < limit) {
-        const quint64 ticket = m_pool.read(m_paths[m_submitted]);
+        const quint64 ticket = m_pool.read(m_paths[m_submitted], m_settings.allTags);
         m_tickets.insert(ticket, m_submitted);
         m_ticketOf[m_submitted] = ticket;
         ++m_submitted;
@@ -119,6 +120,10 @@ void SearchRun::lookUpBatch(int from, int count) {
     for (int i = 0; i < count; ++i) {
         if (identities[size_t(i)]) {
             known.push_back(*identities[size_t(i)]);
+            // The cache keeps one report a key: the report with every tag gets a key of its own
+            // (no path holds a NUL byte), so that switching between the two reads nothing again.
+            if (m_settings.allTags)
+                known.back().pathBytes += QByteArray("\0all tags", 9);
             knownIndex.push_back(from + i);
         }
     }
@@ -143,7 +148,7 @@ void SearchRun::lookUpBatch(int from, int count) {
     for (int i = 0; i < count; ++i) {
         if (hit[size_t(i)])
             continue;
-        const quint64 ticket = m_pool.read(m_paths[from + i]);
+        const quint64 ticket = m_pool.read(m_paths[from + i], m_settings.allTags);
         m_tickets.insert(ticket, from + i);
         m_ticketOf[from + i] = ticket;
     }
@@ -252,8 +257,11 @@ void SearchRun::completeAwaited(const ReadOutcome& outcome) {
         m_selectedFor.erase(m_awaited);
         std::vector<MetadataLine> matches;
         for (const MetadataLine& line : lines) {
-            if (m_matcher.matches(line.value, currentPhrase(), currentOptions()))
+            if (m_matcher.matches(line.value, currentPhrase(), currentOptions())) {
                 matches.push_back(line);
+                if (m_settings.allTags)
+                    matches.back().tag = ShowGroupedTag(line.tag);
+            }
         }
         if (!matches.empty())
             Q_EMIT linesMatched(path, matches);

@@ -56,6 +56,8 @@ public:
         MetadataCache* cache = nullptr;
         /// The readers' signature (ReaderPool::signature()) the cache is keyed by.
         QByteArray signature;
+        /// Every tag with its group ("[IFD0] Make"), duplicates and unknown tags included.
+        bool allTags = false;
         /// How many files are looked up in the cache at once.
         int cacheBatch = 256;
     };

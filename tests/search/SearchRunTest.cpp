@@ -37,12 +37,14 @@ protected:
     }
 
     /// The rows of one run, as "name|tag|value".
-    QStringList search(const QString& phrase, MetadataCache* cache, const QByteArray& signature = {}) {
+    QStringList search(const QString& phrase, MetadataCache* cache, const QByteArray& signature = {},
+                       bool allTags = false) {
         SearchRun::Settings settings;
+        settings.allTags = allTags;
         settings.phrase = [phrase] { return phrase; };
         settings.matchCase = [] { return false; };
         settings.cache = cache;
-        settings.signature = signature.isEmpty() ? pool.signature() : signature;
+        settings.signature = signature.isEmpty() ? pool.signature(allTags) : signature;
         SearchRun run(pool, files, settings);
         QStringList rows;
         QObject::connect(&run, &SearchRun::linesMatched,
@@ -92,6 +94,18 @@ TEST_F(SearchRunWithCache, RowsAreTheSameFromTheCacheAndOnlyChangedFilesAreReadA
     reads = 0;
     search("canon", cache.get(), "exiftool 99.99; default report; other");
     EXPECT_EQ(reads, 3);
+}
+
+TEST_F(SearchRunWithCache, EveryTagShowsItsGroupAndIsCachedApart) {
+    auto cache = MetadataCache::open(cacheDir.path());
+    const QStringList plain = search("canon", cache.get());
+    const QStringList grouped = search("canon", cache.get(), {}, true);
+    EXPECT_TRUE(grouped.contains("a.jpg|[IFD0] Make|Canon")) << grouped.join("\n").toStdString();
+    EXPECT_TRUE(grouped.contains("a.jpg|[IFD0] Artist|Ann Canonbury"));
+    reads = 0;
+    EXPECT_EQ(search("canon", cache.get()), plain);
+    EXPECT_EQ(search("canon", cache.get(), {}, true), grouped);
+    EXPECT_EQ(reads, 0); // both kept
 }
 
 TEST_F(SearchRunWithCache, ADamagedCacheFileGivesTheSameRows) {
