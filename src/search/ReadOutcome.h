@@ -20,6 +20,8 @@ struct ReadOutcome {
 
     Status status = Status::Read;
     std::vector<MetadataLine> lines;
+    /// For an image asked for (ReaderPool::readImage): its bytes, empty when the file has none.
+    QByteArray image;
     /// One line for the user when the file could not be read.
     QString problem;
 

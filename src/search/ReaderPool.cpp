@@ -226,6 +226,8 @@ public:
         QByteArray text;
         for (const QString& option : ReportOptions(request.allTags))
             text += option.toLatin1() + '\n';
+        if (!request.imageTag.isEmpty())
+            text += "-b\n-" + request.imageTag + '\n';
         text += request.line;
         text += "-echo4\n" + marker("done", request.ticket).chopped(1) + "\n";
         text += "-execute" + QByteArray::number(request.ticket) + '\n';
@@ -304,7 +306,9 @@ private:
         }
         while (!m_inFlight.empty()) {
             const Request& front = m_inFlight.front();
-            const qsizetype readyAt = lineAt(m_out, marker("ready", front.ticket));
+            // An image's bytes are followed by the marker with no line break between them.
+            const qsizetype readyAt = front.imageTag.isEmpty() ? lineAt(m_out, marker("ready", front.ticket))
+                                                               : m_out.indexOf(marker("ready", front.ticket));
             const QByteArray done = marker("done", front.ticket);
             const qsizetype doneAt = lineAt(m_err, done);
             if (readyAt < 0 || doneAt < 0)
@@ -318,7 +322,13 @@ private:
             m_timer.stop();
             if (!m_inFlight.empty() && m_pool.m_options.timeoutMs > 0)
                 m_timer.start(m_pool.m_options.timeoutMs);
-            m_pool.readerDone(this, request, outcomeOfReport(report, errors, request.path));
+            if (request.imageTag.isEmpty()) {
+                m_pool.readerDone(this, request, outcomeOfReport(report, errors, request.path));
+            } else {
+                ReadOutcome outcome;
+                outcome.image = report;
+                m_pool.readerDone(this, request, outcome);
+            }
             if (!m_process)
                 return; // the pool ended this reader meanwhile
         }
@@ -527,13 +537,34 @@ quint64 ReaderPool::read(const QString& path, bool allTags) {
             this, [this, ticket, outcome = *refused] { finish(ticket, outcome); }, Qt::QueuedConnection);
         return ticket;
     }
-    Request request{ticket, path, {}, allTags, false};
+    Request request{ticket, path, {}, allTags, {}, false};
     std::optional<QByteArray> line = ArgumentLineFor(encodeBytes(absolute));
     if (!line || m_state == State::Failed) {
         readOnce(request);
         return ticket;
     }
     request.line = *line;
+    m_queue.push_back(request);
+    dispatch();
+    return ticket;
+}
+
+quint64 ReaderPool::readImage(const QString& path, const QString& tag) {
+    if (m_state == State::NotStarted)
+        start();
+    const quint64 ticket = m_nextTicket++;
+    m_live.insert(ticket, true);
+    const QString absolute = AbsolutePath(path);
+    std::optional<QByteArray> line = ArgumentLineFor(encodeBytes(absolute));
+    std::optional<ReadOutcome> refused = refusal(absolute);
+    if (!refused && (!line || m_state == State::Failed))
+        refused = ReadOutcome::failure(ReadOutcome::Status::Failed, QStringLiteral("no reader for it"));
+    if (refused) {
+        QMetaObject::invokeMethod(
+            this, [this, ticket, outcome = *refused] { finish(ticket, outcome); }, Qt::QueuedConnection);
+        return ticket;
+    }
+    Request request{ticket, path, *line, false, tag.toLatin1(), true};
     m_queue.push_back(request);
     dispatch();
     return ticket;
@@ -595,7 +626,7 @@ void ReaderPool::readerLost(Reader* reader, const Request& request, bool timedOu
 }
 
 void ReaderPool::readOnce(const Request& request) {
-    if (!m_options.workingFolder) {
+    if (!m_options.workingFolder || !request.imageTag.isEmpty()) {
         const ReadOutcome failed =
             ReadOutcome::failure(ReadOutcome::Status::Failed, QStringLiteral("ExifTool could not read it"));
         // Never answered from inside read(): the caller has not noted the ticket yet.

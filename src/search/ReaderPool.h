@@ -72,6 +72,10 @@ public:
 
     /// Queues one file; its outcome comes through `fileRead` with the returned ticket.
     quint64 read(const QString& path, bool allTags = false);
+    /// Queues the extraction of an image ExifTool finds in the file (`tag`: "PreviewImage",
+    /// "ThumbnailImage", "JpgFromRaw"...); its bytes come through `fileRead` in `image`. Never
+    /// goes the one-shot way: a preview is not worth a second try.
+    quint64 readImage(const QString& path, const QString& tag);
     /// Forgets a request. A reader busy with it is ended and started anew, so a file ExifTool
     /// hangs on never holds anything up.
     void abandon(quint64 ticket);
@@ -89,6 +93,7 @@ private:
         QString path;
         QByteArray line;
         bool allTags = false;
+        QByteArray imageTag; // set: the binary image of that tag instead of the report
         bool retried = false;
     };
 

@@ -218,6 +218,33 @@ TEST_F(ReaderPoolTest, AHangIsEndedInTimeAndACrashIsReadAgainOnce) {
     EXPECT_EQ(running, QStringList());
 }
 
+TEST_F(ReaderPoolTest, EmbeddedImagesComeOutWhole) {
+    const QString photo = dir.filePath("photo.jpg");
+    const QString thumbnail = dir.filePath("thumbnail.jpg");
+    test::makeImage(photo, 320, 240);
+    test::makeImage(thumbnail, 64, 48);
+    test::writeTags(photo, {"-ThumbnailImage<=" + thumbnail});
+    QFile source(thumbnail);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    ReaderPool pool({{}, 1, 60000, &folder});
+    std::map<quint64, ReadOutcome> answers;
+    QEventLoop loop;
+    QObject::connect(&pool, &ReaderPool::fileRead, [&](quint64 ticket, const ReadOutcome& o) {
+        answers[ticket] = o;
+        if (answers.size() == 3)
+            loop.quit();
+    });
+    const quint64 embedded = pool.readImage(photo, "ThumbnailImage");
+    const quint64 none = pool.readImage(photo, "PreviewImage");
+    const quint64 report = pool.read(photo);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(answers[embedded].image, source.readAll());
+    EXPECT_TRUE(answers[none].image.isEmpty());
+    EXPECT_TRUE(answers[report].wasRead());
+    EXPECT_FALSE(answers[report].lines.empty());
+}
+
 TEST_F(ReaderPoolTest, AMissingToolFailsToStart) {
     ReaderPool pool({"/nonexistent/exiftool", 2, 60000, &folder});
     bool result = true;
