@@ -1,9 +1,9 @@
 #include "SearchRun.h"
 
-#include "ProgressDisplay.h"
 #include "ReaderPool.h"
 #include "ShellAndWait.h"
 #include "common/CaseFold.h"
+#include "common/ProgressDisplay.h"
 
 namespace glim {
 

@@ -1,4 +1,5 @@
 #include "common/NativeText.h"
+#include "common/ProgressDisplay.h"
 #include "common/RuntimeError.h"
 #include "fakes/FakeServices.h"
 #include "results/ClipboardExport.h"
@@ -6,7 +7,6 @@
 #include "results/ResultTable.h"
 #include "results/SpreadsheetExport.h"
 #include "results/TextExport.h"
-#include "search/ProgressDisplay.h"
 #include "support/Fixtures.h"
 #include "support/Permissions.h"
 #include "support/ScratchFolder.h"
