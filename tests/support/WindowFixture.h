@@ -2,7 +2,9 @@
 
 #include "QtPrinters.h"
 #include "app/core/SettingsStore.h"
-#include "app/window/Form1.h"
+#include "app/window/InputListActions.h"
+#include "app/window/MainWindow.h"
+#include "app/window/SearchController.h"
 #include "fakes/FakeServices.h"
 #include "platform/ProcessStarter.h"
 #include "search/ReaderPool.h"
@@ -22,7 +24,7 @@ protected:
     void TearDown() override;
 
     /// Makes (again) the window, as a new start of the program would, and runs its start-up.
-    Form1& start();
+    MainWindow& start();
 
     /// A control by name; fails the test with the names there are when it is missing.
     template <typename T> T* control(const QString& name) {
@@ -38,7 +40,7 @@ protected:
     bool runEventsUntil(const std::function<bool()>& done, int timeoutMs = 60000);
     /// Until the search started last has ended.
     bool waitForSearch() {
-        return runEventsUntil([this] { return !window->searchInProgress(); });
+        return runEventsUntil([this] { return !window->search().inProgress(); });
     }
 
     FakeServices fakes;
@@ -48,7 +50,7 @@ protected:
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<WorkingFolder> workingFolder;
     std::unique_ptr<ReaderPool> readers;
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<MainWindow> window;
     int endProgramCalls = 0;
 };
 
