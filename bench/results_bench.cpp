@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
         model.setTicked(r, true);
     PlainProgress bar;
     const QString path = dir.filePath("results.txt");
-    const double text = bench::secondsOf([&] { SaveListviewProperlySpaced(model, path, &bar, boxes); });
+    const double text = bench::secondsOf([&] { WriteResultsTextFile(model, path, &bar, boxes); });
     QFile written(path);
     written.open(QIODevice::ReadOnly);
     const QByteArray bytes = written.readAll();

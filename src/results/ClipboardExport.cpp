@@ -36,7 +36,7 @@ bool SetClipboardText(Clipboard& clipboard, const QString& text) {
     return false;
 }
 
-void CopyListviewProperlySpaced(const ResultTable& list, Clipboard& clipboard) {
+void PutResultsOnClipboard(const ResultTable& list, Clipboard& clipboard) {
     if (list.rows() == 0)
         return;
     const QString text = ClipboardText(list);

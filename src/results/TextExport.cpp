@@ -17,8 +17,8 @@
 
 namespace glim {
 
-bool SaveListviewProperlySpaced(const ResultTable& list, const QString& fileName, ProgressDisplay* bar,
-                                MessageBoxes& boxes) {
+bool WriteResultsTextFile(const ResultTable& list, const QString& fileName, ProgressDisplay* bar,
+                          MessageBoxes& boxes) {
     ErrorTrap trap(boxes, {QStringLiteral("Main"), QStringLiteral("SaveListviewProperlySpaced"), {}});
     const QString writing = QStringLiteral("Writing file: ") + FileNameFromPath(fileName);
     auto progress = [&](double value, const QString& text) {

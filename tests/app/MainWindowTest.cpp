@@ -168,21 +168,21 @@ TEST_F(MainWindowBehaviour, HelpTextByteForByte) {
     start();
     QTest::mouseClick(control<QPushButton>("PushButton12"), Qt::LeftButton);
     ASSERT_EQ(fakes.boxes.shown.size(), 1u);
+    // clang-format off
     const QString expected = QString::fromUtf8(
-        "Metadata is information stored in almost any type of file. It can include your name, your company "
-        "or "
-        "organization's name, the name of your computer, the name of the network server or drive where you "
-        "saved the "
-        "file, personalized comments and the names and times of previous document authors, revisions, or "
-        "versions."
-        "\r\rMetadata for files can be viewed by right-clicking the file in Windows and clicking "
-        "'Properties'."
-        "\r\rSometimes this software cannot search long numeric values. For example, when searching the "
-        "Altitude "
-        "metadata of an image, 352.676 will succeed but 352.6765140 will fail. Therefore, please try "
-        "reducing your "
-        "length/precision if you are not getting the results you want."
-        "\r\n\r\nQuestions? Please contact Team Tarnwick at https://www.tarnwick.example/contact");
+        "Metadata is information stored in almost any type of file. It can include your name, "
+            "your company or organization's name, the name of your computer, the name of the network "
+            "server or drive where you saved the file, personalized comments and the names and times "
+            "of previous document authors, revisions, or versions."
+        "\r\r"
+        "Metadata for files can be viewed by right-clicking the file in Windows and clicking 'Properties'."
+        "\r\r"
+        "Sometimes this software cannot search long numeric values. For example, when searching the "
+            "Altitude metadata of an image, 352.676 will succeed but 352.6765140 will fail. Therefore, "
+            "please try reducing your length/precision if you are not getting the results you want."
+        "\r\n\r\n"
+        "Questions? Please contact Team Tarnwick at https://www.tarnwick.example/contact");
+    // clang-format on
     EXPECT_EQ(fakes.boxes.shown[0].text, expected);
     EXPECT_EQ(fakes.boxes.shown[0].title, "Glimmerine");
     EXPECT_EQ(fakes.boxes.shown[0].icon, MessageBoxes::Icon::None);

@@ -34,7 +34,7 @@ QByteArray saved(const ResultTable& list, ProgressDisplay* bar = nullptr) {
     QTemporaryDir dir;
     test::FakeMessageBoxes boxes;
     const QString path = dir.filePath("out.txt");
-    EXPECT_TRUE(SaveListviewProperlySpaced(list, path, bar, boxes));
+    EXPECT_TRUE(WriteResultsTextFile(list, path, bar, boxes));
     EXPECT_TRUE(boxes.shown.empty());
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
@@ -124,7 +124,7 @@ TEST(TextExport, FileThatCannotBeCreatedIsReportedOnceAndLeavesNothing) {
     test::FakeMessageBoxes boxes;
     PlainResultTable list({{"/a", "b", "c", true}});
     PlainProgress bar;
-    EXPECT_FALSE(SaveListviewProperlySpaced(list, dir.filePath("missing/out.txt"), &bar, boxes));
+    EXPECT_FALSE(WriteResultsTextFile(list, dir.filePath("missing/out.txt"), &bar, boxes));
     ASSERT_EQ(boxes.shown.size(), 1u) << boxes.texts().join("\n---\n").toStdString();
     EXPECT_TRUE(
         boxes.shown[0].text.contains("in Vellisar2021/08/31.Main.SaveListviewProperlySpaced at line"));
@@ -142,7 +142,7 @@ TEST(TextExport, AWritableFileInAFolderThatTakesNoNewFileIsRewrittenInPlace) {
     bool saved = false;
     {
         test::PermissionChecksApply asUser;
-        saved = SaveListviewProperlySpaced(table({{"/a", "T", "v", true}}), path, nullptr, boxes);
+        saved = WriteResultsTextFile(table({{"/a", "T", "v", true}}), path, nullptr, boxes);
     }
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_TRUE(saved);
@@ -160,8 +160,8 @@ TEST(TextExport, AFolderThatTakesNoNewFileIsNoReasonToWriteANewFileInPlace) {
     bool saved = true;
     {
         test::PermissionChecksApply asUser;
-        saved = SaveListviewProperlySpaced(table({{"/a", "T", "v", true}}), dir.filePath("new.txt"), nullptr,
-                                           boxes);
+        saved =
+            WriteResultsTextFile(table({{"/a", "T", "v", true}}), dir.filePath("new.txt"), nullptr, boxes);
     }
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_FALSE(saved);
@@ -206,13 +206,13 @@ TEST(ClipboardExport, EmptyListLeavesTheClipboardAndRetriesAreQuiet) {
     test::FakeClipboard clipboard;
     clipboard.content = "before";
     PlainResultTable empty;
-    CopyListviewProperlySpaced(empty, clipboard);
+    PutResultsOnClipboard(empty, clipboard);
     EXPECT_EQ(clipboard.content, "before");
     EXPECT_EQ(clipboard.clears + clipboard.sets, 0);
 
     PlainResultTable none({{"/a", "T", "v", false}});
     clipboard.failuresLeft = 5; // a busy clipboard: retried, never reported
-    CopyListviewProperlySpaced(none, clipboard);
+    PutResultsOnClipboard(none, clipboard);
     EXPECT_EQ(clipboard.content, "");
     EXPECT_EQ(clipboard.clears, 1);
     EXPECT_EQ(clipboard.sets, 1);

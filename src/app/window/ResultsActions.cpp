@@ -78,7 +78,7 @@ void ResultsActions::saveResultsAsText() {
     trap(130, [&] { m_window.setMousePointer(WindowPointer::Hourglass); });
     bool saved = false;
     trap(140, [&] {
-        saved = SaveListviewProperlySpaced(m_window.results(), name, &m_window.progress(), services.boxes);
+        saved = WriteResultsTextFile(m_window.results(), name, &m_window.progress(), services.boxes);
     });
     trap(150, [&] { m_window.setMousePointer(WindowPointer::Default); });
     // A file that could not be written was reported already and must not be called saved.
@@ -91,7 +91,7 @@ void ResultsActions::copyResultsToClipboard() {
     ErrorTrap trap(services.boxes, m_window.handlerLocation(Control::CopyResults));
     bool copied = false;
     trap(100, [&] {
-        CopyListviewProperlySpaced(m_window.results(), services.clipboard);
+        PutResultsOnClipboard(m_window.results(), services.clipboard);
         copied = true;
     });
     // Text the clipboard refused was reported and must not be said to be there.
