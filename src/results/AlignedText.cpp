@@ -39,8 +39,7 @@ QString AlignedHeaderLine(const ResultTable& table, const std::vector<int>& widt
 }
 
 bool WriteAlignedRows(const ResultTable& table, const std::vector<int>& widths, AlignedRowsLayout layout,
-                      const AlignedTextSink& sink, const AlignedRowsProgress& progress) {
-    QString piece;
+                      QString& text, const AlignedTextSink& sink, const AlignedRowsProgress& progress) {
     const int total = table.rows();
     for (int r = 0; r < total; ++r) {
         const int rows = table.rows(); // the progress may have let the table change
@@ -48,25 +47,29 @@ bool WriteAlignedRows(const ResultTable& table, const std::vector<int>& widths, 
             break;
         const bool written = layout.allRows || table.isTicked(r);
         if (written) {
-            const qsizetype start = piece.size();
+            const qsizetype start = text.size();
             for (int c = 0; c < table.columns(); ++c)
-                AppendPaddedCell(piece, table.cell(r, c), widths[size_t(c)]);
+                AppendPaddedCell(text, table.cell(r, c), widths[size_t(c)]);
             if (layout.trimRowEnds) {
-                piece.chop(1); // the last TAB
-                while (piece.size() > start && piece.back() == u' ')
-                    piece.chop(1);
+                text.chop(1); // the last TAB
+                while (text.size() > start && text.back() == u' ')
+                    text.chop(1);
             }
-            piece += QStringLiteral("\r\n");
+            text += QStringLiteral("\r\n");
         }
         if (progress)
             progress(r, rows, written);
-        if (piece.size() >= PieceLength) {
-            if (!sink(piece))
+        if (sink && text.size() >= PieceLength) {
+            if (!sink(text))
                 return false;
-            piece.clear();
+            text.resize(0); // keeps its room for the next piece
         }
     }
-    return sink(piece);
+    if (!sink)
+        return true;
+    const bool taken = sink(text);
+    text.clear();
+    return taken;
 }
 
 bool WriteAlignedText(QIODevice& out, const ResultTable& table, bool allRows) {
@@ -75,8 +78,8 @@ bool WriteAlignedText(QIODevice& out, const ResultTable& table, bool allRows) {
         const QByteArray bytes = encodeBytes(text);
         return out.write(bytes) == bytes.size();
     };
-    return write(AlignedHeaderLine(table, widths) + QStringLiteral("\r\n")) &&
-           WriteAlignedRows(table, widths, {allRows, false}, write);
+    QString text = AlignedHeaderLine(table, widths) + QStringLiteral("\r\n");
+    return WriteAlignedRows(table, widths, {allRows, false}, text, write);
 }
 
 } // namespace glim

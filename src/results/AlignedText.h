@@ -33,13 +33,15 @@ struct AlignedRowsLayout {
 /// the writing ends early when rows went meanwhile.
 using AlignedRowsProgress = std::function<void(int row, int rows, bool written)>;
 
-/// Receives the text in pieces of about half a million characters; false ends the writing.
+/// Takes the text written so far; false ends the writing.
 using AlignedTextSink = std::function<bool(const QString& piece)>;
 
-/// The one writer of aligned rows: each chosen row padded to `widths`, ending in CR LF. Returns
-/// false when `sink` refused a piece.
+/// The one writer of aligned rows: appends each chosen row, padded to `widths` and ending in
+/// CR LF, to `text`. With a `sink`, `text` is handed to it and emptied whenever it reaches about
+/// half a million characters, and once at the end; returns false when the sink refused it.
 bool WriteAlignedRows(const ResultTable& table, const std::vector<int>& widths, AlignedRowsLayout layout,
-                      const AlignedTextSink& sink, const AlignedRowsProgress& progress = {});
+                      QString& text, const AlignedTextSink& sink = {},
+                      const AlignedRowsProgress& progress = {});
 
 /// The whole aligned text of the header and the ticked rows (every row when `allRows`), each
 /// line ending in CR LF, as UTF-8 without a byte-order mark. Returns false on a write error.

@@ -11,13 +11,8 @@ namespace glim {
 QString ClipboardText(const ResultTable& list) {
     EventPacer pacer;
     QString text;
-    WriteAlignedRows(
-        list, ColumnWidths(list, false), {false, true},
-        [&](const QString& piece) {
-            text += piece;
-            return true;
-        },
-        [&](int, int, bool) { pacer.tick(); });
+    WriteAlignedRows(list, ColumnWidths(list, false), {false, true}, text, {},
+                     [&](int, int, bool) { pacer.tick(); });
     return text;
 }
 

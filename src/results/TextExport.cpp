@@ -83,8 +83,9 @@ bool WriteResultsTextFile(const ResultTable& list, const QString& fileName, Prog
     trap(160, [&] {
         if (failed)
             return; // the header could not be written, and that was told
+        QString text;
         WriteAlignedRows(
-            list, widths, {}, [&](const QString& piece) { return write(encodeBytes(piece)); },
+            list, widths, {}, text, [&](const QString& piece) { return write(encodeBytes(piece)); },
             [&](int row, int rows, bool written) {
                 pacer.tick();
                 if (!bar || !written)
