@@ -2,6 +2,7 @@
 #include "common/ProgressDisplay.h"
 #include "common/RuntimeError.h"
 #include "fakes/FakeServices.h"
+#include "results/AlignedText.h"
 #include "results/ClipboardExport.h"
 #include "results/OpenFiles.h"
 #include "results/ResultTable.h"
@@ -117,6 +118,33 @@ TEST(TextExport, ProgressStepsAndIdleAtTheEnd) {
     EXPECT_TRUE(bar.texts.contains("Writing file: out.txt (1000)"));
     EXPECT_TRUE(bar.texts.contains("Writing file: out.txt (2000)"));
     EXPECT_EQ(bar.texts.mid(bar.texts.size() - 2), (QStringList{"Done.", "Progress Bar"}));
+}
+
+TEST(AlignedRows, RowsThatGoWhileTheProgressHandlesEventsAreNotRead) {
+    PlainResultTable list({{"/a", "T", "v", true}, {"/b", "T", "v", true}, {"/c", "T", "v", true}});
+    QString text;
+    std::vector<int> rowCounts;
+    const bool taken =
+        WriteAlignedRows(list, ColumnWidths(list, false), {}, text, {}, [&](int, int rows, bool) {
+            rowCounts.push_back(rows);
+            list.data().resize(1); // as a handler run from the progress might clear the results
+        });
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(text, "/a\tT\tv\t\r\n");
+    EXPECT_EQ(rowCounts, std::vector<int>{3});
+}
+
+TEST(AlignedRows, ARefusingSinkEndsTheWriting) {
+    std::vector<ResultRow> rows(100000, ResultRow{"/photos/a-long-enough-path.jpg", "Tag", "value", true});
+    PlainResultTable list(std::move(rows));
+    QString text;
+    int pieces = 0;
+    const bool taken = WriteAlignedRows(list, ColumnWidths(list, false), {}, text, [&](const QString&) {
+        ++pieces;
+        return false;
+    });
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(pieces, 1);
 }
 
 TEST(TextExport, FileThatCannotBeCreatedIsReportedOnceAndLeavesNothing) {
