@@ -3,7 +3,6 @@
 #include "platform/MessageBoxes.h"
 
 #include <QElapsedTimer>
-
 #include <cstdio>
 #include <functional>
 

@@ -4,14 +4,14 @@
 //   - the aligned text file and the clipboard text of 1,000,000 ticked rows, against writing the
 //     same bytes with one plain write;
 //   - a workbook of 100,000 rows.
-#include "platform/MessageBoxes.h"
 #include "BenchSupport.h"
+#include "common/ProgressDisplay.h"
+#include "platform/MessageBoxes.h"
 #include "results/ClipboardExport.h"
 #include "results/Filters.h"
 #include "results/ResultsModel.h"
 #include "results/SpreadsheetExport.h"
 #include "results/TextExport.h"
-#include "search/ProgressDisplay.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
         model.setTicked(r, true);
     PlainProgress bar;
     const QString path = dir.filePath("results.txt");
-    const double text = bench::secondsOf([&] { SaveListviewProperlySpaced(model, path, &bar, boxes); });
+    const double text = bench::secondsOf([&] { WriteResultsTextFile(model, path, &bar, boxes); });
     QFile written(path);
     written.open(QIODevice::ReadOnly);
     const QByteArray bytes = written.readAll();
@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
 
     ResultsModel hundred;
     fill(hundred, 100000);
-    const double sheet = bench::secondsOf([&] { WriteResultsWorkbook(hundred, dir.filePath("results.xlsx")); });
+    const double sheet =
+        bench::secondsOf([&] { WriteResultsWorkbook(hundred, dir.filePath("results.xlsx")); });
     std::printf("workbook of 100,000 rows: %.3f s\n", sheet);
     return 0;
 }

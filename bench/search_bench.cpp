@@ -6,8 +6,8 @@
 // TIFF files are written through Qt's image format plugins (qt6-image-formats-plugins).
 // The per-file loop is timed over the first --loop-sample files (all by default) and scaled to
 // the whole set, since at a tenth of a second per file it dominates the run.
+#include "common/ProgressDisplay.h"
 #include "results/ResultsModel.h"
-#include "search/ProgressDisplay.h"
 #include "search/ReaderPool.h"
 #include "search/SearchRun.h"
 #include "search/WorkingFolder.h"

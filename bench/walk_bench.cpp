@@ -6,7 +6,7 @@
 //                              deeper than PATH_MAX lets a path reach, against `find DIR -type f`
 #include "BenchSupport.h"
 #include "filelist/FileListModel.h"
-#include "filelist/FolderScan.h"
+#include "filelist/FolderWalk.h"
 #include "platform/MessageBoxes.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "app/core/SettingsStore.h"
-#include "app/window/Form1.h"
 #include "app/window/GuardedApplication.h"
+#include "app/window/MainWindow.h"
 #include "platform/Clock.h"
 #include "platform/ProcessStarter.h"
 #include "platform/RandomSource.h"
@@ -46,16 +46,16 @@ int main(int argc, char** argv) {
         std::_Exit(0);
     };
 
-    glim::Form1 window({{boxes, dialogs, desktop, clipboard, spreadsheet, processes, clock, random},
-                        settings,
-                        workingFolder,
-                        readers,
-                        QApplication::applicationDirPath(),
-                        endProgram,
-                        cache.get()});
+    glim::MainWindow window({{boxes, dialogs, desktop, clipboard, spreadsheet, processes, clock, random},
+                             settings,
+                             workingFolder,
+                             readers,
+                             QApplication::applicationDirPath(),
+                             endProgram,
+                             cache.get()});
     boxes.setParent(&window);
     dialogs.setParent(&window);
-    window.Form_Load();
+    window.startUp();
     window.show();
     // The readers start behind the window's first paint; a search waits for them if it must.
     QMetaObject::invokeMethod(

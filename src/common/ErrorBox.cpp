@@ -1,7 +1,5 @@
 #include "ErrorBox.h"
 
-#include "platform/MessageBoxes.h"
-
 namespace glim {
 
 QString ErrorLocation::prefix() const {
@@ -21,8 +19,9 @@ QString errorBoxText(const QString& description, const ErrorLocation& where, int
            QStringLiteral("Please email screenshot of this message to ") + QString::fromUtf16(SupportAddress);
 }
 
-void showErrorBox(MessageBoxes& boxes, const QString& description, const ErrorLocation& where, int line) {
-    boxes.message(errorBoxText(description, where, line), ErrorBoxTitle, MessageBoxes::Icon::Exclamation);
+void showErrorBox(ErrorBoxDisplay& display, const QString& description, const ErrorLocation& where,
+                  int line) {
+    display.showErrorBox(errorBoxText(description, where, line), ErrorBoxTitle);
 }
 
 } // namespace glim

@@ -4,10 +4,18 @@
 
 namespace glim {
 
-class MessageBoxes;
-
 inline constexpr char16_t SupportAddress[] = u"support@tarnwick.example";
 inline const QString ErrorBoxTitle = QStringLiteral("Application Error");
+
+/// Where the standard error box appears. The desktop's message boxes are one
+/// (platform/MessageBoxes.h); the error trap and the box's text need to know nothing more of them.
+class ErrorBoxDisplay {
+public:
+    virtual ~ErrorBoxDisplay() = default;
+
+    /// Shows `text` under `title` with the exclamation icon and one OK button.
+    virtual void showErrorBox(const QString& text, const QString& title) = 0;
+};
 
 /// Where a failure happened, as the error box names it.
 struct ErrorLocation {
@@ -27,6 +35,6 @@ ErrorLocation folderWalkLocation();
 QString errorBoxText(const QString& description, const ErrorLocation& where, int line);
 
 /// Shows the standard error box (title "Application Error", exclamation icon, one OK button).
-void showErrorBox(MessageBoxes& boxes, const QString& description, const ErrorLocation& where, int line);
+void showErrorBox(ErrorBoxDisplay& display, const QString& description, const ErrorLocation& where, int line);
 
 } // namespace glim

@@ -6,8 +6,6 @@
 
 namespace glim {
 
-class MessageBoxes;
-
 /// Runs a handler's statements as labelled steps. A step that throws shows the standard error
 /// box naming the procedure and the step's label, and the handler carries on with its next step:
 ///
@@ -18,7 +16,7 @@ class MessageBoxes;
 /// A failing test of a conditional counts as true, so execution goes on inside its first branch.
 class ErrorTrap {
 public:
-    ErrorTrap(MessageBoxes& boxes, ErrorLocation where) : m_boxes(boxes), m_where(std::move(where)) {}
+    ErrorTrap(ErrorBoxDisplay& boxes, ErrorLocation where) : m_boxes(boxes), m_where(std::move(where)) {}
 
     /// Runs one statement; returns false when it failed (already reported).
     bool operator()(int line, const std::function<void()>& statement);
@@ -32,7 +30,7 @@ public:
     int failures() const { return m_failures; }
 
 private:
-    MessageBoxes& m_boxes;
+    ErrorBoxDisplay& m_boxes;
     ErrorLocation m_where;
     int m_failures = 0;
 };

@@ -7,6 +7,12 @@
 
 namespace glim {
 
+namespace {
+// Large enough that writing costs little per row, small enough that a million rows never sit in
+// memory twice.
+constexpr qsizetype PieceLength = 1 << 19;
+} // namespace
+
 std::vector<int> ColumnWidths(const ResultTable& table, bool measureHeaders) {
     std::vector<int> widths(size_t(table.columns()), 0);
     for (int c = 0; c < table.columns(); ++c) {
@@ -32,27 +38,48 @@ QString AlignedHeaderLine(const ResultTable& table, const std::vector<int>& widt
     return line;
 }
 
-QString AlignedRowLine(const ResultTable& table, int row, const std::vector<int>& widths) {
-    QString line;
-    for (int c = 0; c < table.columns(); ++c)
-        AppendPaddedCell(line, table.cell(row, c), widths[size_t(c)]);
-    return line;
+bool WriteAlignedRows(const ResultTable& table, const std::vector<int>& widths, AlignedRowsLayout layout,
+                      QString& text, const AlignedTextSink& sink, const AlignedRowsProgress& progress) {
+    const int total = table.rows();
+    for (int r = 0; r < total; ++r) {
+        const int rows = table.rows(); // the progress may have let the table change
+        if (r >= rows)
+            break;
+        const bool written = layout.allRows || table.isTicked(r);
+        if (written) {
+            const qsizetype start = text.size();
+            for (int c = 0; c < table.columns(); ++c)
+                AppendPaddedCell(text, table.cell(r, c), widths[size_t(c)]);
+            if (layout.trimRowEnds) {
+                text.chop(1); // the last TAB
+                while (text.size() > start && text.back() == u' ')
+                    text.chop(1);
+            }
+            text += QStringLiteral("\r\n");
+        }
+        if (progress)
+            progress(r, rows, written);
+        if (sink && text.size() >= PieceLength) {
+            if (!sink(text))
+                return false;
+            text.resize(0); // keeps its room for the next piece
+        }
+    }
+    if (!sink)
+        return true;
+    const bool taken = sink(text);
+    text.clear();
+    return taken;
 }
 
 bool WriteAlignedText(QIODevice& out, const ResultTable& table, bool allRows) {
     const std::vector<int> widths = ColumnWidths(table, true);
-    QByteArray chunk = encodeBytes(AlignedHeaderLine(table, widths) + QStringLiteral("\r\n"));
-    for (int r = 0; r < table.rows(); ++r) {
-        if (!allRows && !table.isTicked(r))
-            continue;
-        chunk += encodeBytes(AlignedRowLine(table, r, widths) + QStringLiteral("\r\n"));
-        if (chunk.size() > (1 << 20)) {
-            if (out.write(chunk) != chunk.size())
-                return false;
-            chunk.clear();
-        }
-    }
-    return out.write(chunk) == chunk.size();
+    auto write = [&out](const QString& text) {
+        const QByteArray bytes = encodeBytes(text);
+        return out.write(bytes) == bytes.size();
+    };
+    QString text = AlignedHeaderLine(table, widths) + QStringLiteral("\r\n");
+    return WriteAlignedRows(table, widths, {allRows, false}, text, write);
 }
 
 } // namespace glim

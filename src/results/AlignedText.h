@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QIODevice;
@@ -18,8 +19,29 @@ void AppendPaddedCell(QString& line, QStringView cell, int width);
 
 /// The header line of the aligned text, without its line end.
 QString AlignedHeaderLine(const ResultTable& table, const std::vector<int>& widths);
-/// One row of the aligned text, without its line end.
-QString AlignedRowLine(const ResultTable& table, int row, const std::vector<int>& widths);
+
+/// Which rows the aligned text holds and how each one ends.
+struct AlignedRowsLayout {
+    /// Every row, not only the ticked ones.
+    bool allRows = false;
+    /// Rows without their last TAB and the blanks before it (text for pasting).
+    bool trimRowEnds = false;
+};
+
+/// Told after each row is looked at: its index, the row count it was read with, and whether it
+/// was written. It may let the window handle events, so the table is read again afterwards and
+/// the writing ends early when rows went meanwhile.
+using AlignedRowsProgress = std::function<void(int row, int rows, bool written)>;
+
+/// Takes the text written so far; false ends the writing.
+using AlignedTextSink = std::function<bool(const QString& piece)>;
+
+/// The one writer of aligned rows: appends each chosen row, padded to `widths` and ending in
+/// CR LF, to `text`. With a `sink`, `text` is handed to it and emptied whenever it reaches about
+/// half a million characters, and once at the end; returns false when the sink refused it.
+bool WriteAlignedRows(const ResultTable& table, const std::vector<int>& widths, AlignedRowsLayout layout,
+                      QString& text, const AlignedTextSink& sink = {},
+                      const AlignedRowsProgress& progress = {});
 
 /// The whole aligned text of the header and the ticked rows (every row when `allRows`), each
 /// line ending in CR LF, as UTF-8 without a byte-order mark. Returns false on a write error.

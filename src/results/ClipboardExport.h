@@ -14,7 +14,7 @@ QString ClipboardText(const ResultTable& list);
 
 /// Puts the ticked rows on the clipboard; an empty list leaves the clipboard as it was. Throws
 /// RuntimeError when the clipboard would not take the text.
-void CopyListviewProperlySpaced(const ResultTable& list, Clipboard& clipboard);
+void PutResultsOnClipboard(const ResultTable& list, Clipboard& clipboard);
 
 /// Up to 1000 attempts each, stopping at the first that succeeds; failures are never raised.
 void ClearClipboard(Clipboard& clipboard);

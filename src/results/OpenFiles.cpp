@@ -1,8 +1,8 @@
 #include "OpenFiles.h"
 
 #include "ResultTable.h"
+#include "common/EventPacing.h"
 #include "platform/Clock.h"
-#include "search/ProgressDisplay.h"
 
 #include <QSet>
 #include <QThread>
@@ -31,7 +31,7 @@ QStringList DistinctPaths(const ResultTable& list) {
         pacer.tick();
         if (r >= list.rows())
             break;
-        QString path = list.cell(r, 0).toString();
+        QString path = list.cell(r, ResultColumn::Image).toString();
         if (path.isEmpty() || seen.contains(path))
             continue;
         seen.insert(path);

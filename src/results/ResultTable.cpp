@@ -4,7 +4,14 @@ namespace glim {
 
 QStringView PlainResultTable::cell(int row, int column) const {
     const ResultRow& r = m_rows[size_t(row)];
-    return column == 0 ? QStringView(r.path) : column == 1 ? QStringView(r.tag) : QStringView(r.value);
+    switch (ResultColumn(column)) {
+    case ResultColumn::Image:
+        return r.path;
+    case ResultColumn::Tag:
+        return r.tag;
+    default:
+        return r.value;
+    }
 }
 
 } // namespace glim

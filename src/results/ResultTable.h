@@ -6,11 +6,17 @@
 
 namespace glim {
 
-/// A list with column headers and ticked rows, as the exports read it. Column 0 is the row's own
-/// text (the path), the others its sub-items.
+/// The columns of the results, in their order on screen and in every export.
+enum class ResultColumn { Image, Tag, Value };
+inline constexpr int ResultColumnCount = 3;
+
+/// A list with column headers and ticked rows, as the exports read it. Columns are numbered as
+/// ResultColumn counts them, so that the exports can loop over them.
 class ResultTable {
 public:
     virtual ~ResultTable() = default;
+
+    QStringView cell(int row, ResultColumn column) const { return cell(row, int(column)); }
 
     virtual int columns() const = 0;
     virtual QString header(int column) const = 0;
@@ -28,16 +34,17 @@ struct ResultRow {
     bool ticked = false;
 };
 
-/// The three headers of the results list.
-inline const QString ResultHeaders[3] = {QStringLiteral("Image"), QStringLiteral("Metadata Tag"),
-                                         QStringLiteral("Value")};
+/// The headers of the results list, by ResultColumn.
+inline const QString ResultHeaders[ResultColumnCount] = {
+    QStringLiteral("Image"), QStringLiteral("Metadata Tag"), QStringLiteral("Value")};
 
 /// A plain table of rows in memory, every row ticked unless told otherwise.
 class PlainResultTable final : public ResultTable {
 public:
     explicit PlainResultTable(std::vector<ResultRow> rows = {}) : m_rows(std::move(rows)) {}
 
-    int columns() const override { return 3; }
+    using ResultTable::cell;
+    int columns() const override { return ResultColumnCount; }
     QString header(int column) const override { return ResultHeaders[column]; }
     int rows() const override { return int(m_rows.size()); }
     QStringView cell(int row, int column) const override;

@@ -61,15 +61,15 @@ int ResultsModel::rowCount(const QModelIndex& parent) const {
 }
 
 int ResultsModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : 3;
+    return parent.isValid() ? 0 : ResultColumnCount;
 }
 
 QStringView ResultsModel::cell(int row, int column) const {
     const Row& r = m_rows[size_t(row)];
-    switch (column) {
-    case 0:
+    switch (ResultColumn(column)) {
+    case ResultColumn::Image:
         return m_text->view(r.pathPos, r.pathLen);
-    case 1:
+    case ResultColumn::Tag:
         return m_text->view(r.tagPos, r.tagLen);
     default:
         return m_text->view(r.tagPos + r.tagLen, r.valueLen);
@@ -77,14 +77,14 @@ QStringView ResultsModel::cell(int row, int column) const {
 }
 
 QVariant ResultsModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rows() || index.column() > 2)
+    if (!index.isValid() || index.row() >= rows() || index.column() >= ResultColumnCount)
         return {};
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
         return cell(index.row(), index.column()).toString();
     case Qt::CheckStateRole:
-        if (index.column() == 0)
+        if (index.column() == int(ResultColumn::Image))
             return isTicked(index.row()) ? Qt::Checked : Qt::Unchecked;
         return {};
     default:
@@ -93,7 +93,8 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const {
 }
 
 bool ResultsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || index.column() != 0 || role != Qt::CheckStateRole || index.row() >= rows())
+    if (!index.isValid() || index.column() != int(ResultColumn::Image) || role != Qt::CheckStateRole ||
+        index.row() >= rows())
         return false;
     setTicked(index.row(), value.toInt() == Qt::Checked);
     return true;
@@ -103,13 +104,14 @@ Qt::ItemFlags ResultsModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-    if (index.column() == 0)
+    if (index.column() == int(ResultColumn::Image))
         f |= Qt::ItemIsUserCheckable;
     return f;
 }
 
 QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 3)
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < ResultColumnCount)
         return ResultHeaders[section];
     return {};
 }

@@ -27,7 +27,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    int columns() const override { return 3; }
+    using ResultTable::cell;
+    int columns() const override { return ResultColumnCount; }
     QString header(int column) const override { return ResultHeaders[column]; }
     int rows() const override { return int(m_rows.size()); }
     QStringView cell(int row, int column) const override;

@@ -1,9 +1,9 @@
 #include "SpreadsheetExport.h"
 
 #include "ResultTable.h"
+#include "common/EventPacing.h"
 #include "common/NativeText.h"
 #include "common/RuntimeError.h"
-#include "search/ProgressDisplay.h"
 
 #include <QDateTime>
 #include <QDir>

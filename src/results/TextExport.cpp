@@ -3,10 +3,12 @@
 #include "AlignedText.h"
 #include "ResultTable.h"
 #include "common/ErrorTrap.h"
+#include "common/EventPacing.h"
 #include "common/FileHelpers.h"
 #include "common/NativeText.h"
+#include "common/ProgressDisplay.h"
 #include "common/RuntimeError.h"
-#include "search/ProgressDisplay.h"
+#include "platform/MessageBoxes.h"
 
 #include <QSaveFile>
 #include <cerrno>
@@ -15,8 +17,8 @@
 
 namespace glim {
 
-bool SaveListviewProperlySpaced(const ResultTable& list, const QString& fileName, ProgressDisplay* bar,
-                                MessageBoxes& boxes) {
+bool WriteResultsTextFile(const ResultTable& list, const QString& fileName, ProgressDisplay* bar,
+                          MessageBoxes& boxes) {
     ErrorTrap trap(boxes, {QStringLiteral("Main"), QStringLiteral("SaveListviewProperlySpaced"), {}});
     const QString writing = QStringLiteral("Writing file: ") + FileNameFromPath(fileName);
     auto progress = [&](double value, const QString& text) {
@@ -61,12 +63,15 @@ bool SaveListviewProperlySpaced(const ResultTable& list, const QString& fileName
 
     bool failed = false;
     auto write = [&](const QByteArray& bytes) {
-        if (!failed && file.write(bytes) != bytes.size()) {
+        if (failed)
+            return false;
+        if (file.write(bytes) != bytes.size()) {
             failed = true;
             throw RuntimeError(
                 QStringLiteral("The file %1 could not be written: %2").arg(fileName, file.errorString()),
                 GeneralFailure);
         }
+        return true;
     };
     trap(140, [&] {
         widths.resize(size_t(list.columns()), 0);
@@ -76,29 +81,19 @@ bool SaveListviewProperlySpaced(const ResultTable& list, const QString& fileName
         trap(150, [&] { progress(20, writing); });
 
     trap(160, [&] {
-        QString chunk;
-        const int total = list.rows();
-        for (int r = 0; r < total && !failed; ++r) {
-            pacer.tick();
-            const int rows = list.rows(); // the list may have changed while events were handled
-            if (r >= rows)
-                break;
-            if (!list.isTicked(r))
-                continue;
-            for (int c = 0; c < list.columns(); ++c)
-                AppendPaddedCell(chunk, list.cell(r, c), widths[size_t(c)]);
-            chunk += QStringLiteral("\r\n");
-            if (bar) {
-                bar->setValue((double(rows / 2000) + (r + 1)) / rows * 100.0);
-                if ((r + 1) % 1000 == 0)
-                    bar->setText(writing + QStringLiteral(" (") + QString::number(r + 1) + u')');
-            }
-            if (chunk.size() >= (1 << 19)) {
-                write(encodeBytes(chunk));
-                chunk.clear();
-            }
-        }
-        write(encodeBytes(chunk));
+        if (failed)
+            return; // the header could not be written, and that was told
+        QString text;
+        WriteAlignedRows(
+            list, widths, {}, text, [&](const QString& piece) { return write(encodeBytes(piece)); },
+            [&](int row, int rows, bool written) {
+                pacer.tick();
+                if (!bar || !written)
+                    return;
+                bar->setValue((double(rows / 2000) + (row + 1)) / rows * 100.0);
+                if ((row + 1) % 1000 == 0)
+                    bar->setText(writing + QStringLiteral(" (") + QString::number(row + 1) + u')');
+            });
     });
     if (bar) {
         trap(170, [&] {

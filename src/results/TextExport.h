@@ -11,7 +11,7 @@ class ResultTable;
 /// Writes the header and the ticked rows as column-aligned text (widths over the header and all
 /// rows), showing progress on `bar` when given. The file appears whole or not at all: a file that
 /// cannot be made or written is reported once by the standard error box and false is returned.
-bool SaveListviewProperlySpaced(const ResultTable& list, const QString& fileName, ProgressDisplay* bar,
-                                MessageBoxes& boxes);
+bool WriteResultsTextFile(const ResultTable& list, const QString& fileName, ProgressDisplay* bar,
+                          MessageBoxes& boxes);
 
 } // namespace glim

@@ -1,9 +1,9 @@
 #include "MetadataDump.h"
 
-#include "ProgressDisplay.h"
 #include "ShellAndWait.h"
 #include "TextFiles.h"
 #include "WorkingFolder.h"
+#include "common/ProgressDisplay.h"
 #include "common/RuntimeError.h"
 #include "platform/ProcessStarter.h"
 

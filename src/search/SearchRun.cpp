@@ -1,10 +1,10 @@
 #include "SearchRun.h"
 
 #include "GroupedTag.h"
-#include "ProgressDisplay.h"
 #include "ReaderPool.h"
 #include "ShellAndWait.h"
 #include "common/CaseFold.h"
+#include "common/ProgressDisplay.h"
 
 #include <QElapsedTimer>
 

@@ -1,6 +1,7 @@
 #include "ShellAndWait.h"
 
-#include "ProgressDisplay.h"
+#include "common/EventPacing.h"
+#include "common/ProgressDisplay.h"
 #include "platform/ProcessStarter.h"
 
 #include <cfenv>

@@ -1,6 +1,6 @@
 #include "TextFiles.h"
 
-#include "ProgressDisplay.h"
+#include "common/EventPacing.h"
 #include "common/FileHelpers.h"
 #include "common/NativeText.h"
 #include "common/RuntimeError.h"

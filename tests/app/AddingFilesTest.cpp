@@ -171,11 +171,11 @@ protected:
 TEST_F(Reordering, MovingRowTwoDownCarriesItToRowFour) {
     fill({"/1.jpg", "/2.jpg", "/3.jpg", "/4.jpg", "/5.jpg"});
     send(QEvent::MouseButtonPress, 1, Qt::LeftButton);
-    EXPECT_TRUE(window->dragging());
+    EXPECT_TRUE(window->inputList().movingRow());
     send(QEvent::MouseMove, 2, Qt::LeftButton);
     send(QEvent::MouseMove, 3, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, 3, Qt::NoButton);
-    EXPECT_FALSE(window->dragging());
+    EXPECT_FALSE(window->inputList().movingRow());
     EXPECT_EQ(rows(), (QStringList{"/1.jpg", "/3.jpg", "/4.jpg", "/2.jpg", "/5.jpg"}));
     EXPECT_EQ(selectedRow(), 3);
 }
@@ -220,10 +220,10 @@ TEST_F(Reordering, EqualPathsAndRemovedRowsAreLeftAlone) {
     send(QEvent::MouseButtonRelease, 2, Qt::NoButton);
 
     // The row last clicked is removed; a later press on empty space and a move act on nothing.
-    window->ListView1_KeyDown(Qt::Key_Delete);
-    EXPECT_FALSE(window->draggedItem().isValid());
+    window->inputList().removeSelectedRow();
+    EXPECT_FALSE(window->inputList().rowBeingMoved().isValid());
     const QStringList before = rows();
-    window->ListView1_MouseDown();
+    window->inputList().beginRowMove();
     send(QEvent::MouseMove, 0, Qt::LeftButton);
     EXPECT_EQ(rows(), before);
 }

@@ -111,19 +111,19 @@ TEST_F(InstalledSamples, SearchingFor864FindsSomething) {
     ASSERT_TRUE(QDir(installed + "/Samples").exists());
     window.reset();
     Services services = fakes.services();
-    window = std::make_unique<Form1>(
-        Form1Context{{services.boxes, services.dialogs, services.desktop, services.clipboard,
-                      services.spreadsheet, processes, services.clock, services.random},
-                     *settings,
-                     *workingFolder,
-                     *readers,
-                     installed,
-                     [] {}});
-    window->Form_Load();
+    window = std::make_unique<MainWindow>(
+        WindowContext{{services.boxes, services.dialogs, services.desktop, services.clipboard,
+                       services.spreadsheet, processes, services.clock, services.random},
+                      *settings,
+                      *workingFolder,
+                      *readers,
+                      installed,
+                      [] {}});
+    window->startUp();
     fakes.boxes.questionAnswers = {false};
-    window->PushButton13_Click();
+    window->inputList().loadSampleFiles();
     EXPECT_GE(window->fileList().count(), 8);
-    window->PushButton1_Click();
+    window->search().startOrStop();
     ASSERT_TRUE(waitForSearch());
     QStringList files;
     for (int r = 0; r < window->results().rows(); ++r)

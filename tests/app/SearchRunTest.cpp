@@ -69,7 +69,7 @@ TEST_F(SearchRun, CaseFollowsMatchCaseAndOnlyValuesAreSearched) {
 
     auto* button = control<QPushButton>("PushButton1");
     EXPECT_EQ(button->text(), "Start Finding");
-    EXPECT_TRUE(window->stopSearch());
+    EXPECT_TRUE(window->search().stopped());
     EXPECT_EQ(window->fileList().headerText(), "Image(s)");
     EXPECT_EQ(window->mousePointer(), WindowPointer::Default);
     EXPECT_EQ(control<QProgressBar>("ProgressBar1")->value(), 0);
@@ -81,7 +81,7 @@ TEST_F(SearchRun, RefusalsLeaveTheResultsAlone) {
     search("Canon");
     EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{"No folders added."});
     EXPECT_EQ(rows().size(), 1);
-    EXPECT_TRUE(window->stopSearch());
+    EXPECT_TRUE(window->search().stopped());
 
     window->fileList().append(canon);
     search("   ");
@@ -189,7 +189,7 @@ TEST_F(SearchRun, StopEndsARunThatExifToolHangsOn) {
     // Without the abandon after Stop this would wait for the minute of the time limit.
     control<QLineEdit>("Text1")->setText("Canon");
     control<QPushButton>("PushButton1")->click();
-    EXPECT_TRUE(runEventsUntil([this] { return !window->searchInProgress(); }, 20000));
+    EXPECT_TRUE(runEventsUntil([this] { return !window->search().inProgress(); }, 20000));
     qputenv("GLIMMERINE_EXIFTOOL", saved);
     if (saved.isNull())
         qunsetenv("GLIMMERINE_EXIFTOOL");

@@ -1,8 +1,8 @@
 #include "filelist/FileListModel.h"
+
 #include "support/QtPrinters.h"
 
 #include <QAbstractItemModelTester>
-
 #include <gtest/gtest.h>
 
 using namespace glim;

@@ -1,12 +1,13 @@
 #include "common/NativeText.h"
+#include "common/ProgressDisplay.h"
 #include "common/RuntimeError.h"
 #include "fakes/FakeServices.h"
+#include "results/AlignedText.h"
 #include "results/ClipboardExport.h"
 #include "results/OpenFiles.h"
 #include "results/ResultTable.h"
 #include "results/SpreadsheetExport.h"
 #include "results/TextExport.h"
-#include "search/ProgressDisplay.h"
 #include "support/Fixtures.h"
 #include "support/Permissions.h"
 #include "support/ScratchFolder.h"
@@ -34,7 +35,7 @@ QByteArray saved(const ResultTable& list, ProgressDisplay* bar = nullptr) {
     QTemporaryDir dir;
     test::FakeMessageBoxes boxes;
     const QString path = dir.filePath("out.txt");
-    EXPECT_TRUE(SaveListviewProperlySpaced(list, path, bar, boxes));
+    EXPECT_TRUE(WriteResultsTextFile(list, path, bar, boxes));
     EXPECT_TRUE(boxes.shown.empty());
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
@@ -119,12 +120,39 @@ TEST(TextExport, ProgressStepsAndIdleAtTheEnd) {
     EXPECT_EQ(bar.texts.mid(bar.texts.size() - 2), (QStringList{"Done.", "Progress Bar"}));
 }
 
+TEST(AlignedRows, RowsThatGoWhileTheProgressHandlesEventsAreNotRead) {
+    PlainResultTable list({{"/a", "T", "v", true}, {"/b", "T", "v", true}, {"/c", "T", "v", true}});
+    QString text;
+    std::vector<int> rowCounts;
+    const bool taken =
+        WriteAlignedRows(list, ColumnWidths(list, false), {}, text, {}, [&](int, int rows, bool) {
+            rowCounts.push_back(rows);
+            list.data().resize(1); // as a handler run from the progress might clear the results
+        });
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(text, "/a\tT\tv\t\r\n");
+    EXPECT_EQ(rowCounts, std::vector<int>{3});
+}
+
+TEST(AlignedRows, ARefusingSinkEndsTheWriting) {
+    std::vector<ResultRow> rows(100000, ResultRow{"/photos/a-long-enough-path.jpg", "Tag", "value", true});
+    PlainResultTable list(std::move(rows));
+    QString text;
+    int pieces = 0;
+    const bool taken = WriteAlignedRows(list, ColumnWidths(list, false), {}, text, [&](const QString&) {
+        ++pieces;
+        return false;
+    });
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(pieces, 1);
+}
+
 TEST(TextExport, FileThatCannotBeCreatedIsReportedOnceAndLeavesNothing) {
     QTemporaryDir dir;
     test::FakeMessageBoxes boxes;
     PlainResultTable list({{"/a", "b", "c", true}});
     PlainProgress bar;
-    EXPECT_FALSE(SaveListviewProperlySpaced(list, dir.filePath("missing/out.txt"), &bar, boxes));
+    EXPECT_FALSE(WriteResultsTextFile(list, dir.filePath("missing/out.txt"), &bar, boxes));
     ASSERT_EQ(boxes.shown.size(), 1u) << boxes.texts().join("\n---\n").toStdString();
     EXPECT_TRUE(
         boxes.shown[0].text.contains("in Vellisar2021/08/31.Main.SaveListviewProperlySpaced at line"));
@@ -142,7 +170,7 @@ TEST(TextExport, AWritableFileInAFolderThatTakesNoNewFileIsRewrittenInPlace) {
     bool saved = false;
     {
         test::PermissionChecksApply asUser;
-        saved = SaveListviewProperlySpaced(table({{"/a", "T", "v", true}}), path, nullptr, boxes);
+        saved = WriteResultsTextFile(table({{"/a", "T", "v", true}}), path, nullptr, boxes);
     }
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_TRUE(saved);
@@ -160,8 +188,8 @@ TEST(TextExport, AFolderThatTakesNoNewFileIsNoReasonToWriteANewFileInPlace) {
     bool saved = true;
     {
         test::PermissionChecksApply asUser;
-        saved = SaveListviewProperlySpaced(table({{"/a", "T", "v", true}}), dir.filePath("new.txt"), nullptr,
-                                           boxes);
+        saved =
+            WriteResultsTextFile(table({{"/a", "T", "v", true}}), dir.filePath("new.txt"), nullptr, boxes);
     }
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_FALSE(saved);
@@ -206,13 +234,13 @@ TEST(ClipboardExport, EmptyListLeavesTheClipboardAndRetriesAreQuiet) {
     test::FakeClipboard clipboard;
     clipboard.content = "before";
     PlainResultTable empty;
-    CopyListviewProperlySpaced(empty, clipboard);
+    PutResultsOnClipboard(empty, clipboard);
     EXPECT_EQ(clipboard.content, "before");
     EXPECT_EQ(clipboard.clears + clipboard.sets, 0);
 
     PlainResultTable none({{"/a", "T", "v", false}});
     clipboard.failuresLeft = 5; // a busy clipboard: retried, never reported
-    CopyListviewProperlySpaced(none, clipboard);
+    PutResultsOnClipboard(none, clipboard);
     EXPECT_EQ(clipboard.content, "");
     EXPECT_EQ(clipboard.clears, 1);
     EXPECT_EQ(clipboard.sets, 1);

@@ -1,8 +1,8 @@
 #include "search/ShellAndWait.h"
 
+#include "common/ProgressDisplay.h"
 #include "fakes/FakeServices.h"
 #include "platform/ProcessStarter.h"
-#include "search/ProgressDisplay.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

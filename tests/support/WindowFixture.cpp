@@ -15,19 +15,19 @@ void WindowFixture::TearDown() {
     window.reset();
 }
 
-Form1& WindowFixture::start() {
+MainWindow& WindowFixture::start() {
     window.reset();
     Services services = fakes.services();
-    window = std::make_unique<Form1>(
-        Form1Context{{services.boxes, services.dialogs, services.desktop, services.clipboard,
-                      services.spreadsheet, processes, services.clock, services.random},
-                     *settings,
-                     *workingFolder,
-                     *readers,
-                     programDir.path(),
-                     [this] { ++endProgramCalls; },
-                     cache.get()});
-    window->Form_Load();
+    window = std::make_unique<MainWindow>(
+        WindowContext{{services.boxes, services.dialogs, services.desktop, services.clipboard,
+                       services.spreadsheet, processes, services.clock, services.random},
+                      *settings,
+                      *workingFolder,
+                      *readers,
+                      programDir.path(),
+                      [this] { ++endProgramCalls; },
+                      cache.get()});
+    window->startUp();
     return *window;
 }
 

@@ -2,7 +2,9 @@
 
 #include "QtPrinters.h"
 #include "app/core/SettingsStore.h"
-#include "app/window/Form1.h"
+#include "app/window/InputListActions.h"
+#include "app/window/MainWindow.h"
+#include "app/window/SearchController.h"
 #include "fakes/FakeServices.h"
 #include "platform/ProcessStarter.h"
 #include "search/MetadataCache.h"
@@ -23,7 +25,7 @@ protected:
     void TearDown() override;
 
     /// Makes (again) the window, as a new start of the program would, and runs its start-up.
-    Form1& start();
+    MainWindow& start();
 
     /// A control by name; fails the test with the names there are when it is missing.
     template <typename T> T* control(const QString& name) {
@@ -39,7 +41,7 @@ protected:
     bool runEventsUntil(const std::function<bool()>& done, int timeoutMs = 60000);
     /// Until the search started last has ended.
     bool waitForSearch() {
-        return runEventsUntil([this] { return !window->searchInProgress(); });
+        return runEventsUntil([this] { return !window->search().inProgress(); });
     }
 
     FakeServices fakes;
@@ -51,7 +53,7 @@ protected:
     std::unique_ptr<ReaderPool> readers;
     /// None unless a test makes one before start().
     std::unique_ptr<MetadataCache> cache;
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<MainWindow> window;
     int endProgramCalls = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "common/ErrorBox.h"
 #include "common/ErrorTrap.h"
+#include "platform/MessageBoxes.h"
 
 #include <cstdio>
 

@@ -1,5 +1,8 @@
 #include "LiteralProgressBar.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace glim {
 
 void LiteralProgressBar::setLiteralText(const QString& text) {
@@ -7,6 +10,10 @@ void LiteralProgressBar::setLiteralText(const QString& text) {
     // The format is never shown (text() is), but it keeps telling what the bar says.
     setFormat(text);
     update();
+}
+
+void ProgressBarDisplay::setValue(double value) {
+    m_bar->setValue(int(std::clamp(std::floor(value), 0.0, 100.0)));
 }
 
 } // namespace glim

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ProgressDisplay.h"
+
 #include <QProgressBar>
 
 namespace glim {
@@ -16,6 +18,24 @@ public:
     QString text() const override { return m_text; }
 
 private:
+    QString m_text;
+};
+
+/// The window's progress bar as the search and the exports drive it.
+class ProgressBarDisplay final : public ProgressDisplay {
+public:
+    explicit ProgressBarDisplay(LiteralProgressBar* bar) : m_bar(bar) {}
+
+    int value() const override { return m_bar->value(); }
+    void setValue(double value) override;
+    QString text() const override { return m_text; }
+    void setText(const QString& text) override {
+        m_text = text;
+        m_bar->setLiteralText(text);
+    }
+
+private:
+    LiteralProgressBar* m_bar;
     QString m_text;
 };
 

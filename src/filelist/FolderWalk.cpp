@@ -1,10 +1,11 @@
-#include "FolderScan.h"
+#include "FolderWalk.h"
 
 #include "common/ErrorTrap.h"
+#include "common/EventPacing.h"
 #include "common/FileHelpers.h"
 #include "common/NativeText.h"
 #include "common/RuntimeError.h"
-#include "search/ProgressDisplay.h"
+#include "platform/MessageBoxes.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -193,7 +194,7 @@ bool MatchesWildcard(const QString& name, const QString& pattern) {
     return p == pattern.size();
 }
 
-void GetSubDirectories2016(QStringList& folders, bool recurse, MessageBoxes& boxes) {
+void ListFolderTree(QStringList& folders, bool recurse, MessageBoxes& boxes) {
     ErrorTrap trap(boxes, folderWalkLocation());
     std::set<FolderId> visited;
     // Level by level, each folder examined once: the set grows by every level in turn, which is
@@ -242,7 +243,7 @@ QStringList GetFilesInFolder(const QString& folder, const QString& pattern) {
 
 QStringList ScanFolderTree(const QString& folder, const QString& pattern, MessageBoxes& boxes) {
     QStringList set{folder + u'/'};
-    GetSubDirectories2016(set, true, boxes);
+    ListFolderTree(set, true, boxes);
     QStringList rows;
     for (const QString& entry : std::as_const(set)) {
         const QString dir = entry.left(entry.size() - 1);

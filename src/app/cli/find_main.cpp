@@ -1,5 +1,5 @@
+#include "app/cli/FindCommand.h"
 #include "common/NativeText.h"
-#include "search/FindCommand.h"
 
 #include <QCoreApplication>
 #include <csignal>

@@ -35,7 +35,7 @@ bool MatchesWildcard(const QString& name, const QString& pattern);
 /// that is no folder at all stays as given (it has nothing to list). No folder is visited twice,
 /// so symbolic-link loops end, and each is examined once. `boxes` reports failures of the walk
 /// itself.
-void GetSubDirectories2016(QStringList& folders, bool recurse, MessageBoxes& boxes);
+void ListFolderTree(QStringList& folders, bool recurse, MessageBoxes& boxes);
 
 /// The names of the regular files (symbolic links followed) in `folder` that match `pattern`, in
 /// listing order. FIFOs, sockets and devices are never listed, nor files that could not be opened

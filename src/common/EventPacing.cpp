@@ -1,15 +1,9 @@
-#include "ProgressDisplay.h"
+#include "EventPacing.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <algorithm>
-#include <cmath>
 
 namespace glim {
-
-void PlainProgress::setValue(double value) {
-    m_value = int(std::clamp(std::floor(value), 0.0, 100.0));
-}
 
 void PumpEvents() {
     QCoreApplication::processEvents();

@@ -19,13 +19,15 @@
 #include <QStyleOptionProgressBar>
 #include <QTest>
 #include <QTreeView>
+#include <cstring>
 
 using namespace glim;
 using glim::test::WindowFixture;
 
 namespace {
 
-struct ControlRow {
+// What the user sees of each control, by the object name skins address it by.
+struct ExpectedControl {
     const char* name;
     QRect geometry; // pixels, relative to the window or the enclosing frame
     const char* caption;
@@ -33,7 +35,7 @@ struct ControlRow {
 };
 
 // clang-format off
-const ControlRow ControlTable[] = {
+const ExpectedControl Expected[] = {
     {"PushButton12", {8, 8, 520, 27},    "Help",                             15},
     {"ListView1",    {8, 42, 520, 121},  "",                                 0},
     {"PushButton3",  {8, 169, 256, 27},  "Add Image File(s)",                2},
@@ -58,6 +60,14 @@ const ControlRow ControlTable[] = {
 };
 // clang-format on
 
+const ExpectedControl* expectedFor(const char* name) {
+    for (const ExpectedControl& e : Expected) {
+        if (std::strcmp(e.name, name) == 0)
+            return &e;
+    }
+    return nullptr;
+}
+
 QString captionOf(QWidget* w) {
     if (auto* b = qobject_cast<QPushButton*>(w))
         return b->text();
@@ -68,20 +78,26 @@ QString captionOf(QWidget* w) {
     return {};
 }
 
-class Form1Layout : public WindowFixture {};
+class MainWindowLayout : public WindowFixture {};
 
-TEST_F(Form1Layout, EveryControlAtItsPlaceWithItsCaptionAndTabOrder) {
-    Form1& form = start();
+TEST_F(MainWindowLayout, EveryControlAtItsPlaceWithItsCaptionAndTabOrder) {
+    MainWindow& form = start();
+    // The window is built from its control table: every row makes a control the user sees as
+    // expected, and every expected control has its row.
     std::vector<std::pair<int, QWidget*>> focusable;
-    for (const ControlRow& row : ControlTable) {
-        SCOPED_TRACE(row.name);
-        auto* w = control<QWidget>(row.name);
+    ASSERT_EQ(ControlTable().size(), std::size(Expected));
+    for (const ControlRow& row : ControlTable()) {
+        SCOPED_TRACE(row.objectName);
+        const ExpectedControl* expected = expectedFor(row.objectName);
+        ASSERT_NE(expected, nullptr);
+        auto* w = control<QWidget>(row.objectName);
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->geometry(), row.geometry);
-        EXPECT_EQ(captionOf(w), QString::fromUtf8(row.caption));
-        EXPECT_EQ(w->property("tabIndex").toInt(), row.tabIndex);
+        EXPECT_EQ(w, form.control<QWidget>(row.id));
+        EXPECT_EQ(w->geometry(), expected->geometry);
+        EXPECT_EQ(captionOf(w), QString::fromUtf8(expected->caption));
+        EXPECT_EQ(w->property("tabIndex").toInt(), expected->tabIndex);
         if (w->focusPolicy() != Qt::NoFocus)
-            focusable.emplace_back(row.tabIndex, w);
+            focusable.emplace_back(expected->tabIndex, w);
     }
     // Tab walks the focusable controls in the order of their tab indexes.
     std::sort(focusable.begin(), focusable.end(), [](auto& a, auto& b) { return a.first < b.first; });
@@ -103,8 +119,8 @@ TEST_F(Form1Layout, EveryControlAtItsPlaceWithItsCaptionAndTabOrder) {
     EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
 }
 
-TEST_F(Form1Layout, LookFontsTooltipsColumnsAndIdleBar) {
-    Form1& form = start();
+TEST_F(MainWindowLayout, LookFontsTooltipsColumnsAndIdleBar) {
+    MainWindow& form = start();
     for (const char* name : {"Form1", "Frame1", "Frame2", "Check4"}) {
         QWidget* w = QString(name) == "Form1" ? &form : control<QWidget>(name);
         EXPECT_EQ(w->palette().color(QPalette::Window), QColor(Qt::white)) << name;
@@ -146,33 +162,33 @@ TEST(ApplicationTitle, CutAtTheLastBlankNeverEmpty) {
               "An exceedingly long product name that");
 }
 
-class Form1Behaviour : public WindowFixture {};
+class MainWindowBehaviour : public WindowFixture {};
 
-TEST_F(Form1Behaviour, HelpTextByteForByte) {
+TEST_F(MainWindowBehaviour, HelpTextByteForByte) {
     start();
     QTest::mouseClick(control<QPushButton>("PushButton12"), Qt::LeftButton);
     ASSERT_EQ(fakes.boxes.shown.size(), 1u);
+    // clang-format off
     const QString expected = QString::fromUtf8(
-        "Metadata is information stored in almost any type of file. It can include your name, your company "
-        "or "
-        "organization's name, the name of your computer, the name of the network server or drive where you "
-        "saved the "
-        "file, personalized comments and the names and times of previous document authors, revisions, or "
-        "versions."
-        "\r\rMetadata for files can be viewed by right-clicking the file in Windows and clicking "
-        "'Properties'."
-        "\r\rSometimes this software cannot search long numeric values. For example, when searching the "
-        "Altitude "
-        "metadata of an image, 352.676 will succeed but 352.6765140 will fail. Therefore, please try "
-        "reducing your "
-        "length/precision if you are not getting the results you want."
-        "\r\n\r\nQuestions? Please contact Team Tarnwick at https://www.tarnwick.example/contact");
+        "Metadata is information stored in almost any type of file. It can include your name, "
+            "your company or organization's name, the name of your computer, the name of the network "
+            "server or drive where you saved the file, personalized comments and the names and times "
+            "of previous document authors, revisions, or versions."
+        "\r\r"
+        "Metadata for files can be viewed by right-clicking the file in Windows and clicking 'Properties'."
+        "\r\r"
+        "Sometimes this software cannot search long numeric values. For example, when searching the "
+            "Altitude metadata of an image, 352.676 will succeed but 352.6765140 will fail. Therefore, "
+            "please try reducing your length/precision if you are not getting the results you want."
+        "\r\n\r\n"
+        "Questions? Please contact Team Tarnwick at https://www.tarnwick.example/contact");
+    // clang-format on
     EXPECT_EQ(fakes.boxes.shown[0].text, expected);
     EXPECT_EQ(fakes.boxes.shown[0].title, "Glimmerine");
     EXPECT_EQ(fakes.boxes.shown[0].icon, MessageBoxes::Icon::None);
 }
 
-TEST_F(Form1Behaviour, MatchCaseSurvivesARestart) {
+TEST_F(MainWindowBehaviour, MatchCaseSurvivesARestart) {
     start();
     EXPECT_FALSE(control<QCheckBox>("Check4")->isChecked());
     control<QCheckBox>("Check4")->click();
@@ -197,7 +213,7 @@ class StoredMatchCaseTest : public WindowFixture, public ::testing::WithParamInt
 TEST_P(StoredMatchCaseTest, SetsTheBoxOrIsReportedAndStartUpGoesOn) {
     const StoredMatchCase& c = GetParam();
     settings->write(AppName, SectionName, "Check4", c.stored);
-    Form1& form = start();
+    MainWindow& form = start();
     EXPECT_EQ(control<QCheckBox>("Check4")->checkState(), c.state);
     if (c.error) {
         ASSERT_EQ(fakes.boxes.shown.size(), 1u);
@@ -222,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoredMatchCaseTest, ::testing::Values(
     test::BySituation());
 // clang-format on
 
-TEST_F(Form1Behaviour, ClicksOnAGreyMatchCaseOnlyTickAndUntick) {
+TEST_F(MainWindowBehaviour, ClicksOnAGreyMatchCaseOnlyTickAndUntick) {
     settings->write(AppName, SectionName, "Check4", "2");
     start();
     auto* box = control<QCheckBox>("Check4");
@@ -238,7 +254,7 @@ TEST_F(Form1Behaviour, ClicksOnAGreyMatchCaseOnlyTickAndUntick) {
     EXPECT_EQ(box->checkState(), Qt::Unchecked);
 }
 
-TEST_F(Form1Behaviour, MatchCaseThatCannotBeSavedIsReportedAndTheProgramGoesOn) {
+TEST_F(MainWindowBehaviour, MatchCaseThatCannotBeSavedIsReportedAndTheProgramGoesOn) {
     // A settings file that is a folder can be neither read nor written.
     ASSERT_TRUE(QDir(configDir.path()).mkdir("Tarnwick.ini"));
     start();
@@ -254,7 +270,7 @@ TEST_F(Form1Behaviour, MatchCaseThatCannotBeSavedIsReportedAndTheProgramGoesOn) 
     EXPECT_EQ(fakes.boxes.shown.back().icon, MessageBoxes::Icon::Exclamation);
 }
 
-TEST_F(Form1Behaviour, DamagedSettingsFileIsKeptAsideAndSaidOnce) {
+TEST_F(MainWindowBehaviour, DamagedSettingsFileIsKeptAsideAndSaidOnce) {
     test::writeFile(settings->filePath(AppName), "[Glimmerine\nCheck4=1\n");
     start();
     const QString ini = settings->filePath(AppName);
@@ -293,8 +309,8 @@ TEST(EventDispatch, AnExceptionLeavingAHandlerShowsTheErrorBoxAndTheProgramGoesO
     EXPECT_EQ(boxes.shown[0].title, "Application Error");
 }
 
-TEST_F(Form1Behaviour, FocusStartsOnTheInputListSoSpaceOpensNothing) {
-    Form1& form = start();
+TEST_F(MainWindowBehaviour, FocusStartsOnTheInputListSoSpaceOpensNothing) {
+    MainWindow& form = start();
     EXPECT_EQ(form.focusWidget(), control<QWidget>("ListView1"));
     form.show();
     QApplication::setActiveWindow(&form);
@@ -304,8 +320,8 @@ TEST_F(Form1Behaviour, FocusStartsOnTheInputListSoSpaceOpensNothing) {
     EXPECT_TRUE(fakes.boxes.shown.empty()) << fakes.boxes.texts().join("|").toStdString();
 }
 
-TEST_F(Form1Behaviour, WindowFramesAndCheckBoxLookWhiteWithoutASkin) {
-    Form1& form = start();
+TEST_F(MainWindowBehaviour, WindowFramesAndCheckBoxLookWhiteWithoutASkin) {
+    MainWindow& form = start();
     const QImage image = form.grab().toImage();
     auto* frame1 = control<QWidget>("Frame1");
     auto* frame2 = control<QWidget>("Frame2");
@@ -329,10 +345,10 @@ TEST_F(Form1Behaviour, WindowFramesAndCheckBoxLookWhiteWithoutASkin) {
         EXPECT_EQ(QColor(image.pixel(spot.point)), QColor(Qt::white)) << spot.where;
 }
 
-TEST_F(Form1Behaviour, SkinThatQtCannotParseIsReportedAndNotApplied) {
+TEST_F(MainWindowBehaviour, SkinThatQtCannotParseIsReportedAndNotApplied) {
     QDir(programDir.path()).mkpath("x");
     test::writeFile(programDir.filePath("x/o.cjs"), "QPushButton { color: #123456; ");
-    Form1& form = start();
+    MainWindow& form = start();
     ASSERT_EQ(fakes.boxes.shown.size(), 1u);
     EXPECT_TRUE(fakes.boxes.shown[0].text.contains("could not be loaded"));
     EXPECT_TRUE(fakes.boxes.shown[0].text.contains("Form1.Form_Load at line 100"));
@@ -340,7 +356,7 @@ TEST_F(Form1Behaviour, SkinThatQtCannotParseIsReportedAndNotApplied) {
     EXPECT_EQ(form.fileList().headerText(), "Image(s)");
 }
 
-TEST_F(Form1Behaviour, ProgressBarShowsFileNamesWithPercentSignsLiterally) {
+TEST_F(MainWindowBehaviour, ProgressBarShowsFileNamesWithPercentSignsLiterally) {
     QTemporaryDir images;
     const QStringList names = {"a%v.jpg", "50%.jpg", "%p%m%%.jpg"};
     for (const QString& name : names)
@@ -368,7 +384,7 @@ TEST_F(Form1Behaviour, ProgressBarShowsFileNamesWithPercentSignsLiterally) {
         << shown.join("|").toStdString();
 }
 
-TEST_F(Form1Behaviour, HomePageOpensOnlyOnTheSeventhOfAHundred) {
+TEST_F(MainWindowBehaviour, HomePageOpensOnlyOnTheSeventhOfAHundred) {
     fakes.random.fractions = {0.061};
     start();
     EXPECT_EQ(fakes.desktop.openedAddresses, QStringList{HomePageAddress});
@@ -380,28 +396,28 @@ TEST_F(Form1Behaviour, HomePageOpensOnlyOnTheSeventhOfAHundred) {
     EXPECT_EQ(fakes.random.seeds, 3);
 }
 
-TEST_F(Form1Behaviour, ClosingEndsTheProgram) {
-    Form1& form = start();
+TEST_F(MainWindowBehaviour, ClosingEndsTheProgram) {
+    MainWindow& form = start();
     form.close();
     EXPECT_EQ(endProgramCalls, 1);
 }
 
-TEST_F(Form1Behaviour, HoverPointerRules) {
-    Form1& form = start();
-    form.Control_MouseMove("PushButton4");
+TEST_F(MainWindowBehaviour, HoverPointerRules) {
+    MainWindow& form = start();
+    form.pointerMovedOver("PushButton4");
     EXPECT_EQ(form.mousePointer(), WindowPointer::Custom);
     // Without a hand pointer file the custom pointer shows as the arrow.
     EXPECT_EQ(form.cursor().shape(), Qt::ArrowCursor);
-    form.Control_MouseMove("ListView2");
+    form.pointerMovedOver("ListView2");
     EXPECT_EQ(form.mousePointer(), WindowPointer::Default);
-    form.Control_MouseMove("PushButton12");
-    form.Control_MouseMove("Check4"); // no hover handler of its own: the pointer stays
+    form.pointerMovedOver("PushButton12");
+    form.pointerMovedOver("Check4"); // no hover handler of its own: the pointer stays
     EXPECT_EQ(form.mousePointer(), WindowPointer::Custom);
-    form.Control_MouseMove("Frame2");
+    form.pointerMovedOver("Frame2");
     EXPECT_EQ(form.mousePointer(), WindowPointer::Default);
 
     form.setMousePointer(WindowPointer::Hourglass);
-    form.Control_MouseMove("PushButton1");
+    form.pointerMovedOver("PushButton1");
     EXPECT_EQ(form.mousePointer(), WindowPointer::Hourglass);
     EXPECT_EQ(control<QTreeView>("ListView1")->cursor().shape(), Qt::WaitCursor);
 
@@ -414,7 +430,29 @@ TEST_F(Form1Behaviour, HoverPointerRules) {
     EXPECT_EQ(form.mousePointer(), WindowPointer::Custom);
 }
 
-TEST_F(Form1Behaviour, HandPointerFromTheProgramFolder) {
+TEST_F(MainWindowBehaviour, EveryControlIsWiredToItsHoverPointer) {
+    MainWindow& form = start();
+    form.show();
+    for (const ControlRow& row : ControlTable()) {
+        SCOPED_TRACE(row.objectName);
+        // Start from the pointer the move should change, so that a missing wire shows.
+        const WindowPointer before =
+            row.hover == HoverPointer::Hand ? WindowPointer::Default : WindowPointer::Custom;
+        const WindowPointer after = row.hover == HoverPointer::Hand    ? WindowPointer::Custom
+                                    : row.hover == HoverPointer::Arrow ? WindowPointer::Default
+                                                                       : before;
+        form.setMousePointer(before);
+        QWidget* target = form.control<QWidget>(row.id);
+        if (auto* list = qobject_cast<QTreeView*>(target))
+            target = list->viewport();
+        QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), target->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &move);
+        EXPECT_EQ(form.mousePointer(), after);
+    }
+}
+
+TEST_F(MainWindowBehaviour, HandPointerFromTheProgramFolder) {
     // A 32x32 pointer written by Qt as an icon, with the hot spot patched in as a pointer file has it.
     QImage image(32, 32, QImage::Format_ARGB32);
     image.fill(Qt::black);
@@ -430,30 +468,30 @@ TEST_F(Form1Behaviour, HandPointerFromTheProgramFolder) {
     file.write(data);
     file.close();
 
-    Form1& form = start();
+    MainWindow& form = start();
     EXPECT_TRUE(fakes.boxes.shown.empty()) << fakes.boxes.texts().join("|").toStdString();
-    form.Control_MouseMove("PushButton1");
+    form.pointerMovedOver("PushButton1");
     EXPECT_EQ(form.cursor().shape(), Qt::BitmapCursor);
     EXPECT_EQ(form.cursor().hotSpot(), QPoint(9, 3));
 }
 
-TEST_F(Form1Behaviour, SkinFromTheProgramFolder) {
+TEST_F(MainWindowBehaviour, SkinFromTheProgramFolder) {
     QDir(programDir.path()).mkpath("x");
     test::writeFile(programDir.filePath("x/o.cjs"), "QPushButton { color: #123456; }");
     test::writeFile(programDir.filePath("glimmerine.png"), {});
-    Form1& form = start();
+    MainWindow& form = start();
     EXPECT_EQ(form.styleSheet(), "QPushButton { color: #123456; }");
     EXPECT_NE(form.palette().color(QPalette::Window), QColor(Qt::white));
     EXPECT_TRUE(fakes.boxes.shown.empty());
 }
 
-TEST_F(Form1Behaviour, SkinThatCannotBeReadIsReportedAndStartUpGoesOn) {
+TEST_F(MainWindowBehaviour, SkinThatCannotBeReadIsReportedAndStartUpGoesOn) {
     QDir(programDir.path()).mkpath("x");
     test::writeFile(programDir.filePath("x/o.cjs"), "QWidget {}");
     QFile::setPermissions(programDir.filePath("x/o.cjs"), QFileDevice::Permissions());
     test::PermissionChecksApply checks;
     ASSERT_FALSE(QFile(programDir.filePath("x/o.cjs")).open(QIODevice::ReadOnly));
-    Form1& form = start();
+    MainWindow& form = start();
     ASSERT_EQ(fakes.boxes.shown.size(), 1u);
     EXPECT_TRUE(fakes.boxes.shown[0].text.contains("Form1.Form_Load at line 100"));
     EXPECT_EQ(form.fileList().headerText(), "Image(s)");
@@ -491,7 +529,7 @@ TEST_F(InputListRemoval, NothingHappensWhileBusyOrWithoutSelection) {
     fill();
     window->setMousePointer(WindowPointer::Hourglass);
     QTest::keyClick(view, Qt::Key_Delete);
-    window->ListView1_DblClick();
+    window->inputList().removeSelectedRow();
     QTest::mouseClick(control<QPushButton>("PushButton7"), Qt::LeftButton);
     EXPECT_EQ(rows().size(), 3);
 

@@ -1,4 +1,4 @@
-#include "filelist/FolderScan.h"
+#include "filelist/FolderWalk.h"
 
 #include "common/NativeText.h"
 #include "fakes/FakeServices.h"
@@ -58,7 +58,7 @@ protected:
 
 TEST_F(FolderTree, WalkIsBreadthFirstInListingOrder) {
     QStringList set{root + "/"};
-    GetSubDirectories2016(set, true, boxes);
+    ListFolderTree(set, true, boxes);
     // Each level after the one above it, in parent order and then in listing order; the links
     // back up the tree ("loop", "sub2/up") reach folders already in and add nothing.
     EXPECT_EQ(relative(set), (QStringList{"/", "/Sub0/", "/sub1/", "/sub2/", "/what?/", "/Sub0/alpha/",
@@ -84,7 +84,7 @@ TEST_F(FolderTree, MissingFolderGivesNothing) {
     // A given entry that is no folder is passed over, not dropped: it stays as given, with
     // nothing found under it.
     QStringList set{root + "/gone/"};
-    GetSubDirectories2016(set, true, boxes);
+    ListFolderTree(set, true, boxes);
     EXPECT_EQ(set, QStringList{root + "/gone/"});
     EXPECT_TRUE(ScanFolderTree(root + "/gone", "*.*", boxes).isEmpty());
     EXPECT_TRUE(boxes.shown.empty());
@@ -130,7 +130,7 @@ TEST_F(FolderTree, FilesOfAFolderThatCanBeListedButNotEnteredAreLeftOut) {
             GTEST_SKIP() << "this process passes permission checks even with its overrides lowered";
         }
         rows = ScanFolderTree(root, "*.jpg", boxes);
-        GetSubDirectories2016(set, true, boxes);
+        ListFolderTree(set, true, boxes);
     }
     QFile::setPermissions(root + "/sub1", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(relative(rows),
@@ -173,7 +173,7 @@ TEST_F(FolderTree, UnreadableFolderIsLeftOutWithEverythingBelowIt) {
     QStringList set{root + "/"};
     {
         test::PermissionChecksApply checks; // root too
-        GetSubDirectories2016(set, true, boxes);
+        ListFolderTree(set, true, boxes);
     }
     QFile::setPermissions(root + "/sub1", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(relative(set),

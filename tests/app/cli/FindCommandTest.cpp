@@ -1,4 +1,4 @@
-#include "search/FindCommand.h"
+#include "app/cli/FindCommand.h"
 
 #include "support/Fixtures.h"
 

@@ -1,18 +1,18 @@
 #include "FindCommand.h"
 
-#include "DumpParser.h"
-#include "MetadataCache.h"
-#include "MetadataDump.h"
-#include "ReaderPool.h"
-#include "SearchRun.h"
-#include "WorkingFolder.h"
 #include "common/FileHelpers.h"
 #include "common/NativeText.h"
-#include "filelist/FolderScan.h"
+#include "filelist/FolderWalk.h"
 #include "platform/MessageBoxes.h"
 #include "platform/TerminationCleanup.h"
 #include "results/AlignedText.h"
 #include "results/ResultTable.h"
+#include "search/DumpParser.h"
+#include "search/MetadataCache.h"
+#include "search/MetadataDump.h"
+#include "search/ReaderPool.h"
+#include "search/SearchRun.h"
+#include "search/WorkingFolder.h"
 
 #include <QCommandLineParser>
 #include <QEventLoop>

@@ -1,0 +1,91 @@
+#include "ControlTable.h"
+
+#include "InputListActions.h"
+#include "MainWindow.h"
+#include "ResultsActions.h"
+#include "SearchController.h"
+
+#include <cmath>
+
+namespace glim {
+
+namespace {
+
+using enum Control;
+using K = ControlKind;
+using H = HoverPointer;
+
+const char InputListTip[] = "Drag and drop files here. Double-click item to remove it. Move | line to "
+                            "right and out of window to reveal full names.";
+const char ResultsListTip[] =
+    "Double-click item to remove it. Move | line to right and out of window to reveal full names.";
+
+// The tab indexes are the order Tab walks; the object names are the ones skins were written for.
+// clang-format off
+const ControlRow Rows[] = {
+    {Help,                       "PushButton12", K::Button,      "Help",                                 {},          {120,  120,  7800, 405},  15, H::Hand,
+     [](MainWindow& w) { w.showHelp(); },                                   "PushButton12_Click", nullptr},
+    {InputList,                  "ListView1",    K::List,        "",                                     {},          {120,  630,  7800, 1815}, 0,  H::Arrow,     nullptr, "", InputListTip},
+    {AddImageFiles,              "PushButton3",  K::Button,      "Add Image File(s)",                    {},          {120,  2530, 3840, 405},  2,  H::Hand,
+     [](MainWindow& w) { w.inputList().addImageFiles(); },                  "PushButton3_Click", nullptr},
+    {AddFolderOfImages,          "PushButton4",  K::Button,      "Add All Image File(s) In Folder",      {},          {4080, 2530, 3840, 405},  8,  H::Hand,
+     [](MainWindow& w) { w.inputList().addFolderOfImages(); },              "PushButton4_Click", nullptr},
+    {ClearList,                  "PushButton7",  K::Button,      "Clear List",                           {},          {120,  3040, 3840, 405},  9,  H::Hand,
+     [](MainWindow& w) { w.inputList().clearList(); },                      "PushButton7_Click", nullptr},
+    {LoadSampleFiles,            "PushButton13", K::Button,      "Load Sample/Example Files",            {},          {4080, 3040, 3840, 405},  16, H::Hand,
+     [](MainWindow& w) { w.inputList().loadSampleFiles(); },                "PushButton13_Click", nullptr},
+    {MatchOption,                "Frame1",       K::Frame,       "Match Option",                         {},          {120,  3495, 7800, 705},  10, H::Arrow,     nullptr, "", nullptr},
+    {MatchCase,                  "Check4",       K::CheckBox,    "Match case",                           MatchOption, {240,  300,  1335, 255},  12, H::Unchanged,
+     [](MainWindow& w) { w.rememberMatchCase(); },                          "Check4_Click", nullptr},
+    {SearchFor,                  "Frame2",       K::Frame,       "Search For This Text Within Metadata", {},          {120,  4260, 7800, 790},  11, H::Arrow,     nullptr, "", nullptr},
+    {Phrase,                     "Text1",        K::LineEdit,    "",                                     SearchFor,   {240,  300,  7320, 345},  13, H::Arrow,     nullptr, "", nullptr},
+    {StartFinding,               "PushButton1",  K::Button,      "Start Finding",                        {},          {120,  5170, 7800, 405},  3,  H::Hand,
+     [](MainWindow& w) { w.search().startOrStop(); },                       "PushButton1_Click", nullptr},
+    {ResultsList,                "ListView2",    K::List,        "",                                     {},          {120,  5685, 7800, 1815}, 1,  H::Arrow,     nullptr, "", ResultsListTip},
+    {OpenSelectedFile,           "PushButton15", K::Button,      "Open Selected File",                   {},          {120,  7590, 3840, 405},  19, H::Hand,
+     [](MainWindow& w) { w.resultsActions().openSelectedFile(); },          "PushButton15_Click", nullptr},
+    {OpenAllFiles,               "PushButton16", K::Button,      "Open All Files",                       {},          {4080, 7590, 3840, 405},  20, H::Hand,
+     [](MainWindow& w) { w.resultsActions().openAllFiles(); },              "PushButton16_Click", nullptr},
+    {SaveResultsAsText,          "PushButton2",  K::Button,      "Save Results As Text File",            {},          {120,  8100, 3840, 405},  4,  H::Hand,
+     [](MainWindow& w) { w.resultsActions().saveResultsAsText(); },         "PushButton2_Click", nullptr},
+    {SaveResultsAsSpreadsheet,   "PushButton14", K::Button,      "Save Results As Excel File",           {},          {4080, 8100, 3840, 405},  18, H::Hand,
+     [](MainWindow& w) { w.resultsActions().saveResultsAsSpreadsheet(); }, "PushButton14_Click", nullptr},
+    {CopyResults,                "PushButton8",  K::Button,      "Copy Results To Clipboard",            {},          {120,  8610, 3840, 405},  14, H::Hand,
+     [](MainWindow& w) { w.resultsActions().copyResultsToClipboard(); },    "PushButton8_Click", nullptr},
+    {ClearResults,               "PushButton6",  K::Button,      "Clear Results",                        {},          {4080, 8610, 3840, 405},  5,  H::Hand,
+     [](MainWindow& w) { w.resultsActions().clearResults(); },              "PushButton6_Click", nullptr},
+    {RemoveResultsContaining,    "PushButton17", K::Button,      "Remove Results Containing X",          {},          {120,  9120, 3840, 405},  6,  H::Hand,
+     [](MainWindow& w) { w.resultsActions().removeResultsContaining(); },   "PushButton17_Click", nullptr},
+    {RemoveResultsNotContaining, "PushButton11", K::Button,      "Remove Results Not Containing X",      {},          {4080, 9120, 3840, 405},  7,  H::Hand,
+     [](MainWindow& w) { w.resultsActions().removeResultsNotContaining(); },"PushButton11_Click", nullptr},
+    {Progress,                   "ProgressBar1", K::ProgressBar, "",                                     {},          {120,  9640, 7800, 405},  17, H::Unchanged, nullptr, "", nullptr},
+};
+// clang-format on
+
+} // namespace
+
+std::span<const ControlRow> ControlTable() {
+    return Rows;
+}
+
+const ControlRow& RowOf(Control id) {
+    for (const ControlRow& row : Rows) {
+        if (row.id == id)
+            return row;
+    }
+    Q_UNREACHABLE();
+}
+
+const ControlRow* RowNamed(const QString& objectName) {
+    for (const ControlRow& row : Rows) {
+        if (objectName == QLatin1String(row.objectName))
+            return &row;
+    }
+    return nullptr;
+}
+
+int TwipsToPixels(int twips) {
+    return int(std::lround(twips / 15.0));
+}
+
+} // namespace glim

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QCursor>
+#include <QObject>
+#include <QPersistentModelIndex>
+#include <optional>
+
+class QMimeData;
+class QTreeView;
+
+namespace glim {
+
+class MainWindow;
+
+/// The input list's handlers: adding files by dialog, by folder, by drop and from the samples,
+/// moving rows by dragging them, and removing them.
+class InputListActions : public QObject {
+    Q_OBJECT
+public:
+    explicit InputListActions(MainWindow& window);
+
+    void addImageFiles();
+    void addFolderOfImages();
+    void loadSampleFiles();
+    void clearList();
+    /// Removes the selected row (Delete, double-click); nothing while busy.
+    void removeSelectedRow();
+
+    /// Whether a drag over the list may drop here: only local files and folders.
+    bool canDrop(const QMimeData* data) const;
+    /// A dropped folder brings in every file under it.
+    void addDropped(const QStringList& paths);
+
+    /// The row-moving gesture: press, pick the row, move over others, release.
+    void beginRowMove();
+    void pickRowToMove(const QModelIndex& item);
+    void moveRowTo(const QPoint& position);
+    void endRowMove();
+    bool movingRow() const { return m_moving; }
+    QModelIndex rowBeingMoved() const { return m_movedRow; }
+
+    void setRowMovePointer(std::optional<QCursor> pointer) { m_movePointer = std::move(pointer); }
+    /// While a row is moved the list shows its own pointer instead of the window's.
+    bool showsOwnPointer() const { return m_ownPointer; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QTreeView* view() const;
+
+    MainWindow& m_window;
+    // The moved row is held by a persistent index, so a row removed meanwhile is forgotten
+    // rather than acted on.
+    bool m_moving = false;
+    QPersistentModelIndex m_movedRow;
+    std::optional<QCursor> m_movePointer;
+    bool m_ownPointer = false;
+};
+
+} // namespace glim

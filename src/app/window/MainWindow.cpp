@@ -1,0 +1,302 @@
+#include "MainWindow.h"
+
+#include "InputListActions.h"
+#include "LiteralProgressBar.h"
+#include "ResultsActions.h"
+#include "SearchController.h"
+#include "TwoStateClickCheckBox.h"
+#include "WindowLook.h"
+#include "app/core/SampleFiles.h"
+#include "app/core/SettingsStore.h"
+#include "common/ErrorTrap.h"
+#include "common/FileHelpers.h"
+#include "common/RuntimeError.h"
+#include "filelist/FileListModel.h"
+#include "platform/DesktopOpener.h"
+#include "platform/MessageBoxes.h"
+#include "platform/RandomSource.h"
+#include "results/ResultsModel.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeView>
+#include <algorithm>
+
+namespace glim {
+
+namespace {
+
+const QString WindowName = QStringLiteral("Form1");
+
+} // namespace
+
+QString ApplicationTitleFor(const QString& productName) {
+    QString title = productName;
+    do {
+        const qsizetype blank = title.lastIndexOf(u' ');
+        if (blank < 0)
+            break;
+        title = title.left(blank);
+    } while (title.size() > 40);
+    return title.isEmpty() ? productName : title;
+}
+
+QString HelpText() {
+    // clang-format off
+    return QStringLiteral(
+        "Metadata is information stored in almost any type of file. "
+        "It can include your name, your company or organization's name, the name of your computer, "
+            "the name of the network server or drive where you saved the file, personalized comments "
+            "and the names and times of previous document authors, revisions, or versions."
+        "\r\r"
+        "Metadata for files can be viewed by right-clicking the file in Windows and clicking 'Properties'."
+        "\r\r"
+        "Sometimes this software cannot search long numeric values. "
+        "For example, when searching the Altitude metadata of an image, 352.676 will succeed but "
+            "352.6765140 will fail. "
+        "Therefore, please try reducing your length/precision if you are not getting the results you want."
+        "\r\n\r\n"
+        "Questions? Please contact Team Tarnwick at ") + ContactPageAddress;
+    // clang-format on
+}
+
+MainWindow::MainWindow(WindowContext context, QWidget* parent) : QWidget(parent), m_ctx(std::move(context)) {
+    setObjectName(WindowName);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(TwipsToPixels(8040), TwipsToPixels(10170));
+    m_appTitle = ProductName;
+    buildControls();
+    wireControls();
+    // Made after the wiring, so that the list's own handlers see its events first.
+    m_inputList = std::make_unique<InputListActions>(*this);
+    m_resultsActions = std::make_unique<ResultsActions>(*this);
+    m_search = std::make_unique<SearchController>(*this);
+    m_ctx.settings.setDamageNotice([this](const QString& damaged, const QString& copy) {
+        info(QStringLiteral("The settings file %1 could not be read, so Glimmerine starts with its "
+                            "default settings. The damaged file was kept as %2.")
+                 .arg(damaged, copy));
+    });
+    if (QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+MainWindow::~MainWindow() {
+    m_ctx.settings.setDamageNotice({});
+}
+
+void MainWindow::buildControls() {
+    setFont(WindowFont());
+    m_files = new FileListModel(this);
+    m_results = new ResultsModel(this);
+
+    const std::span<const ControlRow> table = ControlTable();
+    m_controls.assign(table.size(), nullptr);
+    std::vector<std::pair<int, QWidget*>> tabOrder;
+    for (const ControlRow& row : table) {
+        QWidget* parent = row.frame ? control<QWidget>(*row.frame) : this;
+        QAbstractItemModel* model =
+            row.id == Control::InputList ? static_cast<QAbstractItemModel*>(m_files) : m_results;
+        QWidget* w = MakeControl(row, parent, model);
+        w->setObjectName(QString::fromLatin1(row.objectName));
+        const Twips& g = row.geometry;
+        w->setGeometry(TwipsToPixels(g.left), TwipsToPixels(g.top), TwipsToPixels(g.width),
+                       TwipsToPixels(g.height));
+        w->setProperty("tabIndex", row.tabIndex);
+        if (w->focusPolicy() != Qt::NoFocus)
+            tabOrder.emplace_back(row.tabIndex, w);
+        m_controls[size_t(row.id)] = w;
+    }
+    std::sort(tabOrder.begin(), tabOrder.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+    // The window opens with the focus where Tab starts, not on the first control made ("Help",
+    // which a stray Space would press).
+    tabOrder.front().second->setFocus();
+
+    auto* inputList = control<QTreeView>(Control::InputList);
+    inputList->setAcceptDrops(true);
+    inputList->viewport()->setAcceptDrops(true);
+    m_progress = std::make_unique<ProgressBarDisplay>(control<LiteralProgressBar>(Control::Progress));
+    m_progress->setText(IdleProgressText);
+}
+
+void MainWindow::wireControls() {
+    for (const ControlRow& row : ControlTable()) {
+        QWidget* w = control<QWidget>(row.id);
+        if (auto handler = row.handler) {
+            auto run = [this, handler] { handler(*this); };
+            if (row.kind == ControlKind::CheckBox)
+                connect(static_cast<QCheckBox*>(w), &QCheckBox::stateChanged, this, run);
+            else
+                connect(static_cast<QPushButton*>(w), &QPushButton::clicked, this, run);
+        }
+        // Moves over a control are that control's alone: they must not reach the window's own
+        // hover handler, and the controls without one leave the pointer as it was.
+        w->setAttribute(Qt::WA_NoMousePropagation);
+        if (row.kind == ControlKind::List) {
+            auto* view = static_cast<QTreeView*>(w);
+            view->viewport()->setMouseTracking(true);
+            view->viewport()->installEventFilter(this);
+            view->installEventFilter(this);
+        } else if (row.hover != HoverPointer::Unchanged) {
+            w->setMouseTracking(true);
+            w->installEventFilter(this);
+        }
+    }
+    setMouseTracking(true);
+    installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseMove) {
+        QObject* over = watched;
+        // A list's rows lie on its viewport: a move there is a move over the list.
+        if (auto* view = qobject_cast<QAbstractScrollArea*>(watched->parent());
+            view && view->viewport() == watched)
+            over = view;
+        if (over == this || RowNamed(over->objectName()))
+            pointerMovedOver(over->objectName());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::pointerMovedOver(const QString& objectName) {
+    if (isBusy())
+        return;
+    const ControlRow* row = RowNamed(objectName);
+    const HoverPointer hover = row                        ? row->hover
+                               : objectName == WindowName ? HoverPointer::Arrow
+                                                          : HoverPointer::Unchanged;
+    if (hover == HoverPointer::Hand && m_pointer != WindowPointer::Custom)
+        setMousePointer(WindowPointer::Custom);
+    else if (hover == HoverPointer::Arrow && m_pointer != WindowPointer::Default)
+        setMousePointer(WindowPointer::Default);
+}
+
+void MainWindow::setMousePointer(WindowPointer pointer) {
+    m_pointer = pointer;
+    QCursor cursor(Qt::ArrowCursor);
+    if (pointer == WindowPointer::Hourglass)
+        cursor = QCursor(Qt::WaitCursor);
+    else if (pointer == WindowPointer::Custom && m_handCursor)
+        cursor = *m_handCursor;
+    // The pointer belongs to the whole window and shows over every control on it.
+    setCursor(cursor);
+    QWidget* inputRows = control<QTreeView>(Control::InputList)->viewport();
+    const auto children = findChildren<QWidget*>();
+    for (QWidget* child : children) {
+        if (child == inputRows && m_inputList && m_inputList->showsOwnPointer())
+            continue; // the list's own pointer shows over it while a row is moved
+        child->setCursor(cursor);
+    }
+}
+
+void MainWindow::info(const QString& text) {
+    m_ctx.services.boxes.message(text, m_appTitle);
+}
+
+ErrorLocation MainWindow::handlerLocation(Control id) const {
+    return {WindowName, QString::fromLatin1(RowOf(id).procedure), {}};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up and closing
+
+void MainWindow::startUp() {
+    ErrorTrap trap(m_ctx.services.boxes, {WindowName, QStringLiteral("Form_Load"), {}});
+    trap(100, [&] { applySkin(); });
+    trap(110, [&] {
+        setWindowTitle(ProductName);
+        const QString icon = m_ctx.programFolder + QStringLiteral("/glimmerine.png");
+        if (QFileInfo::exists(icon))
+            setWindowIcon(QIcon(icon));
+    });
+    trap(120, [&] { m_appTitle = ApplicationTitleFor(ProductName); });
+    trap(130, [&] { loadHandPointer(); });
+    trap(135, [&] { loadRowMovePointer(); });
+    trap(140, [&] { openHomePageAtRandom(); });
+    trap(150, [&] {
+        if (m_ctx.settings.read(AppName, SectionName, QStringLiteral("Snapshot"), QString()).isEmpty())
+            RecordSampleFiles(m_ctx.programFolder, m_ctx.settings);
+    });
+    trap(160, [&] { control<QLineEdit>(Control::Phrase)->clear(); });
+    trap(170, [&] {
+        m_files->setHeaderText(QStringLiteral("Image(s)"));
+        control<QTreeView>(Control::InputList)->setColumnWidth(0, TwipsToPixels(7300));
+    });
+    trap(180, [&] {
+        auto* results = control<QTreeView>(Control::ResultsList);
+        results->setColumnWidth(int(ResultColumn::Image), TwipsToPixels(3300));
+        results->setColumnWidth(int(ResultColumn::Tag), TwipsToPixels(2000));
+        results->setColumnWidth(int(ResultColumn::Value), TwipsToPixels(2000));
+    });
+    trap(190, [&] {
+        const int value =
+            StoredTextToInteger(m_ctx.settings.read(AppName, SectionName, QStringLiteral("Check4"), 0));
+        if (value < 0 || value > 2)
+            throw RuntimeError(QStringLiteral("Invalid property value"), 380);
+        // A stored 2 shows grey; the box itself only ever ticks and unticks.
+        control<QCheckBox>(Control::MatchCase)
+            ->setCheckState(value == 1   ? Qt::Checked
+                            : value == 2 ? Qt::PartiallyChecked
+                                         : Qt::Unchecked);
+    });
+}
+
+void MainWindow::applySkin() {
+    ApplySkin(*this, {control<QGroupBox>(Control::MatchOption), control<QGroupBox>(Control::SearchFor)},
+              control<QCheckBox>(Control::MatchCase), m_ctx.programFolder + QStringLiteral("/x/o.cjs"));
+}
+
+void MainWindow::loadHandPointer() {
+    m_handCursor = LoadHandPointer(m_ctx.programFolder + QStringLiteral("/HAND-M.CUR"));
+}
+
+void MainWindow::loadRowMovePointer() {
+    // The pointer shown over the input list while a row is moved; without the file the list's
+    // pointer simply stays as it is.
+    m_inputList->setRowMovePointer(LoadRowMovePointer(m_ctx.programFolder + QStringLiteral("/drag.ico")));
+}
+
+void MainWindow::openHomePageAtRandom() {
+    RandomSource& random = m_ctx.services.random;
+    random.seedFromTime();
+    const int draw = int(100 * random.nextFraction()) + 1;
+    if (draw == 7)
+        m_ctx.services.desktop.openAddress(HomePageAddress);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (m_ctx.endProgram)
+        m_ctx.endProgram();
+    event->accept();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window's own small handlers
+
+void MainWindow::showHelp() {
+    ErrorTrap trap(m_ctx.services.boxes, handlerLocation(Control::Help));
+    trap(100, [&] { info(HelpText()); });
+}
+
+void MainWindow::rememberMatchCase() {
+    ErrorTrap trap(m_ctx.services.boxes, handlerLocation(Control::MatchCase));
+    trap(100, [&] {
+        // Stored as 0 unticked, 1 ticked, 2 grey.
+        const Qt::CheckState state = control<QCheckBox>(Control::MatchCase)->checkState();
+        const int value = state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0;
+        m_ctx.settings.write(AppName, SectionName, QStringLiteral("Check4"), QString::number(value));
+    });
+}
+
+} // namespace glim

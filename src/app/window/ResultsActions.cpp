@@ -1,0 +1,211 @@
+#include "ResultsActions.h"
+
+#include "MainWindow.h"
+#include "common/ErrorTrap.h"
+#include "common/FileHelpers.h"
+#include "common/RuntimeError.h"
+#include "platform/Clipboard.h"
+#include "platform/DesktopOpener.h"
+#include "platform/FileDialogs.h"
+#include "platform/MessageBoxes.h"
+#include "platform/Spreadsheet.h"
+#include "results/ClipboardExport.h"
+#include "results/Filters.h"
+#include "results/OpenFiles.h"
+#include "results/ResultsModel.h"
+#include "results/SpreadsheetExport.h"
+#include "results/TextExport.h"
+
+#include <QTreeView>
+
+namespace glim {
+
+void ResultsActions::clearResults() {
+    ErrorTrap trap(m_window.context().services.boxes, m_window.handlerLocation(Control::ClearResults));
+    trap(100, [&] { m_window.results().clear(); });
+}
+
+void ResultsActions::removeResultsContaining() {
+    removeResults(true);
+}
+
+void ResultsActions::removeResultsNotContaining() {
+    removeResults(false);
+}
+
+void ResultsActions::removeResults(bool containing) {
+    MessageBoxes& boxes = m_window.context().services.boxes;
+    ErrorTrap trap(boxes, m_window.handlerLocation(containing ? Control::RemoveResultsContaining
+                                                              : Control::RemoveResultsNotContaining));
+    const QString prompt = containing ? QStringLiteral("Remove entries containing: ")
+                                      : QStringLiteral("Remove entries not containing: ");
+    QString answer;
+    trap(100, [&] { answer = boxes.input(prompt, m_window.applicationTitle(), QString()); });
+    if (trap.test(110, [&] { return answer.isEmpty(); }))
+        return;
+    trap(120, [&] { m_window.setMousePointer(WindowPointer::Hourglass); });
+    trap(130, [&] {
+        if (containing)
+            RemoveEntriesContaining(m_window.results(), answer);
+        else
+            RemoveEntriesNotContaining(m_window.results(), answer);
+    });
+    trap(140, [&] { m_window.setMousePointer(WindowPointer::Default); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Getting results out
+
+void ResultsActions::saveResultsAsText() {
+    const Services& services = m_window.context().services;
+    ErrorTrap trap(services.boxes, m_window.handlerLocation(Control::SaveResultsAsText));
+    QString name;
+    trap(100, [&] {
+        name = services.dialogs.saveFile(QStringLiteral("Save"),
+                                         QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*|"));
+    });
+    if (trap.test(110, [&] { return name.isEmpty(); }))
+        return;
+    bool proceed = true;
+    trap(120, [&] {
+        if (FileExists(name))
+            proceed = services.boxes.question(QStringLiteral("Are you sure you wish to overwrite ") + name +
+                                                  QStringLiteral(" ?"),
+                                              m_window.applicationTitle());
+    });
+    if (!proceed)
+        return;
+    trap(130, [&] { m_window.setMousePointer(WindowPointer::Hourglass); });
+    bool saved = false;
+    trap(140, [&] {
+        saved = WriteResultsTextFile(m_window.results(), name, &m_window.progress(), services.boxes);
+    });
+    trap(150, [&] { m_window.setMousePointer(WindowPointer::Default); });
+    // A file that could not be written was reported already and must not be called saved.
+    if (saved)
+        trap(160, [&] { m_window.info(QStringLiteral("Done.")); });
+}
+
+void ResultsActions::copyResultsToClipboard() {
+    const Services& services = m_window.context().services;
+    ErrorTrap trap(services.boxes, m_window.handlerLocation(Control::CopyResults));
+    bool copied = false;
+    trap(100, [&] {
+        PutResultsOnClipboard(m_window.results(), services.clipboard);
+        copied = true;
+    });
+    // Text the clipboard refused was reported and must not be said to be there.
+    if (copied)
+        trap(110, [&] {
+            m_window.info(QStringLiteral("Results have been copied to the clipboard.\r\rClick a text area "
+                                         "where you normally type and press Ctrl+V to paste the clipboard."));
+        });
+}
+
+bool ResultsActions::isSpreadsheetInstalled() {
+    bool installed = false;
+    try {
+        installed = m_window.context().services.spreadsheet.isInstalled();
+    } catch (...) {
+        installed = false;
+    }
+    if (!installed)
+        m_window.info(QStringLiteral("Excel is not installed on this computer. You need to have it installed "
+                                     "to use this software without error."));
+    return installed;
+}
+
+void ResultsActions::saveResultsAsSpreadsheet() {
+    const Services& services = m_window.context().services;
+    ResultsModel& results = m_window.results();
+    ErrorTrap trap(services.boxes, m_window.handlerLocation(Control::SaveResultsAsSpreadsheet));
+    if (trap.test(100, [&] { return results.rows() == 0; }))
+        return;
+    if (trap.test(110, [&] { return !isSpreadsheetInstalled(); })) {
+        m_window.info(QStringLiteral(
+            "Excel is not installed on this computer. You need to have it installed to use this feature."));
+        return;
+    }
+    trap(120, [&] { m_window.setMousePointer(WindowPointer::Hourglass); });
+    QString path;
+    WorkbookContent written;
+    bool complete = false;
+    trap(130, [&] {
+        path = NewWorkbookPath();
+        written = WriteResultsWorkbook(results, path);
+        complete = true;
+    });
+    if (complete) {
+        // A sheet has room for a million rows; a longer list is exported as far as it fits.
+        if (written.rows < results.rows())
+            trap(140, [&] {
+                m_window.info(QStringLiteral("A spreadsheet holds at most %L1 rows of results: the first "
+                                             "%L1 of %L2 were exported.")
+                                  .arg(written.rows)
+                                  .arg(results.rows()));
+            });
+        if (written.cutCells > 0)
+            trap(145, [&] {
+                m_window.info(QStringLiteral("Some values were longer than a spreadsheet cell holds "
+                                             "(32,767 characters) and were cut."));
+            });
+        trap(150, [&] { services.spreadsheet.openWorkbook(path); });
+    }
+    trap(160, [&] { m_window.setMousePointer(WindowPointer::Default); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening the files
+
+void ResultsActions::openSelectedFile() {
+    const Services& services = m_window.context().services;
+    ResultsModel& results = m_window.results();
+    ErrorTrap trap(services.boxes, m_window.handlerLocation(Control::OpenSelectedFile));
+    if (trap.test(100, [&] { return results.rows() == 0; })) {
+        m_window.info(QStringLiteral("No files selected in list."));
+        return;
+    }
+    QString path;
+    bool selected = false;
+    trap(110, [&] {
+        const QModelIndexList rows =
+            m_window.control<QTreeView>(Control::ResultsList)->selectionModel()->selectedRows();
+        if (rows.isEmpty())
+            throw RuntimeError(QStringLiteral("Object variable or With block variable not set"), 91);
+        path = results.cell(rows.first().row(), ResultColumn::Image).toString();
+        selected = true;
+    });
+    // Without a selection there is nothing to open; the failure was reported once.
+    if (!selected)
+        return;
+    if (trap.test(120, [&] { return !FileExists(path); })) {
+        m_window.info(QStringLiteral("Can not open this file. It does not exist."));
+        return;
+    }
+    trap(130, [&] { services.desktop.openPath(path); });
+}
+
+void ResultsActions::openAllFiles() {
+    const Services& services = m_window.context().services;
+    ErrorTrap trap(services.boxes, m_window.handlerLocation(Control::OpenAllFiles));
+    if (trap.test(100, [&] { return m_window.results().rows() == 0; })) {
+        m_window.info(QStringLiteral("No file selected in Results list."));
+        return;
+    }
+    trap(110, [&] { m_window.setMousePointer(WindowPointer::Hourglass); });
+    QStringList paths;
+    trap(120, [&] { paths = DistinctPaths(m_window.results()); });
+    for (const QString& path : std::as_const(paths)) {
+        trap(130, [&] {
+            if (FileExists(path)) {
+                services.desktop.openPath(path);
+                PauseSeconds(1, services.clock);
+            } else {
+                m_window.info(QStringLiteral("Can not open this file. It does not exist."));
+            }
+        });
+    }
+    trap(140, [&] { m_window.setMousePointer(WindowPointer::Default); });
+}
+
+} // namespace glim

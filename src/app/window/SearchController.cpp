@@ -1,0 +1,157 @@
+#include "SearchController.h"
+
+#include "MainWindow.h"
+#include "common/ErrorTrap.h"
+#include "common/FileHelpers.h"
+#include "common/NativeText.h"
+#include "common/ProgressDisplay.h"
+#include "filelist/FileListModel.h"
+#include "platform/MessageBoxes.h"
+#include "results/ResultsModel.h"
+#include "search/DumpParser.h"
+#include "search/MetadataDump.h"
+#include "search/ReaderPool.h"
+#include "search/SearchRun.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace glim {
+
+SearchController::SearchController(MainWindow& window) : m_window(window) {}
+
+SearchController::~SearchController() = default;
+
+void SearchController::startOrStop() {
+    const WindowContext& ctx = m_window.context();
+    ErrorTrap trap(ctx.services.boxes, m_window.handlerLocation(Control::StartFinding));
+    auto* button = m_window.control<QPushButton>(Control::StartFinding);
+
+    if (trap.test(100, [&] { return button->text() == QStringLiteral("Stop"); })) {
+        trap(110, [&] { button->setText(m_savedCaption); });
+        trap(120, [&] { m_window.fileList().setHeaderText(QStringLiteral("File(s)")); });
+        trap(130, [&] {
+            m_stopped = true;
+            if (m_run)
+                m_run->stop();
+        });
+        return;
+    }
+    // A stopped run may still be finishing its current file, or the readers are still starting
+    // for this press: one search at a time.
+    if (m_inProgress)
+        return;
+
+    if (trap.test(140, [&] { return m_window.fileList().count() == 0; })) {
+        trap(150, [&] { m_window.info(QStringLiteral("No folders added.")); });
+        m_stopped = true;
+        return;
+    }
+    if (trap.test(160, [&] {
+            return TrimBlanks(m_window.control<QLineEdit>(Control::Phrase)->text()).isEmpty();
+        })) {
+        trap(170, [&] { m_window.info(QStringLiteral("Input search for what phrase")); });
+        return;
+    }
+    trap(180, [&] { m_window.setMousePointer(WindowPointer::Hourglass); });
+
+    // Without a working ExifTool every file would come back empty and the run would end in
+    // "Done." as if nothing matched; say so instead, before the old results are thrown away.
+    // The readers usually started with the window; when they are still starting, or could not
+    // start before, the search goes on once they have (the window stays responsive meanwhile).
+    m_inProgress = true;
+    ReaderPool& readers = ctx.readers;
+    if (readers.state() == ReaderPool::State::Ready) {
+        beginSearch(true);
+        return;
+    }
+    connect(&readers, &ReaderPool::started, this, &SearchController::beginSearch, Qt::SingleShotConnection);
+    if (readers.state() != ReaderPool::State::Starting)
+        readers.start();
+}
+
+void SearchController::beginSearch(bool toolReady) {
+    const WindowContext& ctx = m_window.context();
+    const ErrorLocation where = m_window.handlerLocation(Control::StartFinding);
+    ErrorTrap trap(ctx.services.boxes, where);
+    if (!toolReady) {
+        m_inProgress = false;
+        ctx.services.boxes.message(ExifToolMissingText, m_window.applicationTitle());
+        m_window.setMousePointer(WindowPointer::Default);
+        return;
+    }
+
+    auto* button = m_window.control<QPushButton>(Control::StartFinding);
+    trap(200, [&] { m_window.results().clear(); });
+    trap(210, [&] {
+        m_savedCaption = button->text();
+        button->setText(QStringLiteral("Stop"));
+    });
+    trap(220, [&] { m_stopped = false; });
+
+    QStringList paths;
+    trap(230, [&] { paths = m_window.fileList().rows(); });
+    m_unreadFiles.clear();
+
+    SearchRun::Settings settings;
+    settings.bar = &m_window.progress();
+    auto* phrase = m_window.control<QLineEdit>(Control::Phrase);
+    auto* matchCase = m_window.control<QCheckBox>(Control::MatchCase);
+    settings.phrase = [phrase] { return phrase->text(); };
+    settings.matchCase = [matchCase] { return matchCase->checkState() == Qt::Checked; };
+    settings.cache = ctx.cache;
+    settings.signature = ctx.readers.signature();
+    m_run = std::make_unique<SearchRun>(ctx.readers, paths, settings);
+    connect(m_run.get(), &SearchRun::fileStarted, this, [this, where](int i, int count, const QString& path) {
+        ErrorTrap trap(m_window.context().services.boxes, where);
+        ProgressDisplay& bar = m_window.progress();
+        trap(240, [&] { bar.setValue(i * 100 / count); });
+        trap(250, [&] { bar.setText(QStringLiteral("Processing: ") + FileNameFromPath(path)); });
+        trap(260, [&] { m_window.setMousePointer(WindowPointer::Hourglass); });
+    });
+    connect(m_run.get(), &SearchRun::linesMatched, this,
+            [this, where](const QString& path, const std::vector<MetadataLine>& matches) {
+                ErrorTrap trap(m_window.context().services.boxes, where);
+                trap(320, [&] {
+                    std::vector<std::pair<QString, QString>> rows;
+                    rows.reserve(matches.size());
+                    for (const MetadataLine& line : matches)
+                        rows.emplace_back(line.tag, line.value);
+                    m_window.results().append(path, rows);
+                });
+            });
+    connect(m_run.get(), &SearchRun::fileFailed, this,
+            [this](const QString& path, const QString&) { m_unreadFiles << path; });
+    connect(m_run.get(), &SearchRun::finished, this, &SearchController::endSearch);
+    m_run->start();
+}
+
+void SearchController::endSearch() {
+    ErrorTrap trap(m_window.context().services.boxes, m_window.handlerLocation(Control::StartFinding));
+    m_inProgress = false;
+    // The run is still inside its own signal: let it go once that has returned.
+    if (m_run)
+        m_run.release()->deleteLater();
+    trap(400, [&] { m_window.control<QPushButton>(Control::StartFinding)->setText(m_savedCaption); });
+    trap(410, [&] { m_stopped = true; });
+    trap(420, [&] { m_window.fileList().setHeaderText(QStringLiteral("Image(s)")); });
+    trap(430, [&] { m_window.setMousePointer(WindowPointer::Default); });
+    trap(440, [&] {
+        m_window.progress().setValue(0);
+        m_window.progress().setText(IdleProgressText);
+    });
+    trap(450, [&] { m_window.info(DoneText(m_unreadFiles)); });
+}
+
+QString DoneText(const QStringList& unreadFiles) {
+    QString text = QStringLiteral("Done.");
+    if (unreadFiles.isEmpty())
+        return text;
+    text += QStringLiteral("\n\n%1 file(s) could not be read:").arg(unreadFiles.size());
+    for (const QString& path : unreadFiles.mid(0, 10))
+        text += u'\n' + displayEscaped(path);
+    return text;
+}
+
+} // namespace glim

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+
+namespace glim {
+
+class MainWindow;
+class SearchRun;
+
+/// The box at the end of a search: "Done.", and the files that could not be read (ten at most).
+QString DoneText(const QStringList& unreadFiles);
+
+/// "Start Finding" and "Stop": runs one search at a time over the input list and fills the
+/// results as the run reports.
+class SearchController : public QObject {
+    Q_OBJECT
+public:
+    explicit SearchController(MainWindow& window);
+    ~SearchController() override;
+
+    /// "Start Finding" starts a search; while one runs the button reads "Stop" and ends it.
+    void startOrStop();
+
+    /// True unless a search runs and was not asked to stop.
+    bool stopped() const { return m_stopped; }
+    /// From the press that starts a search until its "Done.".
+    bool inProgress() const { return m_inProgress; }
+
+private:
+    void beginSearch(bool toolReady);
+    void endSearch();
+
+    MainWindow& m_window;
+    std::unique_ptr<SearchRun> m_run;
+    QStringList m_unreadFiles;
+    bool m_stopped = true;
+    QString m_savedCaption;
+    bool m_inProgress = false;
+};
+
+} // namespace glim

@@ -1,0 +1,181 @@
+#include "WindowLook.h"
+
+#include "ClearFrameStyle.h"
+#include "LiteralProgressBar.h"
+#include "TwoStateClickCheckBox.h"
+#include "common/FileHelpers.h"
+#include "common/RuntimeError.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTreeView>
+#include <QtEndian>
+
+namespace glim {
+
+namespace {
+
+// The hand pointer's hot spot sits in the file's first directory entry.
+QPoint curHotSpot(const QByteArray& data) {
+    if (data.size() < 14)
+        return {0, 0};
+    const auto* p = reinterpret_cast<const uchar*>(data.constData());
+    return {qFromLittleEndian<quint16>(p + 10), qFromLittleEndian<quint16>(p + 12)};
+}
+
+// Qt tells of a style sheet it cannot parse only by a warning, at the moment it first reads it:
+// while alive, such warnings are caught here and every other message goes on as before.
+class StyleSheetParseWatch {
+public:
+    StyleSheetParseWatch() {
+        s_failed = false;
+        s_previous = qInstallMessageHandler(&StyleSheetParseWatch::handle);
+    }
+    ~StyleSheetParseWatch() { qInstallMessageHandler(s_previous); }
+    StyleSheetParseWatch(const StyleSheetParseWatch&) = delete;
+    StyleSheetParseWatch& operator=(const StyleSheetParseWatch&) = delete;
+
+    bool failed() const { return s_failed; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (type == QtWarningMsg && message.contains(QLatin1String("Could not parse"))) {
+            s_failed = true;
+            return;
+        }
+        if (s_previous)
+            s_previous(type, context, message);
+    }
+
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline bool s_failed = false;
+};
+
+QFont buttonFont() {
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    font.setPointSizeF(11.25);
+    return font;
+}
+
+} // namespace
+
+QFont WindowFont() {
+    return QFont(QStringLiteral("Arial"), 9, QFont::Bold);
+}
+
+QWidget* MakeControl(const ControlRow& row, QWidget* parent, QAbstractItemModel* model) {
+    const QString caption = QString::fromUtf8(row.caption);
+    switch (row.kind) {
+    case ControlKind::Button: {
+        auto* button = new QPushButton(caption, parent);
+        button->setFont(buttonFont());
+        button->setAutoDefault(false);
+        return button;
+    }
+    case ControlKind::List: {
+        auto* view = new QTreeView(parent);
+        view->setModel(model);
+        view->setFont(WindowFont());
+        if (row.toolTip)
+            view->setToolTip(QString::fromUtf8(row.toolTip));
+        view->setRootIsDecorated(false);
+        view->setUniformRowHeights(true);
+        view->setItemsExpandable(false);
+        view->setAllColumnsShowFocus(true);
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setDragEnabled(false);
+        view->header()->setStretchLastSection(false);
+        view->header()->setSectionsMovable(false);
+        return view;
+    }
+    case ControlKind::Frame:
+        return new QGroupBox(caption, parent);
+    case ControlKind::CheckBox:
+        return new TwoStateClickCheckBox(caption, parent);
+    case ControlKind::LineEdit:
+        return new QLineEdit(parent);
+    case ControlKind::ProgressBar: {
+        auto* bar = new LiteralProgressBar(parent);
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        bar->setTextVisible(true);
+        bar->setAlignment(Qt::AlignCenter);
+        return bar;
+    }
+    }
+    Q_UNREACHABLE();
+}
+
+void ApplySkin(QWidget& window, std::initializer_list<QGroupBox*> frames, QCheckBox* checkBox,
+               const QString& skinPath) {
+    const QFileInfo info(skinPath);
+    const bool skinned = info.exists() && info.isFile();
+    const QColor background = skinned ? window.palette().color(QPalette::Button) : QColor(Qt::white);
+    std::vector<QWidget*> filled{&window};
+    filled.insert(filled.end(), frames.begin(), frames.end());
+    filled.push_back(checkBox);
+    for (QWidget* w : filled) {
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Window, background);
+        w->setPalette(pal);
+        w->setAutoFillBackground(true);
+    }
+    // A check box fills with its button colour unless told otherwise.
+    checkBox->setBackgroundRole(QPalette::Window);
+    if (!skinned) {
+        auto* style = new ClearFrameStyle;
+        style->setParent(&window);
+        for (QGroupBox* frame : frames)
+            frame->setStyle(style);
+        return;
+    }
+    QFile file(skinPath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw RuntimeError(
+            QStringLiteral("The skin %1 could not be loaded: %2").arg(skinPath, file.errorString()),
+            PermissionDenied);
+    const QString sheet = QString::fromUtf8(file.readAll());
+    StyleSheetParseWatch watch;
+    window.setStyleSheet(sheet);
+    window.ensurePolished();
+    if (watch.failed()) {
+        window.setStyleSheet(QString());
+        throw RuntimeError(
+            QStringLiteral("The skin %1 could not be loaded: it is not a style sheet Qt can read")
+                .arg(skinPath),
+            GeneralFailure);
+    }
+}
+
+std::optional<QCursor> LoadHandPointer(const QString& path) {
+    if (!FileExists(path))
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw RuntimeError(QStringLiteral("The pointer %1 could not be loaded").arg(path), PermissionDenied);
+    const QByteArray data = file.readAll();
+    QImage image;
+    if (!image.loadFromData(data, "CUR") && !image.loadFromData(data, "ICO"))
+        throw RuntimeError(QStringLiteral("Invalid picture: %1").arg(path), 481);
+    const QPoint hot = curHotSpot(data);
+    return QCursor(QPixmap::fromImage(image), hot.x(), hot.y());
+}
+
+std::optional<QCursor> LoadRowMovePointer(const QString& path) {
+    QImage image;
+    if (FileExists(path) && image.load(path, "ICO"))
+        return QCursor(QPixmap::fromImage(image), image.width() / 2, image.height() / 2);
+    return std::nullopt;
+}
+
+} // namespace glim
