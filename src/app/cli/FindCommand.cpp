@@ -6,19 +6,20 @@
 #include "platform/MessageBoxes.h"
 #include "platform/TerminationCleanup.h"
 #include "results/AlignedText.h"
+#include "results/CsvExport.h"
 #include "results/ResultTable.h"
 #include "search/DumpParser.h"
+#include "search/MatchRule.h"
 #include "search/MetadataCache.h"
 #include "search/MetadataDump.h"
 #include "search/ReaderPool.h"
 #include "search/SearchRun.h"
+#include "search/TagPattern.h"
 #include "search/WorkingFolder.h"
 
 #include <QCommandLineParser>
 #include <QEventLoop>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <unistd.h>
 
 namespace glim {
@@ -32,7 +33,11 @@ const char Usage[] = "Usage: glimmerine-find [options] [--] PHRASE FILE-OR-FOLDE
                      "\n"
                      "Options:\n"
                      "  -c, --match-case        compare case-sensitively (default: ignore case)\n"
-                     "  --format FORMAT         aligned (default), tsv or jsonl\n"
+                     "  --word                  match whole words only\n"
+                     "  --regex                 PHRASE is a Perl-compatible regular expression\n"
+                     "  --all-tags              every tag with its group, duplicates and unknown tags too\n"
+                     "  --tag GLOB              only lines whose tag matches GLOB (* ? [...], any case)\n"
+                     "  --format FORMAT         aligned (default), tsv, jsonl or csv\n"
                      "  --ext EXT               in folders, only files ending in .EXT (* for all)\n"
                      "  --timeout SECONDS       give up on a file ExifTool takes longer for (default 60,\n"
                      "                          0 for no limit)\n"
@@ -117,7 +122,12 @@ int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
                                      QStringLiteral("60"));
     const QCommandLineOption noCache(QStringLiteral("no-cache"), QString());
     const QCommandLineOption clearCache(QStringLiteral("clear-cache"), QString());
-    parser.addOptions({matchCase, format, quiet, ext, help, version, timeout, noCache, clearCache});
+    const QCommandLineOption word(QStringLiteral("word"), QString());
+    const QCommandLineOption regex(QStringLiteral("regex"), QString());
+    const QCommandLineOption allTags(QStringLiteral("all-tags"), QString());
+    const QCommandLineOption tag(QStringLiteral("tag"), QString(), QStringLiteral("GLOB"));
+    parser.addOptions({matchCase, format, quiet, ext, help, version, timeout, noCache, clearCache, word,
+                       regex, allTags, tag});
     if (!parser.parse(arguments))
         return fail(err, parser.errorText() + QStringLiteral(" (see --help)"));
     if (parser.isSet(help)) {
@@ -138,8 +148,8 @@ int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
         return 0;
     }
     const QString style = parser.value(format);
-    if (style != u"aligned" && style != u"tsv" && style != u"jsonl")
-        return fail(err, QStringLiteral("unknown format \"%1\" (aligned, tsv or jsonl)").arg(style));
+    if (style != u"aligned" && style != u"tsv" && style != u"jsonl" && style != u"csv")
+        return fail(err, QStringLiteral("unknown format \"%1\" (aligned, tsv, jsonl or csv)").arg(style));
     bool timeoutOk = false;
     const double timeoutSeconds = parser.value(timeout).toDouble(&timeoutOk);
     if (!timeoutOk || timeoutSeconds < 0 || timeoutSeconds > 86400 * 365)
@@ -151,6 +161,12 @@ int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
     if (TrimBlanks(phrase).isEmpty())
         return fail(err, QStringLiteral("the phrase is blank"));
     const bool caseSensitive = parser.isSet(matchCase);
+    const MatchRule::Options matchOptions{caseSensitive, parser.isSet(word), parser.isSet(regex)};
+    const MatchRule rule = MatchRule::compile(phrase, matchOptions);
+    if (!rule.isValid())
+        return fail(err, PatternErrorMessage(*rule.error()));
+    const std::optional<TagPattern> tagPattern =
+        parser.isSet(tag) ? std::optional<TagPattern>(TagPattern(parser.value(tag))) : std::nullopt;
     const bool showProgress = !parser.isSet(quiet) && ::isatty(fileno(err));
 
     ErrorStreamBoxes walkErrors(err);
@@ -198,11 +214,15 @@ int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
     int matched = 0;
     int unread = 0;
     bool readerGone = false;
+    bool csvHeaderWritten = false;
     SearchRun::Settings settings;
     settings.phrase = [&] { return phrase; };
     settings.matchCase = [&] { return caseSensitive; };
+    settings.wholeWord = [&] { return matchOptions.wholeWord; };
+    settings.regularExpression = [&] { return matchOptions.regularExpression; };
+    settings.allTags = parser.isSet(allTags);
     settings.cache = cache.get();
-    settings.signature = readers.signature();
+    settings.signature = readers.signature(settings.allTags);
     SearchRun run(readers, files, settings);
     QObject::connect(&run, &SearchRun::fileStarted, [&](int i, int count, const QString& path) {
         if (showProgress)
@@ -219,17 +239,26 @@ int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
     });
     QObject::connect(
         &run, &SearchRun::linesMatched, [&](const QString& path, const std::vector<MetadataLine>& matches) {
-            matched += int(matches.size());
             bool written = true;
             for (const MetadataLine& line : matches) {
-                if (style == u"tsv") {
+                if (tagPattern && !tagPattern->matches(line.tag))
+                    continue;
+                ++matched;
+                if (style == u"csv") {
+                    if (!csvHeaderWritten) {
+                        const QByteArray header = CsvHeader();
+                        written = std::fwrite(header.constData(), 1, size_t(header.size()), out) ==
+                                  size_t(header.size());
+                        csvHeaderWritten = true;
+                    }
+                    const QByteArray record = CsvRecord(path, line.tag, line.value);
+                    written = written && std::fwrite(record.constData(), 1, size_t(record.size()), out) ==
+                                             size_t(record.size());
+                } else if (style == u"tsv") {
                     written = written && print(out, TsvField(path) + u'\t' + TsvField(line.tag) + u'\t' +
                                                         TsvField(line.value) + u'\n');
                 } else if (style == u"jsonl") {
-                    const QJsonObject object{{QStringLiteral("path"), path},
-                                             {QStringLiteral("tag"), line.tag},
-                                             {QStringLiteral("value"), line.value}};
-                    const QByteArray json = QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+                    const QByteArray json = JsonLine(path, line.tag, line.value);
                     written = written && std::fwrite(json.constData(), 1, size_t(json.size()), out) ==
                                              size_t(json.size());
                 } else {

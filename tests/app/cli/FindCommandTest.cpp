@@ -118,6 +118,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, FindStatus, ::testing::Values(
     StatusCase{"UnknownOption",          {"--colour", "Canon", "a.jpg"},         false, 2, "colour"},
     StatusCase{"UnknownFormat",          {"--format", "xml", "x", "a.jpg"},      false, 2, "unknown format"},
     StatusCase{"BadTimeout",             {"--timeout", "soon", "x", "a.jpg"},    false, 2, "--timeout"},
+    StatusCase{"InvalidPattern",         {"--regex", "(canon", "a.jpg"},         false, 2,
+               "The regular expression is not valid: missing closing parenthesis at position 6."},
+    StatusCase{"WholeWordMissesPart",    {"--word", "Cano", "a.jpg"},            false, 1, ""},
     StatusCase{"ExifToolMissing",        {"Canon", "a.jpg"},                     true,  2, "ExifTool could not be found"},
     StatusCase{"FileNotThereStillPrintsMatches", {"Canon", "gone.jpg", "a.jpg"}, false, 2, "cannot read gone.jpg", false},
     StatusCase{"DeviceNamedDirectly",    {"Canon", "/dev/zero"},                 false, 2, "not a regular file"},
@@ -265,6 +268,26 @@ TEST_F(FindCommand, TheCacheServesRepeatSearchesAndCanBeBypassedOrEmptied) {
     EXPECT_EQ(cleared.status, 0) << cleared.err.toStdString();
     EXPECT_TRUE(run(args, other).out.contains("(canned)")); // emptied, so read again
     qputenv("XDG_CACHE_HOME", savedCacheHome);
+}
+
+TEST_F(FindCommand, WordsPatternsEveryTagAndCsv) {
+    test::makeCanonImage(dir.filePath("photo.jpg"));
+    Outcome o = run({"--format", "tsv", "--word", "--regex", "EOS\\s+5D", "photo.jpg"});
+    EXPECT_EQ(o.status, 0) << o.err.toStdString();
+    EXPECT_EQ(o.out, "photo.jpg\tCamera Model Name\tCanon EOS 5D\n");
+
+    o = run({"--format", "tsv", "--all-tags", "--tag", "[[]IFD0] [MA]*", "canon", "photo.jpg"});
+    EXPECT_EQ(o.status, 0) << o.err.toStdString();
+    EXPECT_EQ(o.out, "photo.jpg\t[IFD0] Make\tCanon\n");
+
+    o = run({"--format", "csv", "-c", "Canon", "a.jpg"}, canned);
+    EXPECT_EQ(o.status, 0) << o.err.toStdString();
+    EXPECT_EQ(o.out, "Image,Metadata Tag,Value\r\n"
+                     "a.jpg,Make,Canon\r\n"
+                     "a.jpg,Camera Model Name,Canon EOS 5D\r\n");
+    o = run({"--format", "csv", "--tag", "nothing*", "Canon", "a.jpg"}, canned);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "");
 }
 
 TEST(TsvField, EscapesTheSeparatorsAndTheEscape) {
