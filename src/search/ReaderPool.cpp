@@ -457,6 +457,11 @@ ReaderPool::ReaderPool(Options options, QObject* parent) : QObject(parent), m_op
 }
 
 ReaderPool::~ReaderPool() {
+    if (m_probe) {
+        m_probe->disconnect(this);
+        m_probe->kill();
+        m_probe->waitForFinished(1000);
+    }
     for (auto& reader : m_readers)
         reader->askToEnd();
     for (auto& reader : m_readers)
@@ -475,6 +480,13 @@ QByteArray ReaderPool::signature(bool allTags) const {
            digest.result().toHex();
 }
 
+void ReaderPool::announceVersion(bool ok) {
+    if (m_versionAnnounced)
+        return;
+    m_versionAnnounced = true;
+    Q_EMIT versionKnown(ok);
+}
+
 void ReaderPool::endNow() {
     for (auto& reader : m_readers)
         reader->end(0);
@@ -488,13 +500,36 @@ void ReaderPool::start() {
     m_tool = m_options.tool.isEmpty() ? LocateExifTool() : m_options.tool;
     m_state = State::Starting;
     m_version.clear();
+    m_versionAnnounced = false;
     m_readers.clear();
     if (m_tool.isEmpty()) {
         m_state = State::Failed;
         QMetaObject::invokeMethod(
-            this, [this] { Q_EMIT started(false); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                announceVersion(false);
+                Q_EMIT started(false);
+            },
+            Qt::QueuedConnection);
         return;
     }
+    // Loading every tag table makes a reader slow to start; a plain version query is quick, and
+    // with it files already known to the cache need not wait for the readers.
+    if (m_probe) {
+        m_probe->disconnect(this);
+        m_probe->kill();
+        m_probe->deleteLater();
+    }
+    m_probe = new QProcess(this);
+    m_probe->setStandardInputFile(QProcess::nullDevice());
+    connect(m_probe, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+        const QString version = QString::fromUtf8(m_probe->readAllStandardOutput()).trimmed();
+        if (code == 0 && status == QProcess::NormalExit && !version.isEmpty() && m_version.isEmpty()) {
+            m_version = version;
+            announceVersion(true);
+        }
+    });
+    m_probe->start(m_tool, {QStringLiteral("-ver")});
     const int count = m_options.readers > 0 ? m_options.readers : std::max(1, QThread::idealThreadCount());
     m_pendingStarts = count;
     for (int i = 0; i < count; ++i)
@@ -513,14 +548,25 @@ void ReaderPool::readerStarted(Reader* reader, bool ok, const QString& version) 
     Q_UNUSED(reader);
     if (ok && m_version.isEmpty())
         m_version = version;
+    if (ok)
+        announceVersion(true);
     if (--m_pendingStarts > 0)
         return;
     bool anyUp = false;
     for (auto& r : m_readers)
         anyUp = anyUp || r->up();
     m_state = anyUp ? State::Ready : State::Failed;
-    if (!anyUp)
+    if (!anyUp) {
         m_readers.clear();
+        announceVersion(false);
+        // What was asked for meanwhile can only go the one-shot way now.
+        while (!m_queue.empty()) {
+            const Request request = m_queue.front();
+            m_queue.pop_front();
+            if (m_live.contains(request.ticket))
+                readOnce(request);
+        }
+    }
     Q_EMIT started(anyUp);
     if (anyUp)
         dispatch();

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+class QProcess;
 class QThread;
 
 namespace glim {
@@ -82,6 +83,9 @@ public:
 
 Q_SIGNALS:
     void started(bool ok);
+    /// The tool's version (and so the signature) is known, usually well before the readers are
+    /// up: a quick look-up runs beside them. False when the tool cannot be run at all.
+    void versionKnown(bool ok);
     void fileRead(quint64 ticket, const glim::ReadOutcome& outcome);
 
 private:
@@ -104,12 +108,15 @@ private:
     void requeue(const std::deque<Request>& requests);
     void readOnce(const Request& request);
     void finish(quint64 ticket, const ReadOutcome& outcome);
+    void announceVersion(bool ok);
 
     Options m_options;
     QString m_tool;
     QByteArray m_configPath;
     State m_state = State::NotStarted;
     QString m_version;
+    bool m_versionAnnounced = false;
+    QProcess* m_probe = nullptr;
     int m_pendingStarts = 0;
     std::vector<std::unique_ptr<Reader>> m_readers;
     std::deque<Request> m_queue;

@@ -188,8 +188,9 @@ int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
     ReaderPool readers({{}, 0, int(timeoutSeconds * 1000), &folder});
     QEventLoop loop;
     if (!files.isEmpty()) {
+        // Files the cache knows need only the tool's version, not the readers themselves.
         bool started = false;
-        QObject::connect(&readers, &ReaderPool::started, &loop, [&](bool ok) {
+        QObject::connect(&readers, &ReaderPool::versionKnown, &loop, [&](bool ok) {
             started = ok;
             loop.quit();
         });
