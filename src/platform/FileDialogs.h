@@ -25,6 +25,13 @@ struct OpenFilesAnswer {
 /// Shapes the full paths a dialog returned (absolute, as Qt's dialogs return them) into an answer.
 OpenFilesAnswer openFilesAnswerFromPaths(const QStringList& paths);
 
+/// The answer of the save dialog: the path typed or picked ("" when the user cancelled) and which
+/// of the filter's file types was chosen, counted from 0.
+struct SaveFileAnswer {
+    QString path;
+    int fileType = 0;
+};
+
 /// The common file and folder dialogs.
 class FileDialogs {
 public:
@@ -32,8 +39,8 @@ public:
 
     /// Multi-select open dialog. `filter` uses the "Description|patterns|" form.
     virtual OpenFilesAnswer openFiles(const QString& title, const QString& filter) = 0;
-    /// Save dialog without its own overwrite prompt; "" on cancel.
-    virtual QString saveFile(const QString& title, const QString& filter) = 0;
+    /// Save dialog without its own overwrite prompt, opening on the filter's first file type.
+    virtual SaveFileAnswer saveFile(const QString& title, const QString& filter) = 0;
     /// Folder chooser that opens at `startFolder`; returns the folder without a trailing "/"
     /// (the root stays "/"), or "" on cancel.
     virtual QString browseForFolder(const QString& prompt, const QString& startFolder) = 0;

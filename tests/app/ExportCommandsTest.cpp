@@ -1,5 +1,6 @@
 #include "results/ResultsModel.h"
 #include "support/Fixtures.h"
+#include "support/SituationName.h"
 #include "support/SmallDisk.h"
 #include "support/WindowFixture.h"
 
@@ -40,7 +41,8 @@ TEST_F(ExportCommands, SaveAsksBeforeOverwritingAndSaysDone) {
     EXPECT_EQ(read(path), "old");
     EXPECT_EQ(fakes.boxes.texts(), QStringList{"Are you sure you wish to overwrite " + path + " ?"});
     EXPECT_EQ(fakes.dialogs.titles, QStringList{"Save"});
-    EXPECT_EQ(fakes.dialogs.filters, QStringList{"Text Files (*.txt)|*.txt|All Files (*.*)|*.*|"});
+    EXPECT_EQ(fakes.dialogs.filters, QStringList{"Text Files (*.txt)|*.txt|CSV Files (*.csv)|*.csv|"
+                                                 "JSON Lines (*.jsonl)|*.jsonl|"});
 
     fakes.dialogs.saveAnswers = {path};
     fakes.boxes.questionAnswers = {true};
@@ -52,6 +54,49 @@ TEST_F(ExportCommands, SaveAsksBeforeOverwritingAndSaysDone) {
     click("PushButton2"); // cancelled: nothing more
     EXPECT_EQ(fakes.boxes.shown.size(), 3u);
 }
+
+struct SaveFormat {
+    const char* situation;
+    const char* name;
+    int fileType; // as chosen in the dialog
+    const char* content;
+};
+
+class SaveFormatTest : public ExportCommands, public ::testing::WithParamInterface<SaveFormat> {};
+
+TEST_P(SaveFormatTest, TheTypeChosenOrTheExtensionTypedDecidesTickedRowsOnly) {
+    const SaveFormat& c = GetParam();
+    window->results().append("/photos/a, \"b\".jpg", {{"Comment", "one\r\ntwo"}, {"Make", "=Canon"}});
+    window->results().append("/photos/c.jpg", {{"Make", "Nikon"}});
+    window->results().setTicked(0, true);
+    window->results().setTicked(1, true);
+    const QString path = out.filePath(c.name);
+    fakes.dialogs.saveAnswers = {path};
+    fakes.dialogs.saveFileTypes = {c.fileType};
+    click("PushButton2");
+    EXPECT_EQ(read(path), QByteArray(c.content));
+    EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{"Done."});
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Formats, SaveFormatTest, ::testing::Values(
+    SaveFormat{"csv chosen", "results", 1,
+               "Image,Metadata Tag,Value\r\n"
+               "\"/photos/a, \"\"b\"\".jpg\",Comment,\"one\r\ntwo\"\r\n"
+               "\"/photos/a, \"\"b\"\".jpg\",Make,=Canon\r\n"},
+    SaveFormat{"csv typed while text is chosen", "found.CSV", 0,
+               "Image,Metadata Tag,Value\r\n"
+               "\"/photos/a, \"\"b\"\".jpg\",Comment,\"one\r\ntwo\"\r\n"
+               "\"/photos/a, \"\"b\"\".jpg\",Make,=Canon\r\n"},
+    SaveFormat{"json lines chosen", "results", 2,
+               "{\"path\":\"/photos/a, \\\"b\\\".jpg\",\"tag\":\"Comment\",\"value\":\"one\\r\\ntwo\"}\n"
+               "{\"path\":\"/photos/a, \\\"b\\\".jpg\",\"tag\":\"Make\",\"value\":\"=Canon\"}\n"},
+    SaveFormat{"text typed while csv is chosen", "found.txt", 1,
+               "Image             \tMetadata Tag\tValue   \t\r\n"
+               "/photos/a, \"b\".jpg\tComment     \tone\r\ntwo\t\r\n"
+               "/photos/a, \"b\".jpg\tMake        \t=Canon  \t\r\n"}),
+    test::BySituation());
+// clang-format on
 
 TEST_F(ExportCommands, AFileThatCannotBeCreatedIsNotCalledSaved) {
     window->results().append("/a.jpg", {{"Make", "Canon"}});

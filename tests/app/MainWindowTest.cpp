@@ -36,27 +36,30 @@ struct ExpectedControl {
 
 // clang-format off
 const ExpectedControl Expected[] = {
-    {"PushButton12", {8, 8, 520, 27},    "Help",                             15},
+    {"PushButton12", {8, 8, 520, 27},    "Help",                             18},
     {"ListView1",    {8, 42, 520, 121},  "",                                 0},
     {"PushButton3",  {8, 169, 256, 27},  "Add Image File(s)",                2},
     {"PushButton4",  {272, 169, 256, 27},"Add All Image File(s) In Folder",  8},
     {"PushButton7",  {8, 203, 256, 27},  "Clear List",                       9},
-    {"PushButton13", {272, 203, 256, 27},"Load Sample/Example Files",        16},
+    {"PushButton13", {272, 203, 256, 27},"Load Sample/Example Files",        19},
     {"Frame1",       {8, 233, 520, 47},  "Match Option",                     10},
     {"Check4",       {16, 20, 89, 17},   "Match case",                       12},
+    {"Check5",       {120, 20, 89, 17},  "Whole word",                       13},
+    {"Check6",       {224, 20, 140, 17}, "Regular expression",               14},
+    {"Check7",       {380, 20, 80, 17},  "All tags",                         15},
     {"Frame2",       {8, 284, 520, 53},  "Search For This Text Within Metadata", 11},
-    {"Text1",        {16, 20, 488, 23},  "",                                 13},
+    {"Text1",        {16, 20, 488, 23},  "",                                 16},
     {"PushButton1",  {8, 345, 520, 27},  "Start Finding",                    3},
     {"ListView2",    {8, 379, 520, 121}, "",                                 1},
-    {"PushButton15", {8, 506, 256, 27},  "Open Selected File",               19},
-    {"PushButton16", {272, 506, 256, 27},"Open All Files",                   20},
+    {"PushButton15", {8, 506, 256, 27},  "Open Selected File",               22},
+    {"PushButton16", {272, 506, 256, 27},"Open All Files",                   23},
     {"PushButton2",  {8, 540, 256, 27},  "Save Results As Text File",        4},
-    {"PushButton14", {272, 540, 256, 27},"Save Results As Excel File",       18},
-    {"PushButton8",  {8, 574, 256, 27},  "Copy Results To Clipboard",        14},
+    {"PushButton14", {272, 540, 256, 27},"Save Results As Excel File",       21},
+    {"PushButton8",  {8, 574, 256, 27},  "Copy Results To Clipboard",        17},
     {"PushButton6",  {272, 574, 256, 27},"Clear Results",                    5},
     {"PushButton17", {8, 608, 256, 27},  "Remove Results Containing X",      6},
     {"PushButton11", {272, 608, 256, 27},"Remove Results Not Containing X",  7},
-    {"ProgressBar1", {8, 643, 520, 27},  "",                                 17},
+    {"ProgressBar1", {8, 643, 520, 27},  "",                                 20},
 };
 // clang-format on
 
@@ -121,7 +124,7 @@ TEST_F(MainWindowLayout, EveryControlAtItsPlaceWithItsCaptionAndTabOrder) {
 
 TEST_F(MainWindowLayout, LookFontsTooltipsColumnsAndIdleBar) {
     MainWindow& form = start();
-    for (const char* name : {"Form1", "Frame1", "Frame2", "Check4"}) {
+    for (const char* name : {"Form1", "Frame1", "Frame2", "Check4", "Check5", "Check6", "Check7"}) {
         QWidget* w = QString(name) == "Form1" ? &form : control<QWidget>(name);
         EXPECT_EQ(w->palette().color(QPalette::Window), QColor(Qt::white)) << name;
     }

@@ -63,13 +63,17 @@ OpenFilesAnswer FakeFileDialogs::openFiles(const QString& title, const QString& 
     return answer;
 }
 
-QString FakeFileDialogs::saveFile(const QString& title, const QString& filter) {
+SaveFileAnswer FakeFileDialogs::saveFile(const QString& title, const QString& filter) {
     titles << title;
     filters << filter;
     if (saveAnswers.empty())
         return {};
-    QString answer = saveAnswers.front();
+    SaveFileAnswer answer{saveAnswers.front(), 0};
     saveAnswers.pop_front();
+    if (!saveFileTypes.empty()) {
+        answer.fileType = saveFileTypes.front();
+        saveFileTypes.pop_front();
+    }
     return answer;
 }
 

@@ -45,11 +45,13 @@ public:
 class FakeFileDialogs final : public FileDialogs {
 public:
     OpenFilesAnswer openFiles(const QString& title, const QString& filter) override;
-    QString saveFile(const QString& title, const QString& filter) override;
+    SaveFileAnswer saveFile(const QString& title, const QString& filter) override;
     QString browseForFolder(const QString& prompt, const QString& startFolder) override;
 
     std::deque<OpenFilesAnswer> openAnswers;
     std::deque<QString> saveAnswers;
+    /// The file type chosen with each save answer; the first type when none is queued.
+    std::deque<int> saveFileTypes;
     std::deque<QString> folderAnswers;
     QStringList titles, filters, prompts, startFolders;
 };

@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "HoverPreview.h"
 #include "InputListActions.h"
 #include "LiteralProgressBar.h"
 #include "ResultsActions.h"
@@ -33,6 +34,19 @@ namespace glim {
 namespace {
 
 const QString WindowName = QStringLiteral("Form1");
+
+// The match options kept between starts, with their keys in the settings group ("Match case"
+// keeps the key it always had).
+struct RememberedOption {
+    Control box;
+    const char* key;
+};
+const RememberedOption RememberedOptions[] = {
+    {Control::MatchCase, "Check4"},
+    {Control::WholeWord, "WholeWord"},
+    {Control::RegularExpression, "RegularExpression"},
+    {Control::AllTags, "AllTags"},
+};
 
 } // namespace
 
@@ -79,6 +93,7 @@ MainWindow::MainWindow(WindowContext context, QWidget* parent) : QWidget(parent)
     m_inputList = std::make_unique<InputListActions>(*this);
     m_resultsActions = std::make_unique<ResultsActions>(*this);
     m_search = std::make_unique<SearchController>(*this);
+    m_preview = std::make_unique<HoverPreview>(*this);
     m_ctx.settings.setDamageNotice([this](const QString& damaged, const QString& copy) {
         info(QStringLiteral("The settings file %1 could not be read, so Glimmerine starts with its "
                             "default settings. The damaged file was kept as %2.")
@@ -239,22 +254,29 @@ void MainWindow::startUp() {
         results->setColumnWidth(int(ResultColumn::Tag), TwipsToPixels(2000));
         results->setColumnWidth(int(ResultColumn::Value), TwipsToPixels(2000));
     });
-    trap(190, [&] {
-        const int value =
-            StoredTextToInteger(m_ctx.settings.read(AppName, SectionName, QStringLiteral("Check4"), 0));
-        if (value < 0 || value > 2)
-            throw RuntimeError(QStringLiteral("Invalid property value"), 380);
-        // A stored 2 shows grey; the box itself only ever ticks and unticks.
-        control<QCheckBox>(Control::MatchCase)
-            ->setCheckState(value == 1   ? Qt::Checked
-                            : value == 2 ? Qt::PartiallyChecked
-                                         : Qt::Unchecked);
-    });
+    int line = 190;
+    for (const RememberedOption& option : RememberedOptions) {
+        trap(line, [&] {
+            const int value =
+                StoredTextToInteger(m_ctx.settings.read(AppName, SectionName, QLatin1String(option.key), 0));
+            if (value < 0 || value > 2)
+                throw RuntimeError(QStringLiteral("Invalid property value"), 380);
+            // A stored 2 shows grey; the box itself only ever ticks and unticks.
+            control<QCheckBox>(option.box)
+                ->setCheckState(value == 1   ? Qt::Checked
+                                : value == 2 ? Qt::PartiallyChecked
+                                             : Qt::Unchecked);
+        });
+        line += 2;
+    }
 }
 
 void MainWindow::applySkin() {
+    std::vector<QCheckBox*> boxes;
+    for (const RememberedOption& option : RememberedOptions)
+        boxes.push_back(control<QCheckBox>(option.box));
     ApplySkin(*this, {control<QGroupBox>(Control::MatchOption), control<QGroupBox>(Control::SearchFor)},
-              control<QCheckBox>(Control::MatchCase), m_ctx.programFolder + QStringLiteral("/x/o.cjs"));
+              boxes, m_ctx.programFolder + QStringLiteral("/x/o.cjs"));
 }
 
 void MainWindow::loadHandPointer() {
@@ -289,13 +311,16 @@ void MainWindow::showHelp() {
     trap(100, [&] { info(HelpText()); });
 }
 
-void MainWindow::rememberMatchCase() {
-    ErrorTrap trap(m_ctx.services.boxes, handlerLocation(Control::MatchCase));
+void MainWindow::rememberOption(Control box) {
+    ErrorTrap trap(m_ctx.services.boxes, handlerLocation(box));
     trap(100, [&] {
         // Stored as 0 unticked, 1 ticked, 2 grey.
-        const Qt::CheckState state = control<QCheckBox>(Control::MatchCase)->checkState();
+        const Qt::CheckState state = control<QCheckBox>(box)->checkState();
         const int value = state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0;
-        m_ctx.settings.write(AppName, SectionName, QStringLiteral("Check4"), QString::number(value));
+        for (const RememberedOption& option : RememberedOptions) {
+            if (option.box == box)
+                m_ctx.settings.write(AppName, SectionName, QLatin1String(option.key), QString::number(value));
+        }
     });
 }
 

@@ -13,6 +13,7 @@
 namespace glim {
 
 class FileListModel;
+class HoverPreview;
 class InputListActions;
 class ProgressDisplay;
 class MetadataCache;
@@ -85,10 +86,11 @@ public:
     InputListActions& inputList() { return *m_inputList; }
     ResultsActions& resultsActions() { return *m_resultsActions; }
     SearchController& search() { return *m_search; }
+    HoverPreview& preview() { return *m_preview; }
 
     void showHelp();
-    /// Stores the state of "Match case" for the next start.
-    void rememberMatchCase();
+    /// Stores the state of a match option's check box for the next start.
+    void rememberOption(Control box);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -109,6 +111,7 @@ private:
     std::unique_ptr<ProgressDisplay> m_progress;
     std::unique_ptr<InputListActions> m_inputList;
     std::unique_ptr<ResultsActions> m_resultsActions;
+    std::unique_ptr<HoverPreview> m_preview;
 
     WindowPointer m_pointer = WindowPointer::Default;
     std::optional<QCursor> m_handCursor;

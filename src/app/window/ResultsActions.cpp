@@ -1,24 +1,44 @@
 #include "ResultsActions.h"
 
 #include "MainWindow.h"
+#include "SearchController.h"
 #include "common/ErrorTrap.h"
 #include "common/FileHelpers.h"
 #include "common/RuntimeError.h"
+#include "filelist/FileListModel.h"
 #include "platform/Clipboard.h"
 #include "platform/DesktopOpener.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Spreadsheet.h"
 #include "results/ClipboardExport.h"
+#include "results/CsvExport.h"
 #include "results/Filters.h"
 #include "results/OpenFiles.h"
 #include "results/ResultsModel.h"
 #include "results/SpreadsheetExport.h"
 #include "results/TextExport.h"
 
+#include <QMenu>
+#include <QSaveFile>
 #include <QTreeView>
 
 namespace glim {
+
+ResultsActions::ResultsActions(MainWindow& window) : m_window(window) {
+    auto* view = m_window.control<QTreeView>(Control::ResultsList);
+    m_menu = new QMenu(view);
+    m_menu->setObjectName(QStringLiteral("ResultsMenu"));
+    m_menu->addAction(QStringLiteral("Search These Files Only"), [this] { searchTheseFilesOnly(); });
+    m_menu->addAction(QStringLiteral("Open Containing Folder"), [this] { openContainingFolder(); });
+    m_menu->addAction(QStringLiteral("Copy Path"), [this] { copyPath(); });
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The position comes in the rows' own coordinates.
+    QObject::connect(view, &QWidget::customContextMenuRequested, m_menu, [this, view](const QPoint& pos) {
+        if (!m_window.isBusy())
+            m_menu->popup(view->viewport()->mapToGlobal(pos));
+    });
+}
 
 void ResultsActions::clearResults() {
     ErrorTrap trap(m_window.context().services.boxes, m_window.handlerLocation(Control::ClearResults));
@@ -56,14 +76,59 @@ void ResultsActions::removeResults(bool containing) {
 // ---------------------------------------------------------------------------------------------
 // Getting results out
 
+namespace {
+
+// The save dialog's file types, in the order it offers them; the first is the default.
+enum class ExportFormat { AlignedText, Csv, JsonLines };
+
+const QString ExportFileTypes =
+    QStringLiteral("Text Files (*.txt)|*.txt|CSV Files (*.csv)|*.csv|JSON Lines (*.jsonl)|*.jsonl|");
+
+// The extension typed wins over the type picked: a user who writes "found.csv" wants CSV whatever
+// the list showed.
+ExportFormat FormatFor(const SaveFileAnswer& answer) {
+    const QString name = FileNameFromPath(answer.path).toLower();
+    if (name.endsWith(QStringLiteral(".txt")))
+        return ExportFormat::AlignedText;
+    if (name.endsWith(QStringLiteral(".csv")))
+        return ExportFormat::Csv;
+    if (name.endsWith(QStringLiteral(".jsonl")))
+        return ExportFormat::JsonLines;
+    switch (answer.fileType) {
+    case 1:
+        return ExportFormat::Csv;
+    case 2:
+        return ExportFormat::JsonLines;
+    default:
+        return ExportFormat::AlignedText;
+    }
+}
+
+// Written beside the target and put in its place only when complete, as the text export does.
+void WriteRecordsFile(const ResultTable& list, const QString& fileName, ExportFormat format) {
+    QSaveFile file(fileName);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly))
+        throw RuntimeError(
+            QStringLiteral("The file %1 could not be created: %2").arg(fileName, file.errorString()),
+            PathNotFound);
+    const bool written = format == ExportFormat::Csv ? WriteCsv(list, file) : WriteJsonLines(list, file);
+    if (!written || !file.commit()) {
+        const QString problem = file.errorString();
+        file.cancelWriting();
+        throw RuntimeError(QStringLiteral("The file %1 could not be written: %2").arg(fileName, problem),
+                           GeneralFailure);
+    }
+}
+
+} // namespace
+
 void ResultsActions::saveResultsAsText() {
     const Services& services = m_window.context().services;
     ErrorTrap trap(services.boxes, m_window.handlerLocation(Control::SaveResultsAsText));
-    QString name;
-    trap(100, [&] {
-        name = services.dialogs.saveFile(QStringLiteral("Save"),
-                                         QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*|"));
-    });
+    SaveFileAnswer answer;
+    trap(100, [&] { answer = services.dialogs.saveFile(QStringLiteral("Save"), ExportFileTypes); });
+    const QString name = answer.path;
     if (trap.test(110, [&] { return name.isEmpty(); }))
         return;
     bool proceed = true;
@@ -77,9 +142,17 @@ void ResultsActions::saveResultsAsText() {
         return;
     trap(130, [&] { m_window.setMousePointer(WindowPointer::Hourglass); });
     bool saved = false;
-    trap(140, [&] {
-        saved = WriteResultsTextFile(m_window.results(), name, &m_window.progress(), services.boxes);
-    });
+    const ExportFormat format = FormatFor(answer);
+    if (format == ExportFormat::AlignedText) {
+        trap(140, [&] {
+            saved = WriteResultsTextFile(m_window.results(), name, &m_window.progress(), services.boxes);
+        });
+    } else {
+        trap(145, [&] {
+            WriteRecordsFile(m_window.results(), name, format);
+            saved = true;
+        });
+    }
     trap(150, [&] { m_window.setMousePointer(WindowPointer::Default); });
     // A file that could not be written was reported already and must not be called saved.
     if (saved)
@@ -206,6 +279,80 @@ void ResultsActions::openAllFiles() {
         });
     }
     trap(140, [&] { m_window.setMousePointer(WindowPointer::Default); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// The right-click menu
+
+namespace {
+
+ErrorLocation MenuLocation(const MainWindow& window, const char* procedure) {
+    ErrorLocation where = window.handlerLocation(Control::ResultsList);
+    where.procedure = QLatin1String(procedure);
+    return where;
+}
+
+QString FolderOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash > 0 ? path.left(slash) : QStringLiteral("/");
+}
+
+} // namespace
+
+void ResultsActions::searchTheseFilesOnly() {
+    ErrorTrap trap(m_window.context().services.boxes,
+                   MenuLocation(m_window, "ListView2_SearchTheseFilesOnly"));
+    // Emptying the input list would lose it for nothing; a search still going keeps adding rows.
+    if (m_window.results().rows() == 0 || m_window.search().inProgress())
+        return;
+    trap(100, [&] {
+        const QStringList paths = DistinctPaths(m_window.results());
+        m_window.fileList().clear();
+        m_window.fileList().append(paths);
+    });
+}
+
+QString ResultsActions::selectedPath(const ErrorLocation& where) {
+    ErrorTrap trap(m_window.context().services.boxes, where);
+    QString path;
+    trap(100, [&] {
+        const QModelIndexList rows =
+            m_window.control<QTreeView>(Control::ResultsList)->selectionModel()->selectedRows();
+        if (!rows.isEmpty())
+            path = m_window.results().cell(rows.first().row(), ResultColumn::Image).toString();
+    });
+    if (path.isEmpty())
+        m_window.info(QStringLiteral("No files selected in list."));
+    return path;
+}
+
+void ResultsActions::openContainingFolder() {
+    const ErrorLocation where = MenuLocation(m_window, "ListView2_OpenContainingFolder");
+    const QString path = selectedPath(where);
+    if (path.isEmpty())
+        return;
+    const QString folder = FolderOf(path);
+    ErrorTrap trap(m_window.context().services.boxes, where);
+    if (trap.test(110, [&] { return !FileExists(folder); })) {
+        m_window.info(QStringLiteral("Can not open this folder. It does not exist."));
+        return;
+    }
+    trap(120, [&] { m_window.context().services.desktop.openPath(folder); });
+}
+
+void ResultsActions::copyPath() {
+    const ErrorLocation where = MenuLocation(m_window, "ListView2_CopyPath");
+    const QString path = selectedPath(where);
+    if (path.isEmpty())
+        return;
+    ErrorTrap trap(m_window.context().services.boxes, where);
+    trap(110, [&] {
+        Clipboard& clipboard = m_window.context().services.clipboard;
+        ClearClipboard(clipboard);
+        if (!SetClipboardText(clipboard, path))
+            throw RuntimeError(QStringLiteral("The path could not be placed on the clipboard."),
+                               GeneralFailure);
+    });
 }
 
 } // namespace glim

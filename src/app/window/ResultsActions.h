@@ -2,15 +2,19 @@
 
 #include <QString>
 
+class QMenu;
+
 namespace glim {
 
 class MainWindow;
+struct ErrorLocation;
 
 /// The results list's handlers: narrowing it, taking it out as text, clipboard or spreadsheet,
-/// and opening the files it names.
+/// and opening the files it names; and its right-click menu.
 class ResultsActions {
 public:
-    explicit ResultsActions(MainWindow& window) : m_window(window) {}
+    /// Gives the results list its right-click menu.
+    explicit ResultsActions(MainWindow& window);
 
     void clearResults();
     void removeResultsContaining();
@@ -25,10 +29,20 @@ public:
     void openSelectedFile();
     void openAllFiles();
 
+    /// The input list becomes the files of the results, each once, in the order first found, so
+    /// that the next search looks only there.
+    void searchTheseFilesOnly();
+    void openContainingFolder();
+    void copyPath();
+
 private:
+    /// The path of the selected result; empty, and said, without a selection.
+    QString selectedPath(const ErrorLocation& where);
+
     void removeResults(bool containing);
 
     MainWindow& m_window;
+    QMenu* m_menu = nullptr;
 };
 
 } // namespace glim

@@ -54,6 +54,17 @@ void SearchController::startOrStop() {
         trap(170, [&] { m_window.info(QStringLiteral("Input search for what phrase")); });
         return;
     }
+    // A pattern that cannot be searched for is said now, while the old results are still there.
+    std::optional<PatternError> patternError;
+    trap(175, [&] {
+        patternError =
+            MatchRule::compile(m_window.control<QLineEdit>(Control::Phrase)->text(), currentOptions())
+                .error();
+    });
+    if (patternError) {
+        trap(177, [&] { m_window.info(PatternErrorMessage(*patternError)); });
+        return;
+    }
     trap(180, [&] { m_window.setMousePointer(WindowPointer::Hourglass); });
 
     // Without a working ExifTool every file would come back empty and the run would end in
@@ -97,11 +108,14 @@ void SearchController::beginSearch(bool toolReady) {
     SearchRun::Settings settings;
     settings.bar = &m_window.progress();
     auto* phrase = m_window.control<QLineEdit>(Control::Phrase);
-    auto* matchCase = m_window.control<QCheckBox>(Control::MatchCase);
     settings.phrase = [phrase] { return phrase->text(); };
-    settings.matchCase = [matchCase] { return matchCase->checkState() == Qt::Checked; };
+    settings.matchCase = ticked(Control::MatchCase);
+    settings.wholeWord = ticked(Control::WholeWord);
+    settings.regularExpression = ticked(Control::RegularExpression);
+    // The tags asked for decide what each file's report is: fixed for the whole run.
+    settings.allTags = ticked(Control::AllTags)();
     settings.cache = ctx.cache;
-    settings.signature = ctx.readers.signature();
+    settings.signature = ctx.readers.signature(settings.allTags);
     m_run = std::make_unique<SearchRun>(ctx.readers, paths, settings);
     connect(m_run.get(), &SearchRun::fileStarted, this, [this, where](int i, int count, const QString& path) {
         ErrorTrap trap(m_window.context().services.boxes, where);
@@ -142,6 +156,16 @@ void SearchController::endSearch() {
         m_window.progress().setText(IdleProgressText);
     });
     trap(450, [&] { m_window.info(DoneText(m_unreadFiles)); });
+}
+
+std::function<bool()> SearchController::ticked(Control box) const {
+    // Only a tick counts: a box shown grey from the settings is off.
+    auto* check = m_window.control<QCheckBox>(box);
+    return [check] { return check->checkState() == Qt::Checked; };
+}
+
+MatchRule::Options SearchController::currentOptions() const {
+    return {ticked(Control::MatchCase)(), ticked(Control::WholeWord)(), ticked(Control::RegularExpression)()};
 }
 
 QString DoneText(const QStringList& unreadFiles) {

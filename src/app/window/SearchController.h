@@ -1,7 +1,11 @@
 #pragma once
 
+#include "ControlTable.h"
+#include "search/MatchRule.h"
+
 #include <QObject>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace glim {
@@ -31,6 +35,9 @@ public:
 private:
     void beginSearch(bool toolReady);
     void endSearch();
+    /// Reads whether a match option's box is ticked, at the time it is called.
+    std::function<bool()> ticked(Control box) const;
+    MatchRule::Options currentOptions() const;
 
     MainWindow& m_window;
     std::unique_ptr<SearchRun> m_run;

@@ -116,14 +116,14 @@ QWidget* MakeControl(const ControlRow& row, QWidget* parent, QAbstractItemModel*
     Q_UNREACHABLE();
 }
 
-void ApplySkin(QWidget& window, std::initializer_list<QGroupBox*> frames, QCheckBox* checkBox,
-               const QString& skinPath) {
+void ApplySkin(QWidget& window, std::initializer_list<QGroupBox*> frames,
+               std::span<QCheckBox* const> checkBoxes, const QString& skinPath) {
     const QFileInfo info(skinPath);
     const bool skinned = info.exists() && info.isFile();
     const QColor background = skinned ? window.palette().color(QPalette::Button) : QColor(Qt::white);
     std::vector<QWidget*> filled{&window};
     filled.insert(filled.end(), frames.begin(), frames.end());
-    filled.push_back(checkBox);
+    filled.insert(filled.end(), checkBoxes.begin(), checkBoxes.end());
     for (QWidget* w : filled) {
         QPalette pal = w->palette();
         pal.setColor(QPalette::Window, background);
@@ -131,7 +131,8 @@ void ApplySkin(QWidget& window, std::initializer_list<QGroupBox*> frames, QCheck
         w->setAutoFillBackground(true);
     }
     // A check box fills with its button colour unless told otherwise.
-    checkBox->setBackgroundRole(QPalette::Window);
+    for (QCheckBox* box : checkBoxes)
+        box->setBackgroundRole(QPalette::Window);
     if (!skinned) {
         auto* style = new ClearFrameStyle;
         style->setParent(&window);

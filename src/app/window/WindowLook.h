@@ -7,6 +7,7 @@
 #include <QString>
 #include <initializer_list>
 #include <optional>
+#include <span>
 
 class QAbstractItemModel;
 class QCheckBox;
@@ -25,8 +26,8 @@ QWidget* MakeControl(const ControlRow& row, QWidget* parent, QAbstractItemModel*
 /// Gives the window its look: plain white without a skin file, otherwise the style sheet in
 /// `skinPath`. Throws RuntimeError when the skin cannot be read or Qt cannot parse it (the window
 /// then keeps its own look).
-void ApplySkin(QWidget& window, std::initializer_list<QGroupBox*> frames, QCheckBox* checkBox,
-               const QString& skinPath);
+void ApplySkin(QWidget& window, std::initializer_list<QGroupBox*> frames,
+               std::span<QCheckBox* const> checkBoxes, const QString& skinPath);
 
 /// The hand pointer from a pointer (.CUR) file, with the file's hot spot; none when there is no
 /// such file. Throws RuntimeError when the file cannot be read or is no picture.

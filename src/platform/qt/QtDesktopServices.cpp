@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+#include <algorithm>
 
 namespace glim {
 
@@ -48,10 +49,15 @@ OpenFilesAnswer QtFileDialogs::openFiles(const QString& title, const QString& fi
         m_parent, title, QString(), qtFilterFromPairs(filter), nullptr, QFileDialog::HideNameFilterDetails));
 }
 
-QString QtFileDialogs::saveFile(const QString& title, const QString& filter) {
-    return QFileDialog::getSaveFileName(m_parent, title, QString(), qtFilterFromPairs(filter), nullptr,
-                                        QFileDialog::DontConfirmOverwrite |
-                                            QFileDialog::HideNameFilterDetails);
+SaveFileAnswer QtFileDialogs::saveFile(const QString& title, const QString& filter) {
+    const QString filters = qtFilterFromPairs(filter);
+    QString chosen;
+    SaveFileAnswer answer;
+    answer.path =
+        QFileDialog::getSaveFileName(m_parent, title, QString(), filters, &chosen,
+                                     QFileDialog::DontConfirmOverwrite | QFileDialog::HideNameFilterDetails);
+    answer.fileType = std::max(0, int(filters.split(QStringLiteral(";;")).indexOf(chosen)));
+    return answer;
 }
 
 QString QtFileDialogs::browseForFolder(const QString& prompt, const QString& startFolder) {

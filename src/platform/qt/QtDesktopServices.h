@@ -31,7 +31,7 @@ public:
     void setParent(QWidget* parent) { m_parent = parent; }
 
     OpenFilesAnswer openFiles(const QString& title, const QString& filter) override;
-    QString saveFile(const QString& title, const QString& filter) override;
+    SaveFileAnswer saveFile(const QString& title, const QString& filter) override;
     QString browseForFolder(const QString& prompt, const QString& startFolder) override;
 
 private:

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class QAbstractItemView;
+class QFrame;
+class QLabel;
+
+namespace glim {
+
+class MainWindow;
+struct ReadOutcome;
+
+/// The largest a preview is shown; an image is scaled to fit it, its proportions kept.
+inline constexpr int PreviewSide = 256;
+
+/// Decodes an image file with Qt, scaled to fit PreviewSide square and turned upright; a null
+/// image when Qt cannot decode it. Safe on any thread.
+QImage DecodePreviewFile(const QString& path);
+/// The same for an image's bytes (a preview ExifTool extracted).
+QImage DecodePreviewBytes(const QByteArray& bytes);
+
+/// The picture tooltip of the input and results lists: after the pointer rests on a row for half
+/// a second, the image and its path. Qt decodes the file off the window's thread; where it cannot
+/// (raw formats, HEIC), the embedded preview ExifTool extracts is asked for through the reader
+/// pool, but only while no search runs, so that a search never waits for a preview.
+class HoverPreview : public QObject {
+    Q_OBJECT
+public:
+    explicit HoverPreview(MainWindow& window);
+    ~HoverPreview() override;
+
+    /// The tip window, shown while a preview is up.
+    QFrame* tip() const { return m_tip; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void pointerAt(QAbstractItemView* view, const QPoint& pos);
+    void forget();
+    void decodeFile();
+    void decodeOffThread(const QFuture<QImage>& decoding);
+    void decoded(const QImage& image);
+    void askExifTool();
+    void imageRead(quint64 ticket, const ReadOutcome& outcome);
+    void show(const QImage& image);
+
+    MainWindow& m_window;
+    QAbstractItemView* m_inputList;
+    QAbstractItemView* m_resultsList;
+    QTimer m_rest;
+    QString m_path;
+    QPoint m_globalPos;
+    QFutureWatcher<QImage>* m_decoding = nullptr;
+    quint64 m_ticket = 0;
+    int m_embeddedTried = 0;
+    QFrame* m_tip = nullptr;
+    QLabel* m_picture = nullptr;
+    QLabel* m_caption = nullptr;
+};
+
+} // namespace glim

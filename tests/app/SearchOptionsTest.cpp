@@ -1,0 +1,131 @@
+#include "common/FileHelpers.h"
+#include "filelist/FileListModel.h"
+#include "results/ResultsModel.h"
+#include "support/Fixtures.h"
+#include "support/SituationName.h"
+#include "support/WindowFixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace glim;
+using glim::test::WindowFixture;
+
+namespace {
+
+struct OptionBox {
+    const char* situation;
+    const char* objectName;
+    const char* key;
+    int startUpLine; // where a bad stored value is reported
+};
+
+class RememberedOption : public WindowFixture, public ::testing::WithParamInterface<OptionBox> {};
+
+TEST_P(RememberedOption, SurvivesARestartAndABadStoredValueIsReported) {
+    const OptionBox& c = GetParam();
+    start();
+    EXPECT_FALSE(control<QCheckBox>(c.objectName)->isChecked());
+    control<QCheckBox>(c.objectName)->click();
+    EXPECT_EQ(settings->read(AppName, SectionName, c.key, 0), "1");
+    start();
+    EXPECT_TRUE(control<QCheckBox>(c.objectName)->isChecked());
+    control<QCheckBox>(c.objectName)->setChecked(false);
+    EXPECT_EQ(settings->read(AppName, SectionName, c.key, 0), "0");
+    // The other options were left as they were.
+    EXPECT_EQ(settings->read(AppName, SectionName, "Check4", 0), "0");
+    EXPECT_TRUE(fakes.boxes.shown.empty()) << fakes.boxes.texts().join("|").toStdString();
+
+    settings->write(AppName, SectionName, c.key, "yes");
+    start();
+    EXPECT_FALSE(control<QCheckBox>(c.objectName)->isChecked());
+    ASSERT_EQ(fakes.boxes.shown.size(), 1u);
+    EXPECT_TRUE(fakes.boxes.shown[0].text.startsWith(
+        QString("Type mismatch\r\nin Vellisar2021/08/31.Form1.Form_Load at line %1").arg(c.startUpLine)))
+        << fakes.boxes.shown[0].text.toStdString();
+    EXPECT_EQ(window->fileList().headerText(), "Image(s)");
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Boxes, RememberedOption, ::testing::Values(
+    OptionBox{"whole word",         "Check5", "WholeWord",         192},
+    OptionBox{"regular expression", "Check6", "RegularExpression", 194},
+    OptionBox{"all tags",           "Check7", "AllTags",           196}),
+    test::BySituation());
+// clang-format on
+
+class SearchOptions : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        image = images.filePath("first.jpg");
+        test::makeImage(image);
+        test::writeTags(
+            image, {"-Make=Canon", "-Model=Canon EOS 5D", "-Artist=Ann Canonbury", "-XMP-dc:Creator=Canon"});
+        start();
+        window->fileList().append(image);
+    }
+
+    void search(const QString& phrase, std::initializer_list<const char*> ticked) {
+        control<QLineEdit>("Text1")->setText(phrase);
+        for (const char* name : {"Check4", "Check5", "Check6", "Check7"})
+            control<QCheckBox>(name)->setChecked(
+                std::find_if(ticked.begin(), ticked.end(),
+                             [&](const char* t) { return QString(t) == name; }) != ticked.end());
+        control<QPushButton>("PushButton1")->click();
+        ASSERT_TRUE(waitForSearch());
+    }
+
+    QStringList rows() {
+        QStringList out;
+        const ResultsModel& r = window->results();
+        for (int i = 0; i < r.rows(); ++i)
+            out << r.cell(i, ResultColumn::Tag).toString() + u'|' + r.cell(i, ResultColumn::Value).toString();
+        return out;
+    }
+
+    QTemporaryDir images;
+    QString image;
+};
+
+TEST_F(SearchOptions, WholeWordRegularExpressionAndAllTagsThroughTheWindow) {
+    search("canon", {"Check5"});
+    EXPECT_EQ(rows(), (QStringList{"Make|Canon", "Camera Model Name|Canon EOS 5D", "Creator|Canon"}));
+
+    search("^canon$", {"Check6"});
+    EXPECT_EQ(rows(), (QStringList{"Make|Canon", "Creator|Canon"}));
+    search("^canon$", {"Check6", "Check4"}); // Match case decides the case of the pattern too
+    EXPECT_TRUE(rows().isEmpty());
+
+    search("Canon", {"Check5", "Check7"});
+    EXPECT_EQ(rows(), (QStringList{"[IFD0] Make|Canon", "[IFD0] Camera Model Name|Canon EOS 5D",
+                                   "[XMP-dc] Creator|Canon"}));
+}
+
+TEST_F(SearchOptions, PatternThatDoesNotCompileIsRefusedBeforeAnythingIsCleared) {
+    window->results().append("/old.jpg", {{"Make", "Old"}});
+    fakes.boxes.shown.clear();
+    control<QLineEdit>("Text1")->setText("Canon (EOS");
+    control<QCheckBox>("Check6")->setChecked(true);
+    control<QPushButton>("PushButton1")->click();
+
+    ASSERT_EQ(fakes.boxes.shown.size(), 1u);
+    EXPECT_EQ(fakes.boxes.shown[0].text,
+              "The regular expression is not valid: missing closing parenthesis at position 10.");
+    EXPECT_EQ(fakes.boxes.shown[0].title, "Glimmerine");
+    EXPECT_FALSE(window->search().inProgress());
+    EXPECT_EQ(window->results().rows(), 1);
+    EXPECT_EQ(control<QPushButton>("PushButton1")->text(), "Start Finding");
+    EXPECT_EQ(window->mousePointer(), WindowPointer::Default);
+
+    // The same text is a plain phrase without the box.
+    control<QCheckBox>("Check6")->setChecked(false);
+    control<QPushButton>("PushButton1")->click();
+    ASSERT_TRUE(waitForSearch());
+    EXPECT_EQ(fakes.boxes.messageTexts().last(), "Done.");
+    EXPECT_EQ(window->results().rows(), 0);
+}
+
+} // namespace
