@@ -25,8 +25,10 @@ class WorkingFolder;
 std::optional<QByteArray> ArgumentLineFor(const QByteArray& pathBytes);
 
 /// The Perl configuration every warm reader starts with: the user's own ExifTool configuration,
-/// where ExifTool itself would look for it, then every tag table. With all tables loaded up front
-/// the order of a report's Composite lines no longer depends on the files read before.
+/// where ExifTool itself would look for it, then every module that defines Composite tags. The
+/// order of a report's Composite lines follows the Composite definitions loaded so far; with all
+/// of them loaded up front it no longer depends on the files read before. (Loading every tag
+/// table would do the same at twice the start-up cost.)
 QByteArray ReaderConfiguration();
 
 /// The absolute form of a path (relative ones are taken from the current folder), bytes kept.

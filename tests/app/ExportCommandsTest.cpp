@@ -1,6 +1,6 @@
 #include "results/ResultsModel.h"
 #include "support/Fixtures.h"
-#include "support/SituationName.h"
+#include "support/Situation.h"
 #include "support/SmallDisk.h"
 #include "support/WindowFixture.h"
 
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, SaveFormatTest, ::testing::Values(
                "Image             \tMetadata Tag\tValue   \t\r\n"
                "/photos/a, \"b\".jpg\tComment     \tone\r\ntwo\t\r\n"
                "/photos/a, \"b\".jpg\tMake        \t=Canon  \t\r\n"}),
-    test::BySituation());
+    test::SituationName());
 // clang-format on
 
 TEST_F(ExportCommands, AFileThatCannotBeCreatedIsNotCalledSaved) {

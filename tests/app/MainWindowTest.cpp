@@ -5,7 +5,7 @@
 #include "results/ResultsModel.h"
 #include "support/Fixtures.h"
 #include "support/Permissions.h"
-#include "support/SituationName.h"
+#include "support/Situation.h"
 #include "support/WindowFixture.h"
 
 #include <QCheckBox>
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoredMatchCaseTest, ::testing::Values(
     StoredMatchCase{"not a number",           "yes",   Qt::Unchecked,        "Type mismatch"},
     StoredMatchCase{"too large for the type", "70000", Qt::Unchecked,        "Overflow"},
     StoredMatchCase{"a number of no state",   "3",     Qt::Unchecked,        "Invalid property value"}),
-    test::BySituation());
+    test::SituationName());
 // clang-format on
 
 TEST_F(MainWindowBehaviour, ClicksOnAGreyMatchCaseOnlyTickAndUntick) {
@@ -603,7 +603,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResultsFilterTest, ::testing::Values(
     FilterCase{"a blank is searched as such", true,  " ",      {A, A, C}},
     FilterCase{"not containing keeps matches",false, "PHOTOS", {A, A, B}},
     FilterCase{"empty answer changes nothing",true,  "",       {A, A, B, C}}),
-    test::BySituation());
+    test::SituationName());
 // clang-format on
 
 TEST_F(ResultsCommands, ClearResultsAndGesturesThatChangeNothing) {

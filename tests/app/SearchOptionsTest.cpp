@@ -2,7 +2,7 @@
 #include "filelist/FileListModel.h"
 #include "results/ResultsModel.h"
 #include "support/Fixtures.h"
-#include "support/SituationName.h"
+#include "support/Situation.h"
 #include "support/WindowFixture.h"
 
 #include <QCheckBox>
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Boxes, RememberedOption, ::testing::Values(
     OptionBox{"whole word",         "Check5", "WholeWord",         192},
     OptionBox{"regular expression", "Check6", "RegularExpression", 194},
     OptionBox{"all tags",           "Check7", "AllTags",           196}),
-    test::BySituation());
+    test::SituationName());
 // clang-format on
 
 class SearchOptions : public WindowFixture {

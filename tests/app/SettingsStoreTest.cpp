@@ -3,7 +3,7 @@
 #include "common/RuntimeError.h"
 #include "support/Fixtures.h"
 #include "support/Permissions.h"
-#include "support/SituationName.h"
+#include "support/Situation.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedSettingsFile, ::testing::Values(
     DamageCase{"random bytes",                 randomBytes()},
     DamageCase{"section header without bracket", "[Glimmerine\nCheck4=1\nExtension=png\n"},
     DamageCase{"line without an equals sign",  "[Glimmerine]\nCheck4=1\nthis is no setting\n"}),
-    test::BySituation());
+    test::SituationName());
 // clang-format on
 
 TEST(SettingsStore, DamagedFileThatCannotBeSetAsideIsAReadErrorAndStaysAsItWas) {
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoredNumberTest, ::testing::Values(
     NumberCase{"a word",                     "yes",    0,     "Type mismatch"},
     NumberCase{"empty text",                 "",       0,     "Type mismatch"},
     NumberCase{"digits and letters",         "1a",     0,     "Type mismatch"}),
-    test::BySituation());
+    test::SituationName());
 // clang-format on
 
 } // namespace

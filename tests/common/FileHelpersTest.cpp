@@ -1,7 +1,7 @@
 #include "common/FileHelpers.h"
 
 #include "common/NativeText.h"
-#include "support/SituationName.h"
+#include "support/Situation.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FileNameFromPathTest, ::testing::Values(
     NameCase{"a backslash is a name character", "C:\\test\\1.txt",  "C:\\test\\1.txt"},
     NameCase{"the root",                      "/",                    ""},
     NameCase{"empty text",                    "",                     ""}),
-    test::BySituation());
+    test::SituationName());
 // clang-format on
 
 struct CollapseCase {
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RemoveDoubleBackslashesTest, ::testing::Values(
     CollapseCase{"backslashes are name characters",    "a\\\\b",            "a\\\\b"},
     CollapseCase{"empty text",                         "",                  ""},
     CollapseCase{"the root alone",                     "/",                 "/"}),
-    test::BySituation());
+    test::SituationName());
 // clang-format on
 
 TEST(HasBadCharacters, ControlCharactersOnly) {

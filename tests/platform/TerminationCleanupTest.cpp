@@ -1,7 +1,7 @@
 #include "platform/TerminationCleanup.h"
 
 #include "support/Fixtures.h"
-#include "support/SituationName.h"
+#include "support/Situation.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProgramEnding, ::testing::Values(
     EndingCase{"interrupt",                          End::Signal, SIGINT},
     EndingCase{"hang up",                            End::Signal, SIGHUP},
     EndingCase{"broken pipe",                        End::Signal, SIGPIPE}),
-    test::BySituation());
+    test::SituationName());
 // clang-format on
 
 TEST(ProgramEnding, ChildrenNotedAsRunningAreEnded) {
