@@ -2,6 +2,7 @@
 
 #include "search/TextFiles.h"
 #include "support/Fixtures.h"
+#include "support/Situation.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -54,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CutDumpTest, ::testing::Values(
             {}},
     CutCase{"empty lines are skipped",
             "\n\nMake : Nikon\n\n",
-            {L{"Make", "Nikon"}}}));
+            {L{"Make", "Nikon"}}}),
+    test::SituationName());
 // clang-format on
 
 TEST(ReadTextFile, EncodingsAndSpecialCases) {

@@ -3,6 +3,7 @@
 #include "common/ProgressDisplay.h"
 #include "fakes/FakeServices.h"
 #include "platform/ProcessStarter.h"
+#include "support/Situation.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -86,6 +87,7 @@ TEST(ShellAndWait, EmptyProgressTextEndsWithTheIdleText) {
 }
 
 struct CreepCase {
+    const char* situation;
     int polls, value, items, expected;
 };
 
@@ -97,15 +99,15 @@ TEST_P(CreepTest, StepsATenthOfAnItemAndStopsShortOfTheNext) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, CreepTest, ::testing::Values(
-    CreepCase{50,          25, 4,  25},  // first display: no step yet
-    CreepCase{200,         25, 4,  27},  // step 2.5 rounds to even 2
-    CreepCase{50 + 150*11, 25, 4,  47},
-    CreepCase{50 + 150*12, 25, 4,  48},  // limit 50 - 2
-    CreepCase{50 + 150*40, 25, 4,  48},  // stays there
-    CreepCase{50 + 150*3,  50, 20, 50},  // 20 items: the step is 0
-    CreepCase{50 + 150*30, 100, 1, 190}, // one item: the limit lies past the bar's end
-    CreepCase{50 + 150*2,  33, 3,  39}), // step 3.33 rounds to 3
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    CreepCase{"first display: no step yet",             50,          25, 4,  25},
+    CreepCase{"step 2.5 rounds to even 2",              200,         25, 4,  27},
+    CreepCase{"eleventh step",                          50 + 150*11, 25, 4,  47},
+    CreepCase{"limit one step short of the next item",  50 + 150*12, 25, 4,  48},
+    CreepCase{"stays at the limit",                     50 + 150*40, 25, 4,  48},
+    CreepCase{"twenty items: the step is 0",            50 + 150*3,  50, 20, 50},
+    CreepCase{"one item: the limit lies past the end",  50 + 150*30, 100, 1, 190},
+    CreepCase{"step 3.33 rounds to 3",                  50 + 150*2,  33, 3,  39}),
+    test::SituationName());
 // clang-format on
 
 TEST(ShellAndWait, WindowStyleIsSettled) {
