@@ -175,13 +175,17 @@ std::vector<MetadataLine> SearchRun::fullLinesOf(int index, const ReadOutcome& f
 void SearchRun::beginAwaited() {
     QElapsedTimer busy;
     busy.start();
-    for (;;) {
+    for (int handed = 0;; ++handed) {
         // Files that are ready at once (from the cache) could keep this loop going for a long
         // while: let the window breathe every few milliseconds.
-        if (busy.elapsed() >= 15) {
+        if (handed > 0 && busy.elapsed() >= m_settings.yieldAfterMs) {
+            // Until the continuation runs, what arrives for the awaited file waits in m_ready:
+            // the file has not been shown yet.
+            m_continuationPending = true;
             QMetaObject::invokeMethod(
                 this,
                 [this] {
+                    m_continuationPending = false;
                     if (m_running)
                         beginAwaited();
                 },
@@ -232,7 +236,7 @@ void SearchRun::fileRead(quint64 ticket, const ReadOutcome& outcome) {
     }
     if (!m_running)
         return;
-    if (index != m_awaited) {
+    if (index != m_awaited || m_continuationPending) {
         m_ready.emplace(index, outcome);
         return;
     }

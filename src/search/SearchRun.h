@@ -58,6 +58,8 @@ public:
         QByteArray signature;
         /// Every tag with its group ("[IFD0] Make"), duplicates and unknown tags included.
         bool allTags = false;
+        /// How long files that are ready at once are handed on before the event loop gets a turn.
+        int yieldAfterMs = 15;
         /// How many files are looked up in the cache at once.
         int cacheBatch = 256;
     };
@@ -99,6 +101,7 @@ private:
 
     bool m_running = false;
     bool m_stopAsked = false;
+    bool m_continuationPending = false;
     int m_awaited = 0;   // index (from 0) of the file whose result goes next
     int m_submitted = 0; // files handed to the pool so far
     QHash<quint64, int> m_tickets;

@@ -38,8 +38,9 @@ protected:
 
     /// The rows of one run, as "name|tag|value".
     QStringList search(const QString& phrase, MetadataCache* cache, const QByteArray& signature = {},
-                       bool allTags = false) {
+                       bool allTags = false, int yieldAfterMs = 15) {
         SearchRun::Settings settings;
+        settings.yieldAfterMs = yieldAfterMs;
         settings.allTags = allTags;
         settings.phrase = [phrase] { return phrase; };
         settings.matchCase = [] { return false; };
@@ -106,6 +107,26 @@ TEST_F(SearchRunWithCache, EveryTagShowsItsGroupAndIsCachedApart) {
     EXPECT_EQ(search("canon", cache.get()), plain);
     EXPECT_EQ(search("canon", cache.get(), {}, true), grouped);
     EXPECT_EQ(reads, 0); // both kept
+}
+
+TEST_F(SearchRunWithCache, ALongRunFromTheCacheKeepsItsOrderWhileLettingEventsThrough) {
+    const QString first = files[0];
+    files.clear();
+    for (int i = 0; i < 300; ++i) {
+        files << dir.filePath(QString("copy%1.jpg").arg(i, 3, 10, QChar('0')));
+        ASSERT_TRUE(QFile::copy(first, files.back()));
+    }
+    auto cache = MetadataCache::open(cacheDir.path());
+    const QStringList read = search("ann", cache.get());
+    ASSERT_EQ(read.size(), 300);
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(0);
+    reads = 0;
+    EXPECT_EQ(search("ann", cache.get(), {}, false, 0), read); // a turn for the event loop after each file
+    EXPECT_EQ(reads, 0);
+    EXPECT_GT(ticks, 100); // the run handed control back to the event loop on the way
 }
 
 TEST_F(SearchRunWithCache, ADamagedCacheFileGivesTheSameRows) {
