@@ -5,28 +5,16 @@
 
 namespace glim {
 
-namespace {
-
-bool IsAsciiWithoutUpper(QStringView text) {
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0x80 || (u >= u'A' && u <= u'Z'))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 QString FoldCase(QStringView text) {
     // Most metadata is ASCII: fold it without a round trip through ICU.
-    if (IsAsciiWithoutUpper(text))
-        return text.toString();
-    bool ascii = true;
-    for (QChar c : text)
-        ascii = ascii && c.unicode() < 0x80;
+    bool ascii = true, upper = false;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        ascii = ascii && u < 0x80;
+        upper = upper || (u >= u'A' && u <= u'Z');
+    }
     if (ascii)
-        return text.toString().toLower();
+        return upper ? text.toString().toLower() : text.toString();
 
     // Folding can only make a text longer (at most three units for one), so one retry suffices.
     QString folded(text.size() + 8, Qt::Uninitialized);

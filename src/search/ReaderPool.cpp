@@ -166,7 +166,7 @@ QString AbsolutePath(const QString& path) {
 /// One warm ExifTool, answering one request at a time.
 class ReaderPool::Reader : public QObject {
 public:
-    Reader(ReaderPool& pool, int index) : m_pool(pool), m_index(index) {
+    explicit Reader(ReaderPool& pool) : m_pool(pool) {
         m_timer.setSingleShot(true);
         connect(&m_timer, &QTimer::timeout, this, [this] { lose(true); });
     }
@@ -380,7 +380,6 @@ private:
     }
 
     ReaderPool& m_pool;
-    int m_index;
     QProcess* m_process = nullptr;
     pid_t m_pid = 0;
     bool m_starting = false;
@@ -550,7 +549,7 @@ void ReaderPool::start() {
     const int count = m_options.readers > 0 ? m_options.readers : std::max(1, QThread::idealThreadCount());
     m_pendingStarts = count;
     for (int i = 0; i < count; ++i)
-        m_readers.push_back(std::make_unique<Reader>(*this, i));
+        m_readers.push_back(std::make_unique<Reader>(*this));
     for (auto& reader : m_readers)
         reader->launch();
 }
@@ -577,12 +576,7 @@ void ReaderPool::readerStarted(Reader* reader, bool ok, const QString& version) 
         m_readers.clear();
         announceVersion(false);
         // What was asked for meanwhile can only go the one-shot way now.
-        while (!m_queue.empty()) {
-            const Request request = m_queue.front();
-            m_queue.pop_front();
-            if (m_live.contains(request.ticket))
-                readOnce(request);
-        }
+        sendQueueOneShot();
     }
     Q_EMIT started(anyUp);
     if (anyUp)
@@ -590,17 +584,25 @@ void ReaderPool::readerStarted(Reader* reader, bool ok, const QString& version) 
 }
 
 quint64 ReaderPool::read(const QString& path, bool allTags) {
+    return enqueue(path, allTags, {});
+}
+
+quint64 ReaderPool::readImage(const QString& path, const QString& tag) {
+    return enqueue(path, false, tag.toLatin1());
+}
+
+quint64 ReaderPool::enqueue(const QString& path, bool allTags, const QByteArray& imageTag) {
     if (m_state == State::NotStarted)
         start();
     const quint64 ticket = m_nextTicket++;
-    m_live.insert(ticket, true);
+    m_live.insert(ticket);
     const QString absolute = AbsolutePath(path);
     if (std::optional<ReadOutcome> refused = refusal(absolute)) {
         QMetaObject::invokeMethod(
             this, [this, ticket, outcome = *refused] { finish(ticket, outcome); }, Qt::QueuedConnection);
         return ticket;
     }
-    Request request{ticket, path, {}, allTags, {}, false};
+    Request request{ticket, path, {}, allTags, imageTag};
     std::optional<QByteArray> line = ArgumentLineFor(encodeBytes(absolute));
     if (!line || m_state == State::Failed) {
         readOnce(request);
@@ -612,25 +614,13 @@ quint64 ReaderPool::read(const QString& path, bool allTags) {
     return ticket;
 }
 
-quint64 ReaderPool::readImage(const QString& path, const QString& tag) {
-    if (m_state == State::NotStarted)
-        start();
-    const quint64 ticket = m_nextTicket++;
-    m_live.insert(ticket, true);
-    const QString absolute = AbsolutePath(path);
-    std::optional<QByteArray> line = ArgumentLineFor(encodeBytes(absolute));
-    std::optional<ReadOutcome> refused = refusal(absolute);
-    if (!refused && (!line || m_state == State::Failed))
-        refused = ReadOutcome::failure(ReadOutcome::Status::Failed, QStringLiteral("no reader for it"));
-    if (refused) {
-        QMetaObject::invokeMethod(
-            this, [this, ticket, outcome = *refused] { finish(ticket, outcome); }, Qt::QueuedConnection);
-        return ticket;
+void ReaderPool::sendQueueOneShot() {
+    while (!m_queue.empty()) {
+        const Request request = m_queue.front();
+        m_queue.pop_front();
+        if (m_live.contains(request.ticket))
+            readOnce(request);
     }
-    Request request{ticket, path, *line, false, tag.toLatin1(), true};
-    m_queue.push_back(request);
-    dispatch();
-    return ticket;
 }
 
 void ReaderPool::dispatch() {
@@ -641,12 +631,7 @@ void ReaderPool::dispatch() {
         anyAlive = anyAlive || reader->up() || reader->starting();
     if (!anyAlive) {
         // Every reader is gone and none could be started again: the one-shot way remains.
-        while (!m_queue.empty()) {
-            const Request request = m_queue.front();
-            m_queue.pop_front();
-            if (m_live.contains(request.ticket))
-                readOnce(request);
-        }
+        sendQueueOneShot();
         return;
     }
     // Idle readers first, so that a short list is spread over all of them.

@@ -3,8 +3,8 @@
 #include "ReadOutcome.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -100,7 +100,6 @@ private:
         QByteArray line;
         bool allTags = false;
         QByteArray imageTag; // set: the binary image of that tag instead of the report
-        bool retried = false;
     };
 
     void readerStarted(Reader* reader, bool ok, const QString& version);
@@ -110,6 +109,8 @@ private:
     void requeue(const std::deque<Request>& requests);
     void readOnce(const Request& request);
     void finish(quint64 ticket, const ReadOutcome& outcome);
+    quint64 enqueue(const QString& path, bool allTags, const QByteArray& imageTag);
+    void sendQueueOneShot();
     void announceVersion(bool ok);
 
     Options m_options;
@@ -123,7 +124,7 @@ private:
     std::vector<std::unique_ptr<Reader>> m_readers;
     std::deque<Request> m_queue;
     quint64 m_nextTicket = 1;
-    QHash<quint64, bool> m_live; // tickets asked for and not yet answered or abandoned
+    QSet<quint64> m_live; // tickets asked for and not yet answered or abandoned
     std::unique_ptr<OneShot> m_oneShot;
 };
 

@@ -106,7 +106,6 @@ void SearchRun::fillReadAhead() {
     while (m_submitted < m_paths.size() && m_submitted - m_awaited < limit) {
         const quint64 ticket = m_pool.read(m_paths[m_submitted], m_settings.allTags);
         m_tickets.insert(ticket, m_submitted);
-        m_ticketOf[m_submitted] = ticket;
         ++m_submitted;
     }
 }
@@ -150,7 +149,6 @@ void SearchRun::lookUpBatch(int from, int count) {
             continue;
         const quint64 ticket = m_pool.read(m_paths[from + i], m_settings.allTags);
         m_tickets.insert(ticket, from + i);
-        m_ticketOf[from + i] = ticket;
     }
 }
 
@@ -228,7 +226,6 @@ void SearchRun::fileRead(quint64 ticket, const ReadOutcome& outcome) {
         return;
     const int index = *found;
     m_tickets.erase(found);
-    m_ticketOf.erase(index);
     if (m_settings.cache && outcome.wasRead()) {
         const auto identity = m_identityOf.find(index);
         if (identity != m_identityOf.end())
@@ -296,9 +293,8 @@ void SearchRun::end(bool stopped) {
     m_ticker.stop();
     m_stopGrace.stop();
     // Files read ahead are not wanted any more, and a reader still busy with one is freed.
-    for (const auto& [index, ticket] : m_ticketOf)
-        m_pool.abandon(ticket);
-    m_ticketOf.clear();
+    for (auto it = m_tickets.cbegin(); it != m_tickets.cend(); ++it)
+        m_pool.abandon(it.key());
     m_tickets.clear();
     m_ready.clear();
     m_identityOf.clear();

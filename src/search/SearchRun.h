@@ -106,7 +106,6 @@ private:
     int m_submitted = 0; // files handed to the pool so far
     QHash<quint64, int> m_tickets;
     std::map<int, ReadOutcome> m_ready;
-    std::map<int, quint64> m_ticketOf;
     // Files looked up in the cache: their identity (stored after a read, or looked up again),
     // and the phrase and case a hit's lines were pre-selected for.
     std::map<int, FileIdentity> m_identityOf;
