@@ -351,5 +351,23 @@ int main(int argc, char** argv) {
                         open.cpu + stat.cpu + lookup.cpu + match.cpu);
         }
     }
+    // The search run identifies and looks files up in batches, as they come in list order.
+    for (const int batch : {256, 4096}) {
+        std::unique_ptr<MetadataCache> cache = MetadataCache::open(cacheDir, &problem);
+        const QString folded = FoldCase(phrases[0].text);
+        size_t hits = 0;
+        const Timing batched = measure([&] {
+            for (qsizetype from = 0; from < paths.size(); from += batch) {
+                std::vector<FileIdentity> now;
+                for (auto& id : IdentifyFiles(paths.mid(from, batch)))
+                    now.push_back(std::move(*id));
+                for (const auto& answer : cache->lookup(now, signature, {folded, true}))
+                    hits += answer.has_value();
+            }
+        });
+        std::printf(
+            "in batches of %d as the search run does: stat + lookup %.3f s (%.3f s of CPU), %zu hits\n",
+            batch, batched.wall, batched.cpu, hits);
+    }
     return 0;
 }
