@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -33,7 +34,7 @@ constexpr size_t FlushBatch = 256;
 // A file's tags seldom change, but its values may drift from the shape's: past this many shapes
 // for one tag sequence, the closest one is taken whatever it costs.
 constexpr int ShapesPerTags = 8;
-// Below this many files a lookup asks for each path; above, it reads the key table in one pass.
+// Below this many files find() asks for each path; above, it reads the key table in one pass.
 constexpr size_t PointQueryLimit = 512;
 constexpr int BusyTimeoutMs = 2000;
 constexpr qint64 SecondsPerDay = 86400;
@@ -168,6 +169,9 @@ bool Contains(const char* data, qsizetype size, const QByteArray& needle) {
 } // namespace
 
 struct MetadataCache::Impl {
+    // A search looks files up on a thread of its own while the window's thread stores what the
+    // readers read: one caller at a time.
+    mutable std::mutex mutex;
     QString path;
     QByteArray pathBytes;
     Options options;
@@ -416,7 +420,6 @@ struct MetadataCache::Impl {
     struct Hit {
         size_t index;
         qint64 id;
-        qint64 shape;
     };
 
     struct Search {
@@ -499,44 +502,33 @@ struct MetadataCache::Impl {
         return lines;
     }
 
-    std::vector<Answer> lookup(const std::vector<FileIdentity>& files, const QByteArray& signature,
-                               const Prefilter& filter) {
-        std::vector<Answer> answers(files.size());
+    qint64 signatureId(const QByteArray& signature) {
+        Statement findSignature(db, "SELECT id FROM signatures WHERE bytes=?");
+        findSignature.bind(1, signature);
+        return findSignature.step() ? findSignature.integer(0) : 0;
+    }
+
+    // The key columns come first in every query that reads entries: id, sig, dev, ino, size,
+    // mtime, ctime, seen, shape.
+    static bool keyMatches(const Statement& row, qint64 sig, const FileIdentity& f) {
+        return row.integer(1) == sig && quint64(row.integer(2)) == f.device && quint64(row.integer(3)) == f.inode &&
+               row.integer(4) == f.size && row.integer(5) == f.mtimeNs && row.integer(6) == f.ctimeNs;
+    }
+
+    std::vector<qint64> find(const std::vector<FileIdentity>& files, const QByteArray& signature) {
+        std::vector<qint64> entries(files.size(), 0);
         Execute(db, "BEGIN");
-        qint64 sig = 0;
-        {
-            Statement findSignature(db, "SELECT id FROM signatures WHERE bytes=?");
-            findSignature.bind(1, signature);
-            sig = findSignature.step() ? findSignature.integer(0) : 0;
-        }
-        if (sig == 0) {
-            Execute(db, "COMMIT");
-            return answers;
-        }
-        const qint64 day = today();
-        std::vector<Hit> hits;
-        hits.reserve(files.size());
-        size_t scanned = 0; // rows of the key table read in one pass; 0 when asked path by path
-        auto matches = [&](const Statement& row, const FileIdentity& f) {
-            return row.integer(1) == sig && quint64(row.integer(2)) == f.device &&
-                   quint64(row.integer(3)) == f.inode && row.integer(4) == f.size &&
-                   row.integer(5) == f.mtimeNs && row.integer(6) == f.ctimeNs;
-        };
-        auto take = [&](const Statement& row, size_t index) {
-            hits.push_back({index, row.integer(0), row.integer(8)});
-            if (row.integer(7) < day)
-                seenIds.push_back(row.integer(0));
-        };
-        if (files.size() <= PointQueryLimit) {
-            Statement query(db, "SELECT id, sig, dev, ino, size, mtime, ctime, seen, shape FROM entries"
-                                " WHERE path=?");
+        const qint64 sig = signatureId(signature);
+        if (sig != 0 && files.size() <= PointQueryLimit) {
+            Statement query(db, "SELECT id, sig, dev, ino, size, mtime, ctime FROM entries WHERE path=?");
             for (size_t i = 0; i < files.size(); ++i) {
                 query.bind(1, files[i].pathBytes);
-                if (query.step() && matches(query, files[i]))
-                    take(query, i);
+                if (query.step() && keyMatches(query, sig, files[i]))
+                    entries[i] = query.integer(0);
                 query.reset();
             }
-        } else {
+        } else if (sig != 0) {
+            // One pass over the key table beats a search of its index for each of many files.
             // The same file may stand in the list more than once: chain its places.
             QHash<QByteArray, size_t> firstPlace;
             firstPlace.reserve(qsizetype(files.size()));
@@ -550,45 +542,73 @@ struct MetadataCache::Impl {
                     *it = i;
                 }
             }
-            Statement scan(db,
-                           "SELECT id, sig, dev, ino, size, mtime, ctime, seen, shape, path FROM entries");
+            Statement scan(db, "SELECT id, sig, dev, ino, size, mtime, ctime, path FROM entries");
             while (scan.step()) {
-                ++scanned;
-                const auto it = firstPlace.constFind(scan.view(9));
+                const auto it = firstPlace.constFind(scan.view(7));
                 if (it == firstPlace.constEnd())
                     continue;
                 for (size_t i = *it; i != SIZE_MAX; i = nextPlace[i]) {
-                    if (matches(scan, files[i]))
-                        take(scan, i);
+                    if (keyMatches(scan, sig, files[i]))
+                        entries[i] = scan.integer(0);
                 }
             }
         }
-        std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.id < b.id; });
+        Execute(db, "COMMIT");
+        return entries;
+    }
 
+    std::vector<Answer> fetch(const std::vector<FileIdentity>& files, const std::vector<qint64>& entries,
+                              const QByteArray& signature, const Prefilter& filter) {
+        std::vector<Answer> answers(files.size());
+        std::vector<Hit> hits;
+        for (size_t i = 0; i < files.size() && i < entries.size(); ++i) {
+            if (entries[i] != 0)
+                hits.push_back({i, entries[i]});
+        }
+        if (hits.empty())
+            return answers;
+        std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.id < b.id; });
+        Execute(db, "BEGIN");
+        const qint64 sig = signatureId(signature);
+        if (sig == 0) {
+            Execute(db, "COMMIT");
+            return answers;
+        }
+        const qint64 day = today();
         Search search{filter, filter.text.toUtf8(), {}, {}, {}};
         Statement shapeQuery(db, "SELECT tags_hash, lines FROM shapes WHERE id=?");
-        auto answer = [&](const Hit& hit, const Statement& body) {
-            if (Shape* shape = shapeById(shapeQuery, hit.shape))
-                answers[hit.index] = compose(search, *shape, body.view(1), body.view(2));
+        // Another program may have replaced an entry since find(): its key is checked again.
+        auto answer = [&](const Hit& hit, const Statement& row) {
+            if (!keyMatches(row, sig, files[hit.index]))
+                return;
+            if (row.integer(7) < day)
+                seenIds.push_back(row.integer(0));
+            if (Shape* shape = shapeById(shapeQuery, row.integer(8)))
+                answers[hit.index] = compose(search, *shape, row.view(9), row.view(10));
         };
-        // When most stored files were found, one pass in order beats a search of the table for each.
-        if (scanned > 0 && hits.size() * 4 > scanned) {
-            Statement bodies(db, "SELECT id, raw, folded FROM bodies");
+        const QByteArray columns = "SELECT e.id, e.sig, e.dev, e.ino, e.size, e.mtime, e.ctime, e.seen, e.shape,"
+                                   " b.raw, b.folded FROM entries e JOIN bodies b ON b.id=e.id";
+        const qint64 first = hits.front().id, last = hits.back().id;
+        // Files stored together lie together: when the numbers are close, one walk along the
+        // table reads them in order instead of a search for each.
+        if (quint64(last - first) < 4 * quint64(hits.size())) {
+            Statement range(db, columns + " WHERE e.id BETWEEN ? AND ? ORDER BY e.id");
+            range.bind(1, first).bind(2, last);
             size_t h = 0;
-            while (h < hits.size() && bodies.step()) {
-                const qint64 id = bodies.integer(0);
+            while (h < hits.size() && range.step()) {
+                const qint64 id = range.integer(0);
                 for (; h < hits.size() && hits[h].id <= id; ++h) {
                     if (hits[h].id == id)
-                        answer(hits[h], bodies);
+                        answer(hits[h], range);
                 }
             }
         } else {
-            Statement bodyQuery(db, "SELECT id, raw, folded FROM bodies WHERE id=?");
+            Statement point(db, columns + " WHERE e.id=?");
             for (const Hit& hit : hits) {
-                bodyQuery.bind(1, hit.id);
-                if (bodyQuery.step())
-                    answer(hit, bodyQuery);
-                bodyQuery.reset();
+                point.bind(1, hit.id);
+                if (point.step())
+                    answer(hit, point);
+                point.reset();
             }
         }
         Execute(db, "COMMIT");
@@ -803,12 +823,32 @@ MetadataCache::~MetadataCache() {
 std::vector<std::optional<MetadataCache::Lines>> MetadataCache::lookup(const std::vector<FileIdentity>& files,
                                                                        const QByteArray& signature,
                                                                        const Prefilter& filter) {
+    return fetch(files, find(files, signature), signature, filter);
+}
+
+std::vector<qint64> MetadataCache::find(const std::vector<FileIdentity>& files, const QByteArray& signature) {
+    const std::lock_guard lock(d->mutex);
     if (!d->pending.empty())
         d->flush();
     if (d->broken)
+        return std::vector<qint64>(files.size(), 0);
+    try {
+        return d->find(files, signature);
+    } catch (const CacheError& error) {
+        d->fail(error, QStringLiteral("not read"));
+        return std::vector<qint64>(files.size(), 0);
+    }
+}
+
+std::vector<std::optional<MetadataCache::Lines>> MetadataCache::fetch(const std::vector<FileIdentity>& files,
+                                                                      const std::vector<qint64>& entries,
+                                                                      const QByteArray& signature,
+                                                                      const Prefilter& filter) {
+    const std::lock_guard lock(d->mutex);
+    if (d->broken)
         return std::vector<std::optional<Lines>>(files.size());
     try {
-        return d->lookup(files, signature, filter);
+        return d->fetch(files, entries, signature, filter);
     } catch (const CacheError& error) {
         d->seenIds.clear();
         d->fail(error, QStringLiteral("not read"));
@@ -817,6 +857,7 @@ std::vector<std::optional<MetadataCache::Lines>> MetadataCache::lookup(const std
 }
 
 void MetadataCache::store(const FileIdentity& file, const QByteArray& signature, const Lines& lines) {
+    const std::lock_guard lock(d->mutex);
     if (d->broken)
         return;
     d->pending.push_back({file, signature, lines});
@@ -825,10 +866,12 @@ void MetadataCache::store(const FileIdentity& file, const QByteArray& signature,
 }
 
 void MetadataCache::flush() {
+    const std::lock_guard lock(d->mutex);
     d->flush();
 }
 
 bool MetadataCache::clear() {
+    const std::lock_guard lock(d->mutex);
     d->pending.clear();
     d->seenIds.clear();
     d->forgetShapes();
@@ -846,6 +889,7 @@ bool MetadataCache::clear() {
 }
 
 bool MetadataCache::maintain() {
+    const std::lock_guard lock(d->mutex);
     d->flush();
     if (d->broken)
         return false;
@@ -858,6 +902,7 @@ bool MetadataCache::maintain() {
 }
 
 QString MetadataCache::problem() const {
+    const std::lock_guard lock(d->mutex);
     return d->problem;
 }
 

@@ -50,6 +50,7 @@ struct Prefilter {
 /// A cache problem never reaches the caller as a failure: a cache that cannot be opened gives
 /// nullptr, a damaged one is moved aside, and a write that fails (full disk, a writer that holds
 /// the lock too long) is dropped. Each such event leaves a one-line reason in problem().
+/// One object may be used from several threads; its calls then take turns.
 struct MetadataCacheOptions {
     qint64 sizeLimitBytes = qint64(1) << 30;
     int maxAgeDays = 90;
@@ -81,6 +82,18 @@ public:
     /// of its configuration) as bytes. Stores still buffered are written first.
     std::vector<std::optional<Lines>> lookup(const std::vector<FileIdentity>& files,
                                              const QByteArray& signature, const Prefilter& filter);
+
+    /// The first half of lookup(), for long lists: for each file, the number of its entry when
+    /// what is kept is still true of it, else 0. Reads the key table once for a long list.
+    std::vector<qint64> find(const std::vector<FileIdentity>& files, const QByteArray& signature);
+
+    /// The second half of lookup(): the lines kept for files that find() found (`entries` in the
+    /// same order as `files`), reduced by `filter`; nullopt for 0 and for an entry that another
+    /// program has changed or dropped since. Files looked up together in the order of their
+    /// entries' numbers are read in one walk along the table.
+    std::vector<std::optional<Lines>> fetch(const std::vector<FileIdentity>& files,
+                                            const std::vector<qint64>& entries, const QByteArray& signature,
+                                            const Prefilter& filter);
 
     /// Remembers the lines read for a file, replacing what was kept for its path. Buffered:
     /// written in batches, by flush() and by the destructor.

@@ -7,6 +7,9 @@
 #include "common/ProgressDisplay.h"
 
 #include <QElapsedTimer>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace glim {
 
@@ -47,6 +50,144 @@ QString SearchRun::currentPhrase() const {
     return m_settings.phrase ? m_settings.phrase() : QString();
 }
 
+Prefilter SearchRun::currentPrefilter() {
+    const MatchRule::Options options = currentOptions();
+    return Prefilter{m_matcher.ruleFor(currentPhrase(), options).literalHint(), !options.matchCase};
+}
+
+// The answers of the cache for files [from, from + identities.size()).
+struct SearchRun::LookedUp {
+    int from = 0;
+    std::vector<std::optional<FileIdentity>> identities;
+    std::vector<std::optional<MetadataCache::Lines>> lines;
+    QString selection;
+};
+
+// Identifies every file and looks the whole list up at once (one pass over the cache's keys),
+// then fetches what the cache holds a slice at a time, in list order, never far ahead of the
+// file the run awaits, so that memory stays bounded whatever the phrase lets through.
+class SearchRun::CacheLookAhead {
+public:
+    static constexpr int Slice = 256;
+    static constexpr int Ahead = 1024;
+
+    using Deliver = std::function<void(std::shared_ptr<LookedUp>)>;
+
+    CacheLookAhead(MetadataCache& cache, QByteArray signature, QStringList paths, bool allTags,
+                   Prefilter filter, QString selection, Deliver deliver)
+        : m_cache(cache), m_signature(std::move(signature)), m_paths(std::move(paths)), m_allTags(allTags),
+          m_filter(std::move(filter)), m_selection(std::move(selection)), m_deliver(std::move(deliver)) {
+        m_thread = std::thread([this] { run(); });
+    }
+
+    ~CacheLookAhead() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_cancelled = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+
+    // The phrase has changed: what is fetched from now on is chosen for the new one.
+    void choose(Prefilter filter, QString selection) {
+        const std::lock_guard lock(m_mutex);
+        m_filter = std::move(filter);
+        m_selection = std::move(selection);
+    }
+
+    const QString& selection() const { return m_selectionShown; }
+    void setSelectionShown(const QString& selection) { m_selectionShown = selection; }
+
+    void awaiting(int index) {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_awaited = index;
+        }
+        m_wake.notify_all();
+    }
+
+private:
+    void run() {
+        std::vector<std::optional<FileIdentity>> identities = IdentifyFiles(m_paths);
+        std::vector<FileIdentity> known;
+        std::vector<size_t> place;
+        known.reserve(identities.size());
+        for (size_t i = 0; i < identities.size(); ++i) {
+            if (!identities[i])
+                continue;
+            // The cache keeps one report a key: the report with every tag gets a key of its own
+            // (no path holds a NUL byte), so that switching between the two reads nothing again.
+            if (m_allTags)
+                identities[i]->pathBytes += QByteArray("\0all tags", 9);
+            known.push_back(*identities[i]);
+            place.push_back(i);
+        }
+        if (cancelled())
+            return;
+        std::vector<qint64> entryOf(identities.size(), 0);
+        {
+            const std::vector<qint64> found = m_cache.find(known, m_signature);
+            for (size_t k = 0; k < found.size(); ++k)
+                entryOf[place[k]] = found[k];
+        }
+        known.clear();
+        for (int from = 0; from < int(identities.size()); from += Slice) {
+            Prefilter filter;
+            auto slice = std::make_shared<LookedUp>();
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [&] { return m_cancelled || from - m_awaited < Ahead; });
+                if (m_cancelled)
+                    return;
+                filter = m_filter;
+                slice->selection = m_selection;
+            }
+            const int count = std::min(Slice, int(identities.size()) - from);
+            slice->from = from;
+            std::vector<FileIdentity> files;
+            std::vector<qint64> entries;
+            std::vector<int> offset;
+            for (int i = 0; i < count; ++i) {
+                std::optional<FileIdentity>& identity = identities[size_t(from + i)];
+                if (identity && entryOf[size_t(from + i)] != 0) {
+                    files.push_back(*identity);
+                    entries.push_back(entryOf[size_t(from + i)]);
+                    offset.push_back(i);
+                }
+                slice->identities.push_back(std::move(identity));
+            }
+            slice->lines.resize(size_t(count));
+            if (!files.empty()) {
+                std::vector<std::optional<MetadataCache::Lines>> lines =
+                    m_cache.fetch(files, entries, m_signature, filter);
+                for (size_t k = 0; k < lines.size(); ++k)
+                    slice->lines[size_t(offset[k])] = std::move(lines[k]);
+            }
+            m_deliver(std::move(slice));
+        }
+    }
+
+    bool cancelled() {
+        const std::lock_guard lock(m_mutex);
+        return m_cancelled;
+    }
+
+    MetadataCache& m_cache;
+    const QByteArray m_signature;
+    const QStringList m_paths;
+    const bool m_allTags;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_cancelled = false;
+    int m_awaited = 0;
+    Prefilter m_filter;
+    QString m_selection;
+    Deliver m_deliver;
+    QString m_selectionShown; // the window's thread's copy of m_selection
+    std::thread m_thread;
+};
+
 SearchRun::SearchRun(ReaderPool& pool, QStringList paths, Settings settings, QObject* parent)
     : QObject(parent), m_pool(pool), m_paths(std::move(paths)), m_settings(std::move(settings)) {
     m_ticker.setInterval(m_settings.tickMs);
@@ -73,6 +214,24 @@ void SearchRun::start() {
             this, [this] { end(false); }, Qt::QueuedConnection);
         return;
     }
+    if (m_settings.cache) {
+        m_identity.assign(size_t(m_paths.size()), std::nullopt);
+        const QString selection = selectionKey(currentPhrase(), currentOptions());
+        m_lookAhead = std::make_unique<CacheLookAhead>(
+            *m_settings.cache, m_settings.signature, m_paths, m_settings.allTags, currentPrefilter(), selection,
+            [this](std::shared_ptr<LookedUp> slice) {
+                // Runs on the look-up's thread; the run is alive, as it waits for that thread
+                // before it goes. A slice that arrives after the run has ended is dropped.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, slice] {
+                        if (m_running && m_lookAhead)
+                            takeLookedUp(*slice);
+                    },
+                    Qt::QueuedConnection);
+            });
+        m_lookAhead->setSelectionShown(selection);
+    }
     fillReadAhead();
     beginAwaited();
 }
@@ -89,84 +248,64 @@ void SearchRun::cancel() {
         end(true);
 }
 
+// Read ahead is bounded by the outcomes of the readers held, not by distance in the list: files
+// the cache knows cost no reader, so the readers go on to the next files it did not know.
 void SearchRun::fillReadAhead() {
     const int limit = std::max(1, m_pool.readerCount()) * std::max(1, m_settings.readAheadPerReader);
-    if (m_settings.cache) {
-        // Cached files are ready at once, so the look-up goes ahead in batches; what must still be
-        // read stays bounded by the batch.
-        const int window = std::max(limit, m_settings.cacheBatch);
-        while (m_submitted < m_paths.size() && m_submitted - m_awaited < window) {
-            const int count = std::min({int(m_paths.size()) - m_submitted, m_settings.cacheBatch,
-                                        window - (m_submitted - m_awaited)});
-            lookUpBatch(m_submitted, count);
-            m_submitted += count;
+    while (int(m_tickets.size()) + m_readsReady < limit) {
+        int index = 0;
+        if (m_settings.cache) {
+            if (m_toRead.empty())
+                return;
+            index = m_toRead.front();
+            m_toRead.pop_front();
+        } else {
+            if (m_submitted >= m_paths.size())
+                return;
+            index = m_submitted++;
         }
-        return;
-    }
-    while (m_submitted < m_paths.size() && m_submitted - m_awaited < limit) {
-        const quint64 ticket = m_pool.read(m_paths[m_submitted], m_settings.allTags);
-        m_tickets.insert(ticket, m_submitted);
-        ++m_submitted;
+        m_tickets.insert(m_pool.read(m_paths[index], m_settings.allTags), index);
     }
 }
 
-void SearchRun::lookUpBatch(int from, int count) {
-    const QStringList paths = m_paths.mid(from, count);
-    // Each file is identified before it is read, so that a change during the read is seen next time.
-    const std::vector<std::optional<FileIdentity>> identities = IdentifyFiles(paths);
-    std::vector<FileIdentity> known;
-    std::vector<int> knownIndex;
-    for (int i = 0; i < count; ++i) {
-        if (identities[size_t(i)]) {
-            known.push_back(*identities[size_t(i)]);
-            // The cache keeps one report a key: the report with every tag gets a key of its own
-            // (no path holds a NUL byte), so that switching between the two reads nothing again.
-            if (m_settings.allTags)
-                known.back().pathBytes += QByteArray("\0all tags", 9);
-            knownIndex.push_back(from + i);
+void SearchRun::takeLookedUp(const LookedUp& slice) {
+    for (size_t i = 0; i < slice.identities.size(); ++i) {
+        const int index = slice.from + int(i);
+        m_identity[size_t(index)] = slice.identities[i];
+        if (slice.lines[i]) {
+            Ready ready;
+            ready.outcome.lines = *slice.lines[i];
+            ready.fromCache = true;
+            ready.selection = slice.selection;
+            m_ready.emplace(index, std::move(ready));
+        } else {
+            m_toRead.push_back(index);
         }
     }
-    const QString phrase = currentPhrase();
-    const MatchRule::Options options = currentOptions();
-    const Prefilter filter{m_matcher.ruleFor(phrase, options).literalHint(), !options.matchCase};
-    const std::vector<std::optional<std::vector<MetadataLine>>> found =
-        known.empty() ? std::vector<std::optional<std::vector<MetadataLine>>>()
-                      : m_settings.cache->lookup(known, m_settings.signature, filter);
-    std::vector<bool> hit(size_t(count), false);
-    for (size_t k = 0; k < known.size(); ++k) {
-        const int index = knownIndex[k];
-        m_identityOf[index] = known[k];
-        if (k < found.size() && found[k]) {
-            ReadOutcome outcome;
-            outcome.lines = *found[k];
-            m_ready.emplace(index, std::move(outcome));
-            m_selectedFor[index] = selectionKey(phrase, options);
-            hit[size_t(index - from)] = true;
-        }
+    // What is fetched next is chosen for the phrase of now.
+    const QString selection = selectionKey(currentPhrase(), currentOptions());
+    if (selection != m_lookAhead->selection()) {
+        m_lookAhead->choose(currentPrefilter(), selection);
+        m_lookAhead->setSelectionShown(selection);
     }
-    for (int i = 0; i < count; ++i) {
-        if (hit[size_t(i)])
-            continue;
-        const quint64 ticket = m_pool.read(m_paths[from + i], m_settings.allTags);
-        m_tickets.insert(ticket, from + i);
-    }
+    if (!m_stopAsked)
+        fillReadAhead();
+    if (!m_continuationPending && m_ready.count(m_awaited))
+        resumeAwaited();
 }
 
 // A hit's lines were pre-selected for the phrase of the moment of its look-up; when the user has
 // changed the phrase since, the whole report is fetched again so that nothing is missed.
-std::vector<MetadataLine> SearchRun::fullLinesOf(int index, const ReadOutcome& filtered) {
-    const auto selected = m_selectedFor.find(index);
-    if (selected == m_selectedFor.end())
-        return filtered.lines;
-    if (selected->second == selectionKey(currentPhrase(), currentOptions()))
-        return filtered.lines;
-    const auto identity = m_identityOf.find(index);
-    if (identity != m_identityOf.end()) {
-        auto again = m_settings.cache->lookup({identity->second}, m_settings.signature, Prefilter{{}, true});
+std::vector<MetadataLine> SearchRun::fullLinesOf(int index, const Ready& ready) {
+    if (!ready.fromCache || ready.selection == selectionKey(currentPhrase(), currentOptions()))
+        return ready.outcome.lines;
+    const std::optional<FileIdentity>& identity = m_identity[size_t(index)];
+    if (identity) {
+        auto again = m_settings.cache->lookup({*identity}, m_settings.signature, Prefilter{{}, true});
         if (!again.empty() && again.front())
             return *again.front();
     }
-    return filtered.lines;
+    return ready.outcome.lines;
 }
 
 // The awaited file is now the current one: show it, then honour a stop asked meanwhile.
@@ -208,9 +347,9 @@ void SearchRun::beginAwaited() {
             m_ticker.start();
             return;
         }
-        const ReadOutcome outcome = std::move(ready->second);
+        Ready taken = std::move(ready->second);
         m_ready.erase(ready);
-        completeAwaited(outcome);
+        completeAwaited(std::move(taken));
         if (!m_running)
             return;
         if (m_awaited >= count) {
@@ -220,25 +359,13 @@ void SearchRun::beginAwaited() {
     }
 }
 
-void SearchRun::fileRead(quint64 ticket, const ReadOutcome& outcome) {
-    const auto found = m_tickets.constFind(ticket);
-    if (found == m_tickets.cend())
-        return;
-    const int index = *found;
-    m_tickets.erase(found);
-    if (m_settings.cache && outcome.wasRead()) {
-        const auto identity = m_identityOf.find(index);
-        if (identity != m_identityOf.end())
-            m_settings.cache->store(identity->second, m_settings.signature, outcome.lines);
-    }
-    if (!m_running)
-        return;
-    if (index != m_awaited || m_continuationPending) {
-        m_ready.emplace(index, outcome);
-        return;
-    }
+// The awaited file, shown and waited for, is in m_ready now.
+void SearchRun::resumeAwaited() {
     m_ticker.stop();
-    completeAwaited(outcome);
+    const auto ready = m_ready.find(m_awaited);
+    Ready taken = std::move(ready->second);
+    m_ready.erase(ready);
+    completeAwaited(std::move(taken));
     if (!m_running)
         return;
     if (m_awaited >= m_paths.size()) {
@@ -248,14 +375,32 @@ void SearchRun::fileRead(quint64 ticket, const ReadOutcome& outcome) {
     beginAwaited();
 }
 
-void SearchRun::completeAwaited(const ReadOutcome& outcome) {
+void SearchRun::fileRead(quint64 ticket, const ReadOutcome& outcome) {
+    const auto found = m_tickets.constFind(ticket);
+    if (found == m_tickets.cend())
+        return;
+    const int index = *found;
+    m_tickets.erase(found);
+    if (m_settings.cache && outcome.wasRead()) {
+        if (const std::optional<FileIdentity>& identity = m_identity[size_t(index)])
+            m_settings.cache->store(*identity, m_settings.signature, outcome.lines);
+    }
+    if (!m_running)
+        return;
+    m_ready.emplace(index, Ready{outcome, false, {}});
+    ++m_readsReady;
+    if (index == m_awaited && !m_continuationPending)
+        resumeAwaited();
+}
+
+void SearchRun::completeAwaited(Ready ready) {
     const QString& path = m_paths[m_awaited];
+    if (!ready.fromCache)
+        --m_readsReady;
     if (m_settings.bar && m_polls >= 50)
         m_settings.bar->setText(m_progressText.isEmpty() ? IdleProgressText : m_progressText);
-    if (outcome.wasRead()) {
-        const std::vector<MetadataLine> lines = fullLinesOf(m_awaited, outcome);
-        m_identityOf.erase(m_awaited);
-        m_selectedFor.erase(m_awaited);
+    if (ready.outcome.wasRead()) {
+        const std::vector<MetadataLine> lines = fullLinesOf(m_awaited, ready);
         std::vector<MetadataLine> matches;
         for (const MetadataLine& line : lines) {
             if (m_matcher.matches(line.value, currentPhrase(), currentOptions())) {
@@ -267,10 +412,13 @@ void SearchRun::completeAwaited(const ReadOutcome& outcome) {
         if (!matches.empty())
             Q_EMIT linesMatched(path, matches);
     } else {
-        m_identityOf.erase(m_awaited);
-        Q_EMIT fileFailed(path, outcome.problem);
+        Q_EMIT fileFailed(path, ready.outcome.problem);
     }
+    if (m_settings.cache)
+        m_identity[size_t(m_awaited)].reset();
     ++m_awaited;
+    if (m_lookAhead && m_awaited % 64 == 0)
+        m_lookAhead->awaiting(m_awaited);
     if (m_running && !m_stopAsked)
         fillReadAhead();
 }
@@ -292,13 +440,16 @@ void SearchRun::end(bool stopped) {
     m_running = false;
     m_ticker.stop();
     m_stopGrace.stop();
+    // The look-up's thread is done with the cache before anything else touches it.
+    m_lookAhead.reset();
     // Files read ahead are not wanted any more, and a reader still busy with one is freed.
     for (auto it = m_tickets.cbegin(); it != m_tickets.cend(); ++it)
         m_pool.abandon(it.key());
     m_tickets.clear();
     m_ready.clear();
-    m_identityOf.clear();
-    m_selectedFor.clear();
+    m_readsReady = 0;
+    m_toRead.clear();
+    m_identity.clear();
     if (m_settings.cache) {
         m_settings.cache->flush();
         m_settings.cache->maintain();

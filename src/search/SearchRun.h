@@ -8,8 +8,10 @@
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
+#include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace glim {
@@ -31,6 +33,9 @@ private:
 
 /// One search over a list of files. Files are read ahead by every reader of the pool, but handed
 /// on strictly in list order; nothing here waits, everything is reported through signals.
+///
+/// With a cache, a thread of the run's own identifies every file and looks the whole list up
+/// first; files the cache knows are ready at once, and the readers read ahead only the others.
 ///
 /// For each file in turn it emits `fileStarted` (the window shows the file there), then looks for
 /// a stop; once the file's report is in, it emits the matching lines (or the failure) and goes on.
@@ -60,8 +65,6 @@ public:
         bool allTags = false;
         /// How long files that are ready at once are handed on before the event loop gets a turn.
         int yieldAfterMs = 15;
-        /// How many files are looked up in the cache at once.
-        int cacheBatch = 256;
     };
 
     SearchRun(ReaderPool& pool, QStringList paths, Settings settings, QObject* parent = nullptr);
@@ -83,14 +86,26 @@ Q_SIGNALS:
     void finished(bool stopped);
 
 private:
+    class CacheLookAhead;
+    struct LookedUp;
+    // A file's outcome waiting for its turn.
+    struct Ready {
+        ReadOutcome outcome;
+        bool fromCache = false;
+        // For a cache hit: the phrase and options its lines were pre-selected for.
+        QString selection;
+    };
+
     void fileRead(quint64 ticket, const ReadOutcome& outcome);
+    void takeLookedUp(const LookedUp& slice);
     MatchRule::Options currentOptions() const;
     QString currentPhrase() const;
+    Prefilter currentPrefilter();
     void fillReadAhead();
-    void lookUpBatch(int from, int count);
-    std::vector<MetadataLine> fullLinesOf(int index, const ReadOutcome& filtered);
+    std::vector<MetadataLine> fullLinesOf(int index, const Ready& ready);
     void beginAwaited();
-    void completeAwaited(const ReadOutcome& outcome);
+    void resumeAwaited();
+    void completeAwaited(Ready ready);
     void tick();
     void end(bool stopped);
 
@@ -103,13 +118,15 @@ private:
     bool m_stopAsked = false;
     bool m_continuationPending = false;
     int m_awaited = 0;   // index (from 0) of the file whose result goes next
-    int m_submitted = 0; // files handed to the pool so far
+    int m_submitted = 0; // without a cache: files handed to the pool so far
     QHash<quint64, int> m_tickets;
-    std::map<int, ReadOutcome> m_ready;
-    // Files looked up in the cache: their identity (stored after a read, or looked up again),
-    // and the phrase and case a hit's lines were pre-selected for.
-    std::map<int, FileIdentity> m_identityOf;
-    std::map<int, QString> m_selectedFor;
+    std::map<int, Ready> m_ready;
+    int m_readsReady = 0; // outcomes of the pool in m_ready
+    // With a cache: the files it did not know, in list order, not yet handed to the pool, and
+    // each file's identity (stored with what the readers read, or looked up again).
+    std::deque<int> m_toRead;
+    std::vector<std::optional<FileIdentity>> m_identity;
+    std::unique_ptr<CacheLookAhead> m_lookAhead;
 
     QTimer m_ticker;
     QTimer m_stopGrace;
