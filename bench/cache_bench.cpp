@@ -1,20 +1,24 @@
 // The metadata cache at library scale: what writing it adds to a first search, how much disk it
-// takes per file, and how long a repeat search over every file takes (stat of each file, lookup,
-// pre-filter and the exact match rule), for a phrase found in one file and one found in half.
-//   cache_bench [FILES [FOLDER [repeat]]]   FILES: default 100000; the reports are made from four real
-//   ExifTool
-//                         reports of photos drawn here, varied per file, so ExifTool runs only a
-//                         few times. FOLDER: work there and leave everything (removing 100,000
-//                         files takes long); default: a temporary folder.
+// takes per file, and how long a repeat search over every file takes: first the cache's own parts
+// (stat of each file, look-up, pre-filter, the exact match rule), then the search run as the
+// programs drive it; for a phrase found in one file and one found in half.
+//   cache_bench [FILES [FOLDER [repeat]]]
+//     FILES: default 100000; the reports are made from four real ExifTool reports of photos
+//            drawn here, varied per file, so ExifTool runs only a few times.
+//     FOLDER: work there and leave everything (removing 100,000 files takes long); default: a
+//             temporary folder. "repeat": only the repeat searches, over what FOLDER holds.
 // Times are wall clock and, in brackets, the CPU time of the process: on a shared machine the
 // second says more.
 #include "BenchSupport.h"
 #include "common/CaseFold.h"
 #include "search/DumpParser.h"
 #include "search/MetadataCache.h"
+#include "search/ReaderPool.h"
+#include "search/SearchRun.h"
 
 #include <QColor>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -351,23 +355,41 @@ int main(int argc, char** argv) {
                         open.cpu + stat.cpu + lookup.cpu + match.cpu);
         }
     }
-    // The search run identifies and looks files up in batches, as they come in list order.
-    for (const int batch : {256, 4096}) {
-        std::unique_ptr<MetadataCache> cache = MetadataCache::open(cacheDir, &problem);
-        const QString folded = FoldCase(phrases[0].text);
-        size_t hits = 0;
-        const Timing batched = measure([&] {
-            for (qsizetype from = 0; from < paths.size(); from += batch) {
-                std::vector<FileIdentity> now;
-                for (auto& id : IdentifyFiles(paths.mid(from, batch)))
-                    now.push_back(std::move(*id));
-                for (const auto& answer : cache->lookup(now, signature, {folded, true}))
-                    hits += answer.has_value();
-            }
-        });
-        std::printf(
-            "in batches of %d as the search run does: stat + lookup %.3f s (%.3f s of CPU), %zu hits\n",
-            batch, batched.wall, batched.cpu, hits);
+    // The search run itself, as glimmerine-find drives it: files stat'ed and looked up on the run's
+    // own thread, hits fetched a slice at a time, the match rule applied and rows handed on in list
+    // order through the event loop. The readers are not needed (every file is known) and not
+    // started.
+    for (int round = 0; round < 2; ++round) {
+        for (const Phrase& phrase : phrases) {
+            std::unique_ptr<MetadataCache> cache;
+            const Timing open = measure([&] { cache = MetadataCache::open(cacheDir, &problem); });
+            ReaderPool readers({{}, 0, 60000, nullptr});
+            SearchRun::Settings settings;
+            settings.phrase = [&] { return phrase.text; };
+            settings.matchCase = [] { return false; };
+            settings.cache = cache.get();
+            settings.signature = signature;
+            size_t rows = 0, filesMatched = 0, failed = 0;
+            int shown = 0;
+            SearchRun run(readers, paths, settings);
+            QObject::connect(&run, &SearchRun::fileStarted, [&](int index, int, const QString&) { shown = index; });
+            QObject::connect(&run, &SearchRun::linesMatched,
+                             [&](const QString&, const std::vector<MetadataLine>& lines) {
+                                 rows += lines.size();
+                                 ++filesMatched;
+                             });
+            QObject::connect(&run, &SearchRun::fileFailed, [&] { ++failed; });
+            QEventLoop loop;
+            QObject::connect(&run, &SearchRun::finished, &loop, &QEventLoop::quit);
+            const Timing search = measure([&] {
+                run.start();
+                loop.exec();
+            });
+            std::printf("search run, phrase in %s: %zu rows in %zu files, %d shown, %zu failed\n"
+                        "  open %.3f (%.3f) + run %.3f (%.3f) = %.3f s\n",
+                        phrase.what, rows, filesMatched, shown, failed, open.wall, open.cpu, search.wall,
+                        search.cpu, open.wall + search.wall);
+        }
     }
     return 0;
 }

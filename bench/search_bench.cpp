@@ -1,7 +1,8 @@
 // The whole search over a few thousand photos of several formats and sizes, in one run: a
 // per-file `exiftool FILE` loop, one batch `exiftool FILES`, glimmerine-find, and the search run
 // the window drives (readers, run, results model), each with the same files and phrase;
-// glimmerine-find runs without the cache, then with a new cache being filled, then from it.
+// glimmerine-find runs without the cache, then with a new cache being filled, then from it; at the
+// end, the cost of filling a new cache is measured again on the whole list at once.
 //   search_bench [--files N] [--loop-sample N]
 // TIFF files are written through Qt's image format plugins (qt6-image-formats-plugins).
 // The per-file loop is timed over the first --loop-sample files (all by default) and scaled to
@@ -24,6 +25,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 using namespace glim;
@@ -196,6 +198,19 @@ int main(int argc, char** argv) {
         rows += partRows;
         std::printf("  part %d of %d done\n", c + 1, chunks);
     }
+    // The cost of filling the cache, on the whole list in one process each, alternated so that the
+    // machine's load falls on both alike; medians of three.
+    std::vector<double> plain, filling;
+    for (int round = 0; round < 3; ++round) {
+        plain.push_back(runProcess(find, QStringList{"-q", "--no-cache", phrase} + files));
+        QTemporaryDir cacheHome;
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome.path()));
+        filling.push_back(runProcess(find, QStringList{"-q", phrase} + files));
+        qunsetenv("XDG_CACHE_HOME");
+    }
+    std::sort(plain.begin(), plain.end());
+    std::sort(filling.begin(), filling.end());
+
     std::printf("per-file exiftool loop%s: %8.2f s (%.1f ms per file)\n",
                 loopSample < count ? " (scaled from a sample)" : "", loop, 1000 * loop / count);
     std::printf("one batch exiftool FILES:  %8.2f s\n", batch);
@@ -204,6 +219,8 @@ int main(int argc, char** argv) {
     std::printf("glimmerine-find filling a new cache: %8.2f s  (%.3f of --no-cache)\n", firstCached,
                 firstCached / finder);
     std::printf("glimmerine-find from the cache:      %8.2f s\n", repeatCached);
+    std::printf("whole list, median of 3: --no-cache %.2f s, filling a new cache %.2f s (%.3f)\n", plain[1],
+                filling[1], filling[1] / plain[1]);
     std::printf("window's search run:       %8.2f s  (%.2f of glimmerine-find), %d rows\n", window,
                 window / finder, rows);
     return 0;

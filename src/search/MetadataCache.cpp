@@ -204,18 +204,24 @@ struct MetadataCache::Impl {
     }
 
     void connect() {
-        const int rc =
-            sqlite3_open_v2(pathBytes.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        // No lock of SQLite's own around each call: every use of the connection is under Impl::mutex.
+        const int rc = sqlite3_open_v2(pathBytes.constData(), &db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK)
             throw CacheError{rc, db ? QString::fromUtf8(sqlite3_errmsg(db))
                                     : QString::fromUtf8(sqlite3_errstr(rc))};
         sqlite3_busy_timeout(db, BusyTimeoutMs);
-        // Free pages go back to the file system after pruning; this only takes on a new file.
+        // Large pages: a search reads the tables from end to end, and each read is a system call.
+        // Like auto_vacuum (free pages go back to the file system after pruning), this takes on a
+        // new file only, and must come first.
+        Execute(db, "PRAGMA page_size=16384");
         Execute(db, "PRAGMA auto_vacuum=INCREMENTAL");
         Execute(db, "PRAGMA journal_mode=WAL");
         // Losing the last batches to a power cut costs only speed; no need to wait for the disk.
         Execute(db, "PRAGMA synchronous=NORMAL");
-        Execute(db, "PRAGMA cache_size=-32768");
+        // A small page cache: a search passes through the tables once, and pages it keeps would
+        // only be memory the program must first be given.
+        Execute(db, "PRAGMA cache_size=-2048");
         // No memory-mapped reads: a cache file cut short by another program would then end this
         // one with SIGBUS instead of an error the search can shrug off.
         Execute(db, "PRAGMA mmap_size=0");

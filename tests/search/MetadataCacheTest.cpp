@@ -302,10 +302,13 @@ TEST_F(MetadataCacheTest, DamageFoundWhileSearchingGivesMissesAndTheNextRunStart
     // Keep the first page (the header and the list of tables), scramble the rest.
     QFile file(folder.filePath("metadata.sqlite"));
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray header = file.read(100);
+    ASSERT_EQ(header.size(), 100);
+    const int pageSize = quint8(header[16]) << 8 | quint8(header[17]); // 16384: not 1 (64 KiB)
     const qint64 size = file.size();
-    ASSERT_GT(size, 4096 * 2);
-    file.seek(4096);
-    file.write(QByteArray(int(size - 4096), '\x5a'));
+    ASSERT_GT(size, pageSize * 2);
+    file.seek(pageSize);
+    file.write(QByteArray(int(size - pageSize), '\x5a'));
     file.close();
 
     QString problem;
@@ -463,8 +466,11 @@ protected:
 };
 
 TEST_F(PruneTest, OldestGoBeyondTheSizeLimitAtMostOnceADay) {
-    constexpr int Files = 60;
-    auto cache = openCache(options(96 * 1024));
+    // The empty tables alone take a few hundred kilobytes of pages: the files' own must exceed
+    // the limit by far.
+    constexpr int Files = 200;
+    constexpr qint64 Limit = 512 * 1024;
+    auto cache = openCache(options(Limit));
     for (int i = 0; i < Files; ++i) {
         cache->store(identity("/p/" + QByteArray::number(i)), Signature, bulky(i));
         cache->flush();
@@ -496,7 +502,7 @@ TEST_F(PruneTest, OldestGoBeyondTheSizeLimitAtMostOnceADay) {
               SQLITE_OK);
     sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
     sqlite3_close(db);
-    EXPECT_LE(QFileInfo(folder.filePath("metadata.sqlite")).size(), 96 * 1024);
+    EXPECT_LE(QFileInfo(folder.filePath("metadata.sqlite")).size(), Limit);
 }
 
 TEST_F(PruneTest, FilesNotSeenForNinetyDaysGo) {
