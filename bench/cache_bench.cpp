@@ -372,7 +372,8 @@ int main(int argc, char** argv) {
             size_t rows = 0, filesMatched = 0, failed = 0;
             int shown = 0;
             SearchRun run(readers, paths, settings);
-            QObject::connect(&run, &SearchRun::fileStarted, [&](int index, int, const QString&) { shown = index; });
+            QObject::connect(&run, &SearchRun::fileStarted,
+                             [&](int index, int, const QString&) { shown = index; });
             QObject::connect(&run, &SearchRun::linesMatched,
                              [&](const QString&, const std::vector<MetadataLine>& lines) {
                                  rows += lines.size();

@@ -14,10 +14,10 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sqlite3.h>
 #include <string.h>
 #include <sys/stat.h>
-#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -205,8 +205,9 @@ struct MetadataCache::Impl {
 
     void connect() {
         // No lock of SQLite's own around each call: every use of the connection is under Impl::mutex.
-        const int rc = sqlite3_open_v2(pathBytes.constData(), &db,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        const int rc =
+            sqlite3_open_v2(pathBytes.constData(), &db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK)
             throw CacheError{rc, db ? QString::fromUtf8(sqlite3_errmsg(db))
                                     : QString::fromUtf8(sqlite3_errstr(rc))};
@@ -517,8 +518,9 @@ struct MetadataCache::Impl {
     // The key columns come first in every query that reads entries: id, sig, dev, ino, size,
     // mtime, ctime, seen, shape.
     static bool keyMatches(const Statement& row, qint64 sig, const FileIdentity& f) {
-        return row.integer(1) == sig && quint64(row.integer(2)) == f.device && quint64(row.integer(3)) == f.inode &&
-               row.integer(4) == f.size && row.integer(5) == f.mtimeNs && row.integer(6) == f.ctimeNs;
+        return row.integer(1) == sig && quint64(row.integer(2)) == f.device &&
+               quint64(row.integer(3)) == f.inode && row.integer(4) == f.size &&
+               row.integer(5) == f.mtimeNs && row.integer(6) == f.ctimeNs;
     }
 
     std::vector<qint64> find(const std::vector<FileIdentity>& files, const QByteArray& signature) {
@@ -592,8 +594,9 @@ struct MetadataCache::Impl {
             if (Shape* shape = shapeById(shapeQuery, row.integer(8)))
                 answers[hit.index] = compose(search, *shape, row.view(9), row.view(10));
         };
-        const QByteArray columns = "SELECT e.id, e.sig, e.dev, e.ino, e.size, e.mtime, e.ctime, e.seen, e.shape,"
-                                   " b.raw, b.folded FROM entries e JOIN bodies b ON b.id=e.id";
+        const QByteArray columns =
+            "SELECT e.id, e.sig, e.dev, e.ino, e.size, e.mtime, e.ctime, e.seen, e.shape,"
+            " b.raw, b.folded FROM entries e JOIN bodies b ON b.id=e.id";
         const qint64 first = hits.front().id, last = hits.back().id;
         // Files stored together lie together: when the numbers are close, one walk along the
         // table reads them in order instead of a search for each.

@@ -217,19 +217,21 @@ void SearchRun::start() {
     if (m_settings.cache) {
         m_identity.assign(size_t(m_paths.size()), std::nullopt);
         const QString selection = selectionKey(currentPhrase(), currentOptions());
-        m_lookAhead = std::make_unique<CacheLookAhead>(
-            *m_settings.cache, m_settings.signature, m_paths, m_settings.allTags, currentPrefilter(), selection,
-            [this](std::shared_ptr<LookedUp> slice) {
-                // Runs on the look-up's thread; the run is alive, as it waits for that thread
-                // before it goes. A slice that arrives after the run has ended is dropped.
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, slice] {
-                        if (m_running && m_lookAhead)
-                            takeLookedUp(*slice);
-                    },
-                    Qt::QueuedConnection);
-            });
+        m_lookAhead = std::make_unique<CacheLookAhead>(*m_settings.cache, m_settings.signature, m_paths,
+                                                       m_settings.allTags, currentPrefilter(), selection,
+                                                       [this](std::shared_ptr<LookedUp> slice) {
+                                                           // Runs on the look-up's thread; the run is alive,
+                                                           // as it waits for that thread before it goes. A
+                                                           // slice that arrives after the run has ended is
+                                                           // dropped.
+                                                           QMetaObject::invokeMethod(
+                                                               this,
+                                                               [this, slice] {
+                                                                   if (m_running && m_lookAhead)
+                                                                       takeLookedUp(*slice);
+                                                               },
+                                                               Qt::QueuedConnection);
+                                                       });
         m_lookAhead->setSelectionShown(selection);
     }
     fillReadAhead();
@@ -268,13 +270,13 @@ void SearchRun::fillReadAhead() {
     }
 }
 
-void SearchRun::takeLookedUp(const LookedUp& slice) {
+void SearchRun::takeLookedUp(LookedUp& slice) {
     for (size_t i = 0; i < slice.identities.size(); ++i) {
         const int index = slice.from + int(i);
-        m_identity[size_t(index)] = slice.identities[i];
+        m_identity[size_t(index)] = std::move(slice.identities[i]);
         if (slice.lines[i]) {
             Ready ready;
-            ready.outcome.lines = *slice.lines[i];
+            ready.outcome.lines = std::move(*slice.lines[i]);
             ready.fromCache = true;
             ready.selection = slice.selection;
             m_ready.emplace(index, std::move(ready));
@@ -295,15 +297,18 @@ void SearchRun::takeLookedUp(const LookedUp& slice) {
 }
 
 // A hit's lines were pre-selected for the phrase of the moment of its look-up; when the user has
-// changed the phrase since, the whole report is fetched again so that nothing is missed.
-std::vector<MetadataLine> SearchRun::fullLinesOf(int index, const Ready& ready) {
+// changed the phrase since, the whole report is fetched again (into `whole`) so that nothing is
+// missed.
+const std::vector<MetadataLine>& SearchRun::linesToMatch(int index, const Ready& ready,
+                                                         std::vector<MetadataLine>& whole) {
     if (!ready.fromCache || ready.selection == selectionKey(currentPhrase(), currentOptions()))
         return ready.outcome.lines;
-    const std::optional<FileIdentity>& identity = m_identity[size_t(index)];
-    if (identity) {
+    if (const std::optional<FileIdentity>& identity = m_identity[size_t(index)]) {
         auto again = m_settings.cache->lookup({*identity}, m_settings.signature, Prefilter{{}, true});
-        if (!again.empty() && again.front())
-            return *again.front();
+        if (!again.empty() && again.front()) {
+            whole = std::move(*again.front());
+            return whole;
+        }
     }
     return ready.outcome.lines;
 }
@@ -400,7 +405,8 @@ void SearchRun::completeAwaited(Ready ready) {
     if (m_settings.bar && m_polls >= 50)
         m_settings.bar->setText(m_progressText.isEmpty() ? IdleProgressText : m_progressText);
     if (ready.outcome.wasRead()) {
-        const std::vector<MetadataLine> lines = fullLinesOf(m_awaited, ready);
+        std::vector<MetadataLine> whole;
+        const std::vector<MetadataLine>& lines = linesToMatch(m_awaited, ready, whole);
         std::vector<MetadataLine> matches;
         for (const MetadataLine& line : lines) {
             if (m_matcher.matches(line.value, currentPhrase(), currentOptions())) {

@@ -97,12 +97,13 @@ private:
     };
 
     void fileRead(quint64 ticket, const ReadOutcome& outcome);
-    void takeLookedUp(const LookedUp& slice);
+    void takeLookedUp(LookedUp& slice);
     MatchRule::Options currentOptions() const;
     QString currentPhrase() const;
     Prefilter currentPrefilter();
     void fillReadAhead();
-    std::vector<MetadataLine> fullLinesOf(int index, const Ready& ready);
+    const std::vector<MetadataLine>& linesToMatch(int index, const Ready& ready,
+                                                  std::vector<MetadataLine>& whole);
     void beginAwaited();
     void resumeAwaited();
     void completeAwaited(Ready ready);
