@@ -392,5 +392,25 @@ int main(int argc, char** argv) {
                         search.cpu, open.wall + search.wall);
         }
     }
+    // The daily pruning, which a search's end may run: a day later, nothing to drop; a year later
+    // (in a copy), everything.
+    for (const int days : {1, 365}) {
+        const QString folder = days == 1 ? cacheDir : dir.filePath("cache-aged");
+        if (days != 1) {
+            QDir(folder).removeRecursively();
+            QDir().mkpath(folder);
+            for (const QString name : {"metadata.sqlite", "metadata.sqlite-wal"}) {
+                if (QFile::exists(cacheDir + "/" + name))
+                    QFile::copy(cacheDir + "/" + name, folder + "/" + name);
+            }
+        }
+        MetadataCache::Options later;
+        later.now = [days] { return qint64(std::time(nullptr)) + qint64(days) * 86400; };
+        std::unique_ptr<MetadataCache> cache = MetadataCache::open(folder, &problem, later);
+        bool pruned = false;
+        const Timing maintain = measure([&] { pruned = cache->maintain(); });
+        std::printf("daily pruning %d day(s) later: %.3f s (%.3f s of CPU)%s\n", days, maintain.wall,
+                    maintain.cpu, pruned ? "" : ", not run (done today already)");
+    }
     return 0;
 }

@@ -193,7 +193,25 @@ struct MetadataCache::Impl {
     QHash<quint64, QList<qint64>> shapesByTags;
     QSet<quint64> tagsLoaded;
 
+    // Statements a search runs for every slice of its list, prepared once.
+    std::unique_ptr<Statement> shapeById_, keysRange_, bodiesRange_, keyById_, bodyById_;
+
+    Statement& prepared(std::unique_ptr<Statement>& statement, const char* sql) {
+        if (!statement)
+            statement = std::make_unique<Statement>(db, sql);
+        return *statement;
+    }
+
+    void forgetStatements() {
+        shapeById_.reset();
+        keysRange_.reset();
+        bodiesRange_.reset();
+        keyById_.reset();
+        bodyById_.reset();
+    }
+
     ~Impl() {
+        forgetStatements();
         if (db)
             sqlite3_close_v2(db);
     }
@@ -258,6 +276,7 @@ struct MetadataCache::Impl {
     }
 
     void close() {
+        forgetStatements();
         if (db)
             sqlite3_close_v2(db);
         db = nullptr;
@@ -584,40 +603,54 @@ struct MetadataCache::Impl {
         }
         const qint64 day = today();
         Search search{filter, filter.text.toUtf8(), {}, {}, {}};
-        Statement shapeQuery(db, "SELECT tags_hash, lines FROM shapes WHERE id=?");
+        Statement& shapeQuery = prepared(shapeById_, "SELECT tags_hash, lines FROM shapes WHERE id=?");
         // Another program may have replaced an entry since find(): its key is checked again.
-        auto answer = [&](const Hit& hit, const Statement& row) {
-            if (!keyMatches(row, sig, files[hit.index]))
+        auto answer = [&](const Hit& hit, const Statement& key, const Statement& body) {
+            if (!keyMatches(key, sig, files[hit.index]))
                 return;
-            if (row.integer(7) < day)
-                seenIds.push_back(row.integer(0));
-            if (Shape* shape = shapeById(shapeQuery, row.integer(8)))
-                answers[hit.index] = compose(search, *shape, row.view(9), row.view(10));
+            if (key.integer(7) < day)
+                seenIds.push_back(key.integer(0));
+            if (Shape* shape = shapeById(shapeQuery, key.integer(8)))
+                answers[hit.index] = compose(search, *shape, body.view(1), body.view(2));
         };
-        const QByteArray columns =
-            "SELECT e.id, e.sig, e.dev, e.ino, e.size, e.mtime, e.ctime, e.seen, e.shape,"
-            " b.raw, b.folded FROM entries e JOIN bodies b ON b.id=e.id";
         const qint64 first = hits.front().id, last = hits.back().id;
-        // Files stored together lie together: when the numbers are close, one walk along the
-        // table reads them in order instead of a search for each.
+        // Files stored together lie together: when the numbers are close, one walk along each
+        // table, side by side, reads them in order instead of a search for each.
         if (quint64(last - first) < 4 * quint64(hits.size())) {
-            Statement range(db, columns + " WHERE e.id BETWEEN ? AND ? ORDER BY e.id");
-            range.bind(1, first).bind(2, last);
+            Statement& keys = prepared(keysRange_, "SELECT id, sig, dev, ino, size, mtime, ctime, seen, shape"
+                                                   " FROM entries WHERE id BETWEEN ? AND ? ORDER BY id");
+            Statement& bodies = prepared(
+                bodiesRange_, "SELECT id, raw, folded FROM bodies WHERE id BETWEEN ? AND ? ORDER BY id");
+            keys.bind(1, first).bind(2, last);
+            bodies.bind(1, first).bind(2, last);
+            bool bodyRow = bodies.step();
             size_t h = 0;
-            while (h < hits.size() && range.step()) {
-                const qint64 id = range.integer(0);
-                for (; h < hits.size() && hits[h].id <= id; ++h) {
-                    if (hits[h].id == id)
-                        answer(hits[h], range);
+            while (h < hits.size() && keys.step()) {
+                const qint64 id = keys.integer(0);
+                for (; h < hits.size() && hits[h].id < id; ++h) {
+                }
+                if (h == hits.size() || hits[h].id != id)
+                    continue;
+                while (bodyRow && bodies.integer(0) < id)
+                    bodyRow = bodies.step();
+                for (; h < hits.size() && hits[h].id == id; ++h) {
+                    if (bodyRow && bodies.integer(0) == id)
+                        answer(hits[h], keys, bodies);
                 }
             }
+            keys.reset();
+            bodies.reset();
         } else {
-            Statement point(db, columns + " WHERE e.id=?");
+            Statement& key = prepared(keyById_, "SELECT id, sig, dev, ino, size, mtime, ctime, seen, shape"
+                                                " FROM entries WHERE id=?");
+            Statement& body = prepared(bodyById_, "SELECT id, raw, folded FROM bodies WHERE id=?");
             for (const Hit& hit : hits) {
-                point.bind(1, hit.id);
-                if (point.step())
-                    answer(hit, point);
-                point.reset();
+                key.bind(1, hit.id);
+                body.bind(1, hit.id);
+                if (key.step() && body.step())
+                    answer(hit, key, body);
+                key.reset();
+                body.reset();
             }
         }
         Execute(db, "COMMIT");

@@ -91,6 +91,27 @@ TEST_F(MetadataCacheTest, GivesBackTheStoredLinesInOrderThroughBothWaysOfFinding
             EXPECT_FALSE(answers[i]) << i;
     }
 
+    // Files found together are fetched in one walk when their entries lie close, one by one when
+    // far apart; either way, an entry rewritten since find() (by another program) is not handed
+    // back for the file as it was.
+    for (int i = 0; i < 60; ++i)
+        cache->store(identity("/later/" + QByteArray::number(i)), Signature, photo("later.jpg"));
+    const std::vector<FileIdentity> close = {stored[0].first, stored[1].first};
+    const std::vector<FileIdentity> apart = {stored[0].first, identity("/later/59"), stored[1].first};
+    const std::vector<qint64> closeEntries = cache->find(close, Signature);
+    const std::vector<qint64> apartEntries = cache->find(apart, Signature);
+    FileIdentity rewritten = stored[1].first;
+    rewritten.size += 1;
+    cache->store(rewritten, Signature, photo("b.jpg"));
+    cache->flush();
+    const auto closeAnswers = cache->fetch(close, closeEntries, Signature, {});
+    const auto apartAnswers = cache->fetch(apart, apartEntries, Signature, {});
+    EXPECT_EQ(closeAnswers[0], stored[0].second);
+    EXPECT_FALSE(closeAnswers[1]);
+    EXPECT_EQ(apartAnswers[0], stored[0].second);
+    EXPECT_EQ(apartAnswers[1], photo("later.jpg"));
+    EXPECT_FALSE(apartAnswers[2]);
+
     // Another object, as another run would, reads what the first one wrote.
     cache.reset();
     cache = openCache();
