@@ -542,15 +542,15 @@ struct MetadataCache::Impl {
                row.integer(5) == f.mtimeNs && row.integer(6) == f.ctimeNs;
     }
 
-    std::vector<qint64> find(const std::vector<FileIdentity>& files, const QByteArray& signature) {
-        std::vector<qint64> entries(files.size(), 0);
+    std::vector<qint64> find(const std::vector<QByteArray>& paths, const QByteArray& signature) {
+        std::vector<qint64> entries(paths.size(), 0);
         Execute(db, "BEGIN");
         const qint64 sig = signatureId(signature);
-        if (sig != 0 && files.size() <= PointQueryLimit) {
-            Statement query(db, "SELECT id, sig, dev, ino, size, mtime, ctime FROM entries WHERE path=?");
-            for (size_t i = 0; i < files.size(); ++i) {
-                query.bind(1, files[i].pathBytes);
-                if (query.step() && keyMatches(query, sig, files[i]))
+        if (sig != 0 && paths.size() <= PointQueryLimit) {
+            Statement query(db, "SELECT id, sig FROM entries WHERE path=?");
+            for (size_t i = 0; i < paths.size(); ++i) {
+                query.bind(1, paths[i]);
+                if (query.step() && query.integer(1) == sig)
                     entries[i] = query.integer(0);
                 query.reset();
             }
@@ -558,26 +558,26 @@ struct MetadataCache::Impl {
             // One pass over the key table beats a search of its index for each of many files.
             // The same file may stand in the list more than once: chain its places.
             QHash<QByteArray, size_t> firstPlace;
-            firstPlace.reserve(qsizetype(files.size()));
-            std::vector<size_t> nextPlace(files.size(), SIZE_MAX);
-            for (size_t i = files.size(); i-- > 0;) {
-                auto it = firstPlace.find(files[i].pathBytes);
+            firstPlace.reserve(qsizetype(paths.size()));
+            std::vector<size_t> nextPlace(paths.size(), SIZE_MAX);
+            for (size_t i = paths.size(); i-- > 0;) {
+                auto it = firstPlace.find(paths[i]);
                 if (it == firstPlace.end()) {
-                    firstPlace.insert(files[i].pathBytes, i);
+                    firstPlace.insert(paths[i], i);
                 } else {
                     nextPlace[i] = *it;
                     *it = i;
                 }
             }
-            Statement scan(db, "SELECT id, sig, dev, ino, size, mtime, ctime, path FROM entries");
+            Statement scan(db, "SELECT id, sig, path FROM entries");
             while (scan.step()) {
-                const auto it = firstPlace.constFind(scan.view(7));
+                if (scan.integer(1) != sig)
+                    continue;
+                const auto it = firstPlace.constFind(scan.view(2));
                 if (it == firstPlace.constEnd())
                     continue;
-                for (size_t i = *it; i != SIZE_MAX; i = nextPlace[i]) {
-                    if (keyMatches(scan, sig, files[i]))
-                        entries[i] = scan.integer(0);
-                }
+                for (size_t i = *it; i != SIZE_MAX; i = nextPlace[i])
+                    entries[i] = scan.integer(0);
             }
         }
         Execute(db, "COMMIT");
@@ -722,11 +722,11 @@ QByteArray CurrentFolder() {
     return ::getcwd(here, sizeof here) ? QByteArray(here) : QByteArray();
 }
 
-std::optional<FileIdentity> IdentityFromStat(QByteArray pathBytes, const struct stat& st) {
+std::optional<FileIdentity> IdentityFromStat(const QByteArray& pathBytes, const struct stat& st) {
     if (!S_ISREG(st.st_mode))
         return std::nullopt;
     FileIdentity id;
-    id.pathBytes = std::move(pathBytes);
+    id.pathBytes = pathBytes;
     id.device = st.st_dev;
     id.inode = st.st_ino;
     id.size = st.st_size;
@@ -743,12 +743,12 @@ QByteArray AbsoluteBytes(const QString& path, const QByteArray& here) {
 }
 
 // Stats paths [begin, end) from an open handle on their folder, kept while the folder repeats.
-void IdentifyRange(const QStringList& paths, const QByteArray& here, qsizetype begin, qsizetype end,
-                   std::vector<std::optional<FileIdentity>>& out) {
+void IdentifyRange(const std::vector<QByteArray>& paths, size_t begin, size_t end,
+                   std::vector<std::optional<FileIdentity>>& out, size_t outOffset) {
     QByteArray folder;
     int folderFd = -1;
-    for (qsizetype i = begin; i < end; ++i) {
-        QByteArray bytes = AbsoluteBytes(paths[i], here);
+    for (size_t i = begin; i < end; ++i) {
+        const QByteArray& bytes = paths[i];
         const qsizetype slash = bytes.lastIndexOf('/');
         if (slash < 0 || slash + 1 == bytes.size())
             continue;
@@ -762,7 +762,7 @@ void IdentifyRange(const QStringList& paths, const QByteArray& here, qsizetype b
         const int rc = folderFd >= 0 ? ::fstatat(folderFd, bytes.constData() + slash + 1, &st, 0)
                                      : ::stat(bytes.constData(), &st);
         if (rc == 0)
-            out[size_t(i)] = IdentityFromStat(std::move(bytes), st);
+            out[i - outOffset] = IdentityFromStat(bytes, st);
     }
     if (folderFd >= 0)
         ::close(folderFd);
@@ -784,19 +784,35 @@ std::optional<FileIdentity> IdentifyFile(const QString& path) {
     return IdentityFromStat(std::move(bytes), st);
 }
 
-std::vector<std::optional<FileIdentity>> IdentifyFiles(const QStringList& paths) {
-    std::vector<std::optional<FileIdentity>> out(size_t(paths.size()));
+std::vector<QByteArray> AbsolutePathBytes(const QStringList& paths) {
     const QByteArray here = CurrentFolder();
+    std::vector<QByteArray> out;
+    out.reserve(size_t(paths.size()));
+    for (const QString& path : paths)
+        out.push_back(AbsoluteBytes(path, here));
+    return out;
+}
+
+std::vector<std::optional<FileIdentity>> IdentifyAbsolute(const std::vector<QByteArray>& paths, size_t begin,
+                                                          size_t end) {
+    std::vector<std::optional<FileIdentity>> out(end - begin);
+    IdentifyRange(paths, begin, end, out, begin);
+    return out;
+}
+
+std::vector<std::optional<FileIdentity>> IdentifyFiles(const QStringList& paths) {
+    const std::vector<QByteArray> absolute = AbsolutePathBytes(paths);
+    std::vector<std::optional<FileIdentity>> out(absolute.size());
     // Below a few thousand files a thread costs more than it saves.
-    const qsizetype workers =
-        std::clamp<qsizetype>(paths.size() / 4096, 1, std::max(1u, std::thread::hardware_concurrency()));
+    const size_t workers =
+        std::clamp<size_t>(absolute.size() / 4096, 1, std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::thread> threads;
-    const qsizetype share = (paths.size() + workers - 1) / workers;
-    for (qsizetype w = 1; w < workers; ++w) {
-        const qsizetype begin = w * share, end = std::min(paths.size(), begin + share);
-        threads.emplace_back([&, begin, end] { IdentifyRange(paths, here, begin, end, out); });
+    const size_t share = (absolute.size() + workers - 1) / workers;
+    for (size_t w = 1; w < workers; ++w) {
+        const size_t begin = w * share, end = std::min(absolute.size(), begin + share);
+        threads.emplace_back([&, begin, end] { IdentifyRange(absolute, begin, end, out, 0); });
     }
-    IdentifyRange(paths, here, 0, std::min(paths.size(), share), out);
+    IdentifyRange(absolute, 0, std::min(absolute.size(), share), out, 0);
     for (std::thread& t : threads)
         t.join();
     return out;
@@ -865,20 +881,24 @@ MetadataCache::~MetadataCache() {
 std::vector<std::optional<MetadataCache::Lines>> MetadataCache::lookup(const std::vector<FileIdentity>& files,
                                                                        const QByteArray& signature,
                                                                        const Prefilter& filter) {
-    return fetch(files, find(files, signature), signature, filter);
+    std::vector<QByteArray> paths;
+    paths.reserve(files.size());
+    for (const FileIdentity& file : files)
+        paths.push_back(file.pathBytes);
+    return fetch(files, find(paths, signature), signature, filter);
 }
 
-std::vector<qint64> MetadataCache::find(const std::vector<FileIdentity>& files, const QByteArray& signature) {
+std::vector<qint64> MetadataCache::find(const std::vector<QByteArray>& paths, const QByteArray& signature) {
     const std::lock_guard lock(d->mutex);
     if (!d->pending.empty())
         d->flush();
     if (d->broken)
-        return std::vector<qint64>(files.size(), 0);
+        return std::vector<qint64>(paths.size(), 0);
     try {
-        return d->find(files, signature);
+        return d->find(paths, signature);
     } catch (const CacheError& error) {
         d->fail(error, QStringLiteral("not read"));
-        return std::vector<qint64>(files.size(), 0);
+        return std::vector<qint64>(paths.size(), 0);
     }
 }
 

@@ -35,6 +35,14 @@ std::optional<FileIdentity> IdentifyFile(const QString& path);
 /// folder that follow each other are stat'ed from that folder, without walking its path again.
 std::vector<std::optional<FileIdentity>> IdentifyFiles(const QStringList& paths);
 
+/// The bytes each file's identity is keyed by (FileIdentity::pathBytes), without looking at the
+/// files: relative paths are made absolute against the current folder.
+std::vector<QByteArray> AbsolutePathBytes(const QStringList& paths);
+
+/// IdentifyFiles for files [begin, end) of a list made by AbsolutePathBytes, on this thread only.
+std::vector<std::optional<FileIdentity>> IdentifyAbsolute(const std::vector<QByteArray>& paths, size_t begin,
+                                                          size_t end);
+
 /// Chooses the lines worth handing back. Empty `text`: every line. Otherwise, with `ignoreCase`,
 /// `text` is already folded (FoldCase) and a line is kept when its folded value contains it;
 /// without, when its value contains `text` exactly. Only a pre-selection: the caller still applies
@@ -83,14 +91,17 @@ public:
     std::vector<std::optional<Lines>> lookup(const std::vector<FileIdentity>& files,
                                              const QByteArray& signature, const Prefilter& filter);
 
-    /// The first half of lookup(), for long lists: for each file, the number of its entry when
-    /// what is kept is still true of it, else 0. Reads the key table once for a long list.
-    std::vector<qint64> find(const std::vector<FileIdentity>& files, const QByteArray& signature);
+    /// The first half of lookup(), which needs no stat of the files: for each absolute path (as
+    /// bytes, the way FileIdentity keeps it), the number of the entry kept for it under
+    /// `signature`, else 0. Whether the entry is still true of the file is left to fetch().
+    /// Reads the key table once for a long list.
+    std::vector<qint64> find(const std::vector<QByteArray>& paths, const QByteArray& signature);
 
     /// The second half of lookup(): the lines kept for files that find() found (`entries` in the
-    /// same order as `files`), reduced by `filter`; nullopt for 0 and for an entry that another
-    /// program has changed or dropped since. Files looked up together in the order of their
-    /// entries' numbers are read in one walk along the table.
+    /// same order as `files`), reduced by `filter`; nullopt for 0 and for an entry whose key is not
+    /// the file's (changed since it was stored, or rewritten by another program since find()).
+    /// Files looked up together in the order of their entries' numbers are read in one walk along
+    /// the tables.
     std::vector<std::optional<Lines>> fetch(const std::vector<FileIdentity>& files,
                                             const std::vector<qint64>& entries, const QByteArray& signature,
                                             const Prefilter& filter);

@@ -70,6 +70,7 @@ class SearchRun::CacheLookAhead {
 public:
     static constexpr int Slice = 256;
     static constexpr int Ahead = 1024;
+    static constexpr int StatChunk = 1024;
 
     using Deliver = std::function<void(std::shared_ptr<LookedUp>)>;
 
@@ -109,55 +110,76 @@ public:
 
 private:
     void run() {
-        std::vector<std::optional<FileIdentity>> identities = IdentifyFiles(m_paths);
-        std::vector<FileIdentity> known;
-        std::vector<size_t> place;
-        known.reserve(identities.size());
-        for (size_t i = 0; i < identities.size(); ++i) {
-            if (!identities[i])
-                continue;
-            // The cache keeps one report a key: the report with every tag gets a key of its own
-            // (no path holds a NUL byte), so that switching between the two reads nothing again.
-            if (m_allTags)
-                identities[i]->pathBytes += QByteArray("\0all tags", 9);
-            known.push_back(*identities[i]);
-            place.push_back(i);
+        const std::vector<QByteArray> absolute = AbsolutePathBytes(m_paths);
+        const int count = int(absolute.size());
+        // The files are stat'ed in list order on a thread of their own while the cache's keys are
+        // searched here: neither needs the other until the first slice is fetched.
+        std::vector<std::optional<FileIdentity>> identities(absolute.size());
+        std::thread stat([&] {
+            for (int from = 0; from < count; from += StatChunk) {
+                const int end = std::min(count, from + StatChunk);
+                std::vector<std::optional<FileIdentity>> part =
+                    IdentifyAbsolute(absolute, size_t(from), size_t(end));
+                for (int i = from; i < end; ++i)
+                    identities[size_t(i)] = std::move(part[size_t(i - from)]);
+                {
+                    const std::lock_guard lock(m_mutex);
+                    m_identified = end;
+                    if (m_cancelled)
+                        return;
+                }
+                m_wake.notify_all();
+            }
+        });
+        struct Join {
+            std::thread& thread;
+            ~Join() { thread.join(); }
+        } joinStat{stat};
+
+        // The cache keeps one report a key: the report with every tag gets a key of its own (no
+        // path holds a NUL byte), so that switching between the two reads nothing again.
+        const QByteArray keySuffix = m_allTags ? QByteArray("\0all tags", 9) : QByteArray();
+        std::vector<qint64> entryOf;
+        if (m_allTags) {
+            std::vector<QByteArray> keys = absolute;
+            for (QByteArray& key : keys)
+                key += keySuffix;
+            entryOf = m_cache.find(keys, m_signature);
+        } else {
+            entryOf = m_cache.find(absolute, m_signature);
         }
-        if (cancelled())
-            return;
-        std::vector<qint64> entryOf(identities.size(), 0);
-        {
-            const std::vector<qint64> found = m_cache.find(known, m_signature);
-            for (size_t k = 0; k < found.size(); ++k)
-                entryOf[place[k]] = found[k];
-        }
-        known.clear();
-        for (int from = 0; from < int(identities.size()); from += Slice) {
+
+        for (int from = 0; from < count; from += Slice) {
+            const int size = std::min(Slice, count - from);
             Prefilter filter;
             auto slice = std::make_shared<LookedUp>();
             {
                 std::unique_lock lock(m_mutex);
-                m_wake.wait(lock, [&] { return m_cancelled || from - m_awaited < Ahead; });
+                m_wake.wait(lock, [&] {
+                    return m_cancelled || (from - m_awaited < Ahead && m_identified >= from + size);
+                });
                 if (m_cancelled)
                     return;
                 filter = m_filter;
                 slice->selection = m_selection;
             }
-            const int count = std::min(Slice, int(identities.size()) - from);
             slice->from = from;
             std::vector<FileIdentity> files;
             std::vector<qint64> entries;
             std::vector<int> offset;
-            for (int i = 0; i < count; ++i) {
+            for (int i = 0; i < size; ++i) {
                 std::optional<FileIdentity>& identity = identities[size_t(from + i)];
-                if (identity && entryOf[size_t(from + i)] != 0) {
-                    files.push_back(*identity);
-                    entries.push_back(entryOf[size_t(from + i)]);
-                    offset.push_back(i);
+                if (identity) {
+                    identity->pathBytes += keySuffix;
+                    if (entryOf[size_t(from + i)] != 0) {
+                        files.push_back(*identity);
+                        entries.push_back(entryOf[size_t(from + i)]);
+                        offset.push_back(i);
+                    }
                 }
                 slice->identities.push_back(std::move(identity));
             }
-            slice->lines.resize(size_t(count));
+            slice->lines.resize(size_t(size));
             if (!files.empty()) {
                 std::vector<std::optional<MetadataCache::Lines>> lines =
                     m_cache.fetch(files, entries, m_signature, filter);
@@ -168,11 +190,6 @@ private:
         }
     }
 
-    bool cancelled() {
-        const std::lock_guard lock(m_mutex);
-        return m_cancelled;
-    }
-
     MetadataCache& m_cache;
     const QByteArray m_signature;
     const QStringList m_paths;
@@ -181,6 +198,7 @@ private:
     std::condition_variable m_wake;
     bool m_cancelled = false;
     int m_awaited = 0;
+    int m_identified = 0; // files stat'ed so far, from the first
     Prefilter m_filter;
     QString m_selection;
     Deliver m_deliver;

@@ -98,8 +98,14 @@ TEST_F(MetadataCacheTest, GivesBackTheStoredLinesInOrderThroughBothWaysOfFinding
         cache->store(identity("/later/" + QByteArray::number(i)), Signature, photo("later.jpg"));
     const std::vector<FileIdentity> close = {stored[0].first, stored[1].first};
     const std::vector<FileIdentity> apart = {stored[0].first, identity("/later/59"), stored[1].first};
-    const std::vector<qint64> closeEntries = cache->find(close, Signature);
-    const std::vector<qint64> apartEntries = cache->find(apart, Signature);
+    auto pathsOf = [](const std::vector<FileIdentity>& files) {
+        std::vector<QByteArray> paths;
+        for (const FileIdentity& file : files)
+            paths.push_back(file.pathBytes);
+        return paths;
+    };
+    const std::vector<qint64> closeEntries = cache->find(pathsOf(close), Signature);
+    const std::vector<qint64> apartEntries = cache->find(pathsOf(apart), Signature);
     FileIdentity rewritten = stored[1].first;
     rewritten.size += 1;
     cache->store(rewritten, Signature, photo("b.jpg"));
