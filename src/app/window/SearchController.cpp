@@ -122,7 +122,12 @@ void SearchController::beginSearch(bool toolReady) {
         ProgressDisplay& bar = m_window.progress();
         trap(240, [&] { bar.setValue(i * 100 / count); });
         trap(250, [&] { bar.setText(QStringLiteral("Processing: ") + FileNameFromPath(path)); });
-        trap(260, [&] { m_window.setMousePointer(WindowPointer::Hourglass); });
+        // Setting the pointer again walks every control: a search from the cache shows thousands
+        // of files a second.
+        trap(260, [&] {
+            if (m_window.mousePointer() != WindowPointer::Hourglass)
+                m_window.setMousePointer(WindowPointer::Hourglass);
+        });
     });
     connect(m_run.get(), &SearchRun::linesMatched, this,
             [this, where](const QString& path, const std::vector<MetadataLine>& matches) {
