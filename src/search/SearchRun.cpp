@@ -63,9 +63,10 @@ struct SearchRun::LookedUp {
     QString selection;
 };
 
-// Identifies every file and looks the whole list up at once (one pass over the cache's keys),
-// then fetches what the cache holds a slice at a time, in list order, never far ahead of the
-// file the run awaits, so that memory stays bounded whatever the phrase lets through.
+// Looks the whole list up in the cache at once (one pass over its keys) while the files are
+// stat'ed, then fetches what the cache holds a slice at a time, in list order, never far ahead of
+// the file the run awaits, so that memory stays bounded whatever the phrase lets through. Works on
+// threads of its own; the run hears of each slice through `deliver`, called on those threads.
 class SearchRun::CacheLookAhead {
 public:
     static constexpr int Slice = 256;
@@ -77,7 +78,8 @@ public:
     CacheLookAhead(MetadataCache& cache, QByteArray signature, QStringList paths, bool allTags,
                    Prefilter filter, QString selection, Deliver deliver)
         : m_cache(cache), m_signature(std::move(signature)), m_paths(std::move(paths)), m_allTags(allTags),
-          m_filter(std::move(filter)), m_selection(std::move(selection)), m_deliver(std::move(deliver)) {
+          m_filter(std::move(filter)), m_selection(selection), m_deliver(std::move(deliver)),
+          m_chosen(std::move(selection)) {
         m_thread = std::thread([this] { run(); });
     }
 
@@ -91,14 +93,14 @@ public:
     }
 
     // The phrase has changed: what is fetched from now on is chosen for the new one.
-    void choose(Prefilter filter, QString selection) {
+    void choose(Prefilter filter, const QString& selection) {
+        m_chosen = selection;
         const std::lock_guard lock(m_mutex);
         m_filter = std::move(filter);
-        m_selection = std::move(selection);
+        m_selection = selection;
     }
-
-    const QString& selection() const { return m_selectionShown; }
-    void setSelectionShown(const QString& selection) { m_selectionShown = selection; }
+    // What the lines fetched from now on are chosen for; for the run's thread, without a lock.
+    const QString& chosen() const { return m_chosen; }
 
     void awaiting(int index) {
         {
@@ -202,7 +204,7 @@ private:
     Prefilter m_filter;
     QString m_selection;
     Deliver m_deliver;
-    QString m_selectionShown; // the window's thread's copy of m_selection
+    QString m_chosen; // the run's copy of m_selection
     std::thread m_thread;
 };
 
@@ -235,22 +237,20 @@ void SearchRun::start() {
     if (m_settings.cache) {
         m_identity.assign(size_t(m_paths.size()), std::nullopt);
         const QString selection = selectionKey(currentPhrase(), currentOptions());
-        m_lookAhead = std::make_unique<CacheLookAhead>(*m_settings.cache, m_settings.signature, m_paths,
-                                                       m_settings.allTags, currentPrefilter(), selection,
-                                                       [this](std::shared_ptr<LookedUp> slice) {
-                                                           // Runs on the look-up's thread; the run is alive,
-                                                           // as it waits for that thread before it goes. A
-                                                           // slice that arrives after the run has ended is
-                                                           // dropped.
-                                                           QMetaObject::invokeMethod(
-                                                               this,
-                                                               [this, slice] {
-                                                                   if (m_running && m_lookAhead)
-                                                                       takeLookedUp(*slice);
-                                                               },
-                                                               Qt::QueuedConnection);
-                                                       });
-        m_lookAhead->setSelectionShown(selection);
+        // Called on the look-up's threads; the run is alive then, as it waits for them before it
+        // goes. A slice that arrives after the run has ended is dropped.
+        auto deliver = [this](std::shared_ptr<LookedUp> slice) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, slice] {
+                    if (m_running && m_lookAhead)
+                        takeLookedUp(*slice);
+                },
+                Qt::QueuedConnection);
+        };
+        m_lookAhead =
+            std::make_unique<CacheLookAhead>(*m_settings.cache, m_settings.signature, m_paths,
+                                             m_settings.allTags, currentPrefilter(), selection, deliver);
     }
     fillReadAhead();
     beginAwaited();
@@ -304,10 +304,8 @@ void SearchRun::takeLookedUp(LookedUp& slice) {
     }
     // What is fetched next is chosen for the phrase of now.
     const QString selection = selectionKey(currentPhrase(), currentOptions());
-    if (selection != m_lookAhead->selection()) {
+    if (selection != m_lookAhead->chosen())
         m_lookAhead->choose(currentPrefilter(), selection);
-        m_lookAhead->setSelectionShown(selection);
-    }
     if (!m_stopAsked)
         fillReadAhead();
     if (!m_continuationPending && m_ready.count(m_awaited))
