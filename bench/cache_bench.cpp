@@ -1,7 +1,7 @@
 // The metadata cache at library scale: what writing it adds to a first search, how much disk it
-// takes per file, and how long a repeat search over every file takes: first the cache's own parts
-// (stat of each file, look-up, pre-filter, the exact match rule), then the search run as the
-// programs drive it; for a phrase found in one file and one found in half.
+// takes per file, and how long a repeat search over every file takes: first the search run as the
+// programs drive it, then the cache's own parts (stat of each file, look-up, pre-filter, the exact
+// match rule); for a phrase found in one file and one found in half. Last, the daily pruning.
 //   cache_bench [FILES [FOLDER [repeat]]]
 //     FILES: default 100000; the reports are made from four real ExifTool reports of photos
 //            drawn here, varied per file, so ExifTool runs only a few times.
@@ -319,6 +319,44 @@ int main(int argc, char** argv) {
     };
     const QString oneSerial = QStringLiteral("sn%1").arg(count * 42 / 100, 7, 10, QChar(u'0'));
     const Phrase phrases[] = {{"one file", oneSerial}, {"half the files", "HARBOUR"}};
+    // The search run itself, as glimmerine-find drives it: files stat'ed and looked up on the run's
+    // own threads, hits fetched a slice at a time, the match rule applied and rows handed on in
+    // list order through the event loop. The readers are not needed (every file is known) and not
+    // started. First in the process, as in a new run of glimmerine-find. Then the cache's parts
+    // alone, one after the other.
+    for (int round = 0; round < 2; ++round) {
+        for (const Phrase& phrase : phrases) {
+            std::unique_ptr<MetadataCache> cache;
+            const Timing open = measure([&] { cache = MetadataCache::open(cacheDir, &problem); });
+            ReaderPool readers({{}, 0, 60000, nullptr});
+            SearchRun::Settings settings;
+            settings.phrase = [&] { return phrase.text; };
+            settings.matchCase = [] { return false; };
+            settings.cache = cache.get();
+            settings.signature = signature;
+            size_t rows = 0, filesMatched = 0, failed = 0;
+            int shown = 0;
+            SearchRun run(readers, paths, settings);
+            QObject::connect(&run, &SearchRun::fileStarted,
+                             [&](int index, int, const QString&) { shown = index; });
+            QObject::connect(&run, &SearchRun::linesMatched,
+                             [&](const QString&, const std::vector<MetadataLine>& lines) {
+                                 rows += lines.size();
+                                 ++filesMatched;
+                             });
+            QObject::connect(&run, &SearchRun::fileFailed, [&] { ++failed; });
+            QEventLoop loop;
+            QObject::connect(&run, &SearchRun::finished, &loop, &QEventLoop::quit);
+            const Timing search = measure([&] {
+                run.start();
+                loop.exec();
+            });
+            std::printf("search run, phrase in %s: %zu rows in %zu files, %d shown, %zu failed\n"
+                        "  open %.3f (%.3f) + run %.3f (%.3f) = %.3f s\n",
+                        phrase.what, rows, filesMatched, shown, failed, open.wall, open.cpu, search.wall,
+                        search.cpu, open.wall + search.wall);
+        }
+    }
     for (int round = 0; round < 2; ++round) {
         for (const Phrase& phrase : phrases) {
             // A new object each time, as in a new run of the program.
@@ -353,43 +391,6 @@ int main(int argc, char** argv) {
                         lookup.wall, lookup.cpu, match.wall, match.cpu,
                         open.wall + stat.wall + lookup.wall + match.wall,
                         open.cpu + stat.cpu + lookup.cpu + match.cpu);
-        }
-    }
-    // The search run itself, as glimmerine-find drives it: files stat'ed and looked up on the run's
-    // own thread, hits fetched a slice at a time, the match rule applied and rows handed on in list
-    // order through the event loop. The readers are not needed (every file is known) and not
-    // started.
-    for (int round = 0; round < 2; ++round) {
-        for (const Phrase& phrase : phrases) {
-            std::unique_ptr<MetadataCache> cache;
-            const Timing open = measure([&] { cache = MetadataCache::open(cacheDir, &problem); });
-            ReaderPool readers({{}, 0, 60000, nullptr});
-            SearchRun::Settings settings;
-            settings.phrase = [&] { return phrase.text; };
-            settings.matchCase = [] { return false; };
-            settings.cache = cache.get();
-            settings.signature = signature;
-            size_t rows = 0, filesMatched = 0, failed = 0;
-            int shown = 0;
-            SearchRun run(readers, paths, settings);
-            QObject::connect(&run, &SearchRun::fileStarted,
-                             [&](int index, int, const QString&) { shown = index; });
-            QObject::connect(&run, &SearchRun::linesMatched,
-                             [&](const QString&, const std::vector<MetadataLine>& lines) {
-                                 rows += lines.size();
-                                 ++filesMatched;
-                             });
-            QObject::connect(&run, &SearchRun::fileFailed, [&] { ++failed; });
-            QEventLoop loop;
-            QObject::connect(&run, &SearchRun::finished, &loop, &QEventLoop::quit);
-            const Timing search = measure([&] {
-                run.start();
-                loop.exec();
-            });
-            std::printf("search run, phrase in %s: %zu rows in %zu files, %d shown, %zu failed\n"
-                        "  open %.3f (%.3f) + run %.3f (%.3f) = %.3f s\n",
-                        phrase.what, rows, filesMatched, shown, failed, open.wall, open.cpu, search.wall,
-                        search.cpu, open.wall + search.wall);
         }
     }
     // The daily pruning, which a search's end may run: a day later, nothing to drop; a year later

@@ -1,5 +1,7 @@
 #include "NativeText.h"
 
+#include <algorithm>
+
 namespace glim {
 
 namespace {
@@ -70,6 +72,11 @@ QString decodeBytes(const QByteArray& bytes) {
 }
 
 QByteArray encodeBytes(const QString& text) {
+    // Most paths are ASCII: converted as Latin-1 they take their own size, where toUtf8() keeps
+    // room for three bytes a character (a list of 100,000 paths would hold 20 MB it never uses).
+    const char16_t* const chars = reinterpret_cast<const char16_t*>(text.constData());
+    if (std::all_of(chars, chars + text.size(), [](char16_t u) { return u < 0x80; }))
+        return text.toLatin1();
     if (!holdsEscapedBytes(text))
         return text.toUtf8();
     QByteArray out;

@@ -71,7 +71,7 @@ class SearchRun::CacheLookAhead {
 public:
     static constexpr int Slice = 256;
     static constexpr int Ahead = 1024;
-    static constexpr int StatChunk = 1024;
+    static constexpr int StatChunk = 1024; // a whole number of slices
 
     using Deliver = std::function<void(std::shared_ptr<LookedUp>)>;
 
@@ -115,17 +115,18 @@ private:
         const std::vector<QByteArray> absolute = AbsolutePathBytes(m_paths);
         const int count = int(absolute.size());
         // The files are stat'ed in list order on a thread of their own while the cache's keys are
-        // searched here: neither needs the other until the first slice is fetched.
-        std::vector<std::optional<FileIdentity>> identities(absolute.size());
+        // searched here: neither needs the other until the first slice is fetched. They come in
+        // chunks, each dropped once fetched from, so that the memory is used again.
+        std::vector<std::vector<std::optional<FileIdentity>>> identified(size_t(count + StatChunk - 1) /
+                                                                         StatChunk);
         std::thread stat([&] {
             for (int from = 0; from < count; from += StatChunk) {
                 const int end = std::min(count, from + StatChunk);
-                std::vector<std::optional<FileIdentity>> part =
+                std::vector<std::optional<FileIdentity>> chunk =
                     IdentifyAbsolute(absolute, size_t(from), size_t(end));
-                for (int i = from; i < end; ++i)
-                    identities[size_t(i)] = std::move(part[size_t(i - from)]);
                 {
                     const std::lock_guard lock(m_mutex);
+                    identified[size_t(from / StatChunk)] = std::move(chunk);
                     m_identified = end;
                     if (m_cancelled)
                         return;
@@ -169,8 +170,10 @@ private:
             std::vector<FileIdentity> files;
             std::vector<qint64> entries;
             std::vector<int> offset;
+            // The stat thread is past this chunk and no longer touches it.
+            std::vector<std::optional<FileIdentity>>& chunk = identified[size_t(from / StatChunk)];
             for (int i = 0; i < size; ++i) {
-                std::optional<FileIdentity>& identity = identities[size_t(from + i)];
+                std::optional<FileIdentity>& identity = chunk[size_t(from % StatChunk + i)];
                 if (identity) {
                     identity->pathBytes += keySuffix;
                     if (entryOf[size_t(from + i)] != 0) {
@@ -188,6 +191,8 @@ private:
                 for (size_t k = 0; k < lines.size(); ++k)
                     slice->lines[size_t(offset[k])] = std::move(lines[k]);
             }
+            if ((from + size) % StatChunk == 0 || from + size == count)
+                chunk = {};
             m_deliver(std::move(slice));
         }
     }
@@ -235,7 +240,6 @@ void SearchRun::start() {
         return;
     }
     if (m_settings.cache) {
-        m_identity.assign(size_t(m_paths.size()), std::nullopt);
         const QString selection = selectionKey(currentPhrase(), currentOptions());
         // Called on the look-up's threads; the run is alive then, as it waits for them before it
         // goes. A slice that arrives after the run has ended is dropped.
@@ -291,14 +295,16 @@ void SearchRun::fillReadAhead() {
 void SearchRun::takeLookedUp(LookedUp& slice) {
     for (size_t i = 0; i < slice.identities.size(); ++i) {
         const int index = slice.from + int(i);
-        m_identity[size_t(index)] = std::move(slice.identities[i]);
         if (slice.lines[i]) {
             Ready ready;
             ready.outcome.lines = std::move(*slice.lines[i]);
+            ready.identity = std::move(slice.identities[i]);
             ready.fromCache = true;
             ready.selection = slice.selection;
             m_ready.emplace(index, std::move(ready));
         } else {
+            if (slice.identities[i])
+                m_toStore.emplace(index, std::move(*slice.identities[i]));
             m_toRead.push_back(index);
         }
     }
@@ -315,12 +321,12 @@ void SearchRun::takeLookedUp(LookedUp& slice) {
 // A hit's lines were pre-selected for the phrase of the moment of its look-up; when the user has
 // changed the phrase since, the whole report is fetched again (into `whole`) so that nothing is
 // missed.
-const std::vector<MetadataLine>& SearchRun::linesToMatch(int index, const Ready& ready,
+const std::vector<MetadataLine>& SearchRun::linesToMatch(const Ready& ready,
                                                          std::vector<MetadataLine>& whole) {
     if (!ready.fromCache || ready.selection == selectionKey(currentPhrase(), currentOptions()))
         return ready.outcome.lines;
-    if (const std::optional<FileIdentity>& identity = m_identity[size_t(index)]) {
-        auto again = m_settings.cache->lookup({*identity}, m_settings.signature, Prefilter{{}, true});
+    if (ready.identity) {
+        auto again = m_settings.cache->lookup({*ready.identity}, m_settings.signature, Prefilter{{}, true});
         if (!again.empty() && again.front()) {
             whole = std::move(*again.front());
             return whole;
@@ -403,12 +409,15 @@ void SearchRun::fileRead(quint64 ticket, const ReadOutcome& outcome) {
     const int index = *found;
     m_tickets.erase(found);
     if (m_settings.cache && outcome.wasRead()) {
-        if (const std::optional<FileIdentity>& identity = m_identity[size_t(index)])
-            m_settings.cache->store(*identity, m_settings.signature, outcome.lines);
+        if (const auto identity = m_toStore.find(index); identity != m_toStore.end())
+            m_settings.cache->store(identity->second, m_settings.signature, outcome.lines);
     }
+    m_toStore.erase(index);
     if (!m_running)
         return;
-    m_ready.emplace(index, Ready{outcome, false, {}});
+    Ready ready;
+    ready.outcome = outcome;
+    m_ready.emplace(index, std::move(ready));
     ++m_readsReady;
     if (index == m_awaited && !m_continuationPending)
         resumeAwaited();
@@ -422,7 +431,7 @@ void SearchRun::completeAwaited(Ready ready) {
         m_settings.bar->setText(m_progressText.isEmpty() ? IdleProgressText : m_progressText);
     if (ready.outcome.wasRead()) {
         std::vector<MetadataLine> whole;
-        const std::vector<MetadataLine>& lines = linesToMatch(m_awaited, ready, whole);
+        const std::vector<MetadataLine>& lines = linesToMatch(ready, whole);
         std::vector<MetadataLine> matches;
         for (const MetadataLine& line : lines) {
             if (m_matcher.matches(line.value, currentPhrase(), currentOptions())) {
@@ -436,8 +445,6 @@ void SearchRun::completeAwaited(Ready ready) {
     } else {
         Q_EMIT fileFailed(path, ready.outcome.problem);
     }
-    if (m_settings.cache)
-        m_identity[size_t(m_awaited)].reset();
     ++m_awaited;
     if (m_lookAhead && m_awaited % 64 == 0)
         m_lookAhead->awaiting(m_awaited);
@@ -471,7 +478,7 @@ void SearchRun::end(bool stopped) {
     m_ready.clear();
     m_readsReady = 0;
     m_toRead.clear();
-    m_identity.clear();
+    m_toStore.clear();
     if (m_settings.cache) {
         m_settings.cache->flush();
         m_settings.cache->maintain();

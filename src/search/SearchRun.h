@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace glim {
@@ -92,8 +93,10 @@ private:
     struct Ready {
         ReadOutcome outcome;
         bool fromCache = false;
-        // For a cache hit: the phrase and options its lines were pre-selected for.
+        // For a cache hit: the phrase and options its lines were pre-selected for, and the file
+        // as it was looked up (to fetch its whole report again if the phrase changes).
         QString selection;
+        std::optional<FileIdentity> identity;
     };
 
     void fileRead(quint64 ticket, const ReadOutcome& outcome);
@@ -102,8 +105,7 @@ private:
     QString currentPhrase() const;
     Prefilter currentPrefilter();
     void fillReadAhead();
-    const std::vector<MetadataLine>& linesToMatch(int index, const Ready& ready,
-                                                  std::vector<MetadataLine>& whole);
+    const std::vector<MetadataLine>& linesToMatch(const Ready& ready, std::vector<MetadataLine>& whole);
     void beginAwaited();
     void resumeAwaited();
     void completeAwaited(Ready ready);
@@ -124,9 +126,9 @@ private:
     std::map<int, Ready> m_ready;
     int m_readsReady = 0; // outcomes of the pool in m_ready
     // With a cache: the files it did not know, in list order, not yet handed to the pool, and
-    // each file's identity (stored with what the readers read, or looked up again).
+    // the identity of those the readers are to read, stored with what they read.
     std::deque<int> m_toRead;
-    std::vector<std::optional<FileIdentity>> m_identity;
+    std::unordered_map<int, FileIdentity> m_toStore;
     std::unique_ptr<CacheLookAhead> m_lookAhead;
 
     QTimer m_ticker;
