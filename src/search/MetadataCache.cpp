@@ -196,9 +196,11 @@ struct MetadataCache::Impl {
     // Statements a search runs for every slice of its list, prepared once.
     std::unique_ptr<Statement> shapeById_, keysRange_, bodiesRange_, keyById_, bodyById_;
 
+    // Reset on the way out: a call that failed half-way may have left it inside a walk.
     Statement& prepared(std::unique_ptr<Statement>& statement, const char* sql) {
         if (!statement)
             statement = std::make_unique<Statement>(db, sql);
+        statement->reset();
         return *statement;
     }
 
