@@ -6,11 +6,13 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
@@ -196,11 +198,9 @@ struct MetadataCache::Impl {
     // Statements a search runs for every slice of its list, prepared once.
     std::unique_ptr<Statement> shapeById_, keysRange_, bodiesRange_, keyById_, bodyById_;
 
-    // Reset on the way out: a call that failed half-way may have left it inside a walk.
     Statement& prepared(std::unique_ptr<Statement>& statement, const char* sql) {
         if (!statement)
             statement = std::make_unique<Statement>(db, sql);
-        statement->reset();
         return *statement;
     }
 
@@ -277,6 +277,26 @@ struct MetadataCache::Impl {
             fileDevice = st.st_dev, fileInode = st.st_ino;
     }
 
+    // Two programs opening a new cache at once: one may find the file half made, with locks that
+    // SQLite does not wait for here (only for those it knows will be freed). Try again, for as
+    // long as a write would wait.
+    void connectWaiting() {
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            try {
+                connect();
+                return;
+            } catch (const CacheError& error) {
+                const int primary = error.code & 0xff;
+                if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || waited.elapsed() >= BusyTimeoutMs)
+                    throw;
+                close();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+    }
+
     void close() {
         forgetStatements();
         if (db)
@@ -296,6 +316,12 @@ struct MetadataCache::Impl {
     }
 
     void fail(const CacheError& error, const QString& doing) {
+        // A walk left half-way would keep its read open, and with it the old state of the file.
+        for (std::unique_ptr<Statement>* statement :
+             {&shapeById_, &keysRange_, &bodiesRange_, &keyById_, &bodyById_}) {
+            if (*statement)
+                (*statement)->reset();
+        }
         if (db && !sqlite3_get_autocommit(db))
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         problem = QStringLiteral("metadata cache %1: %2 (%3)").arg(doing, error.what, displayEscaped(path));
@@ -746,10 +772,11 @@ QByteArray AbsoluteBytes(const QString& path, const QByteArray& here) {
 
 // Stats paths [begin, end) from an open handle on their folder, kept while the folder repeats.
 void IdentifyRange(const std::vector<QByteArray>& paths, size_t begin, size_t end,
-                   std::vector<std::optional<FileIdentity>>& out, size_t outOffset) {
+                   std::vector<std::optional<FileIdentity>>& out, size_t outOffset,
+                   const std::atomic<bool>* cancelled = nullptr) {
     QByteArray folder;
     int folderFd = -1;
-    for (size_t i = begin; i < end; ++i) {
+    for (size_t i = begin; i < end && !(cancelled && cancelled->load(std::memory_order_relaxed)); ++i) {
         const QByteArray& bytes = paths[i];
         const qsizetype slash = bytes.lastIndexOf('/');
         if (slash < 0 || slash + 1 == bytes.size())
@@ -796,9 +823,9 @@ std::vector<QByteArray> AbsolutePathBytes(const QStringList& paths) {
 }
 
 std::vector<std::optional<FileIdentity>> IdentifyAbsolute(const std::vector<QByteArray>& paths, size_t begin,
-                                                          size_t end) {
+                                                          size_t end, const std::atomic<bool>* cancelled) {
     std::vector<std::optional<FileIdentity>> out(end - begin);
-    IdentifyRange(paths, begin, end, out, begin);
+    IdentifyRange(paths, begin, end, out, begin, cancelled);
     return out;
 }
 
@@ -839,7 +866,7 @@ std::unique_ptr<MetadataCache> MetadataCache::open(const QString& folder, QStrin
         impl->path = decodeBytes(impl->pathBytes);
         for (int attempt = 0; attempt < 2; ++attempt) {
             try {
-                impl->connect();
+                impl->connectWaiting();
                 if (attempt > 0) {
                     impl->problem = reason;
                     if (problem)
@@ -890,18 +917,34 @@ std::vector<std::optional<MetadataCache::Lines>> MetadataCache::lookup(const std
     return fetch(files, find(paths, signature), signature, filter);
 }
 
-std::vector<qint64> MetadataCache::find(const std::vector<QByteArray>& paths, const QByteArray& signature) {
+std::vector<qint64> MetadataCache::find(const std::vector<QByteArray>& paths, const QByteArray& signature,
+                                        const std::atomic<bool>* cancelled) {
     const std::lock_guard lock(d->mutex);
     if (!d->pending.empty())
         d->flush();
     if (d->broken)
         return std::vector<qint64>(paths.size(), 0);
-    try {
-        return d->find(paths, signature);
-    } catch (const CacheError& error) {
-        d->fail(error, QStringLiteral("not read"));
-        return std::vector<qint64>(paths.size(), 0);
+    if (cancelled) {
+        sqlite3_progress_handler(
+            d->db, 1000, [](void* flag) { return int(static_cast<const std::atomic<bool>*>(flag)->load()); },
+            const_cast<std::atomic<bool>*>(cancelled));
     }
+    std::vector<qint64> entries;
+    try {
+        entries = d->find(paths, signature);
+    } catch (const CacheError& error) {
+        // Given up on the caller's word, the cache is as good as it was.
+        if (error.code == SQLITE_INTERRUPT) {
+            if (!sqlite3_get_autocommit(d->db))
+                sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        } else {
+            d->fail(error, QStringLiteral("not read"));
+        }
+        entries.assign(paths.size(), 0);
+    }
+    if (cancelled)
+        sqlite3_progress_handler(d->db, 0, nullptr, nullptr);
+    return entries;
 }
 
 std::vector<std::optional<MetadataCache::Lines>> MetadataCache::fetch(const std::vector<FileIdentity>& files,

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,8 +41,10 @@ std::vector<std::optional<FileIdentity>> IdentifyFiles(const QStringList& paths)
 std::vector<QByteArray> AbsolutePathBytes(const QStringList& paths);
 
 /// IdentifyFiles for files [begin, end) of a list made by AbsolutePathBytes, on this thread only.
+/// Stops (the files left unidentified) once it sees `cancelled` set.
 std::vector<std::optional<FileIdentity>> IdentifyAbsolute(const std::vector<QByteArray>& paths, size_t begin,
-                                                          size_t end);
+                                                          size_t end,
+                                                          const std::atomic<bool>* cancelled = nullptr);
 
 /// Chooses the lines worth handing back. Empty `text`: every line. Otherwise, with `ignoreCase`,
 /// `text` is already folded (FoldCase) and a line is kept when its folded value contains it;
@@ -94,8 +97,10 @@ public:
     /// The first half of lookup(), which needs no stat of the files: for each absolute path (as
     /// bytes, the way FileIdentity keeps it), the number of the entry kept for it under
     /// `signature`, else 0. Whether the entry is still true of the file is left to fetch().
-    /// Reads the key table once for a long list.
-    std::vector<qint64> find(const std::vector<QByteArray>& paths, const QByteArray& signature);
+    /// Reads the key table once for a long list. Gives up, finding nothing and reporting no
+    /// problem, as soon as it sees `cancelled` set.
+    std::vector<qint64> find(const std::vector<QByteArray>& paths, const QByteArray& signature,
+                             const std::atomic<bool>* cancelled = nullptr);
 
     /// The second half of lookup(): the lines kept for files that find() found (`entries` in the
     /// same order as `files`), reduced by `filter`; nullopt for 0 and for an entry whose key is not

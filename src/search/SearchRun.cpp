@@ -72,6 +72,7 @@ public:
     static constexpr int Slice = 256;
     static constexpr int Ahead = 1024;
     static constexpr int StatChunk = 1024; // a whole number of slices
+    static constexpr int StatAhead = 4096;
 
     using Deliver = std::function<void(std::shared_ptr<LookedUp>)>;
 
@@ -122,8 +123,15 @@ private:
         std::thread stat([&] {
             for (int from = 0; from < count; from += StatChunk) {
                 const int end = std::min(count, from + StatChunk);
+                {
+                    // Far enough ahead of the fetch, which stays close to the awaited file.
+                    std::unique_lock lock(m_mutex);
+                    m_wake.wait(lock, [&] { return m_cancelled || from - m_awaited < StatAhead; });
+                    if (m_cancelled)
+                        return;
+                }
                 std::vector<std::optional<FileIdentity>> chunk =
-                    IdentifyAbsolute(absolute, size_t(from), size_t(end));
+                    IdentifyAbsolute(absolute, size_t(from), size_t(end), &m_cancelled);
                 {
                     const std::lock_guard lock(m_mutex);
                     identified[size_t(from / StatChunk)] = std::move(chunk);
@@ -147,9 +155,9 @@ private:
             std::vector<QByteArray> keys = absolute;
             for (QByteArray& key : keys)
                 key += keySuffix;
-            entryOf = m_cache.find(keys, m_signature);
+            entryOf = m_cache.find(keys, m_signature, &m_cancelled);
         } else {
-            entryOf = m_cache.find(absolute, m_signature);
+            entryOf = m_cache.find(absolute, m_signature, &m_cancelled);
         }
 
         for (int from = 0; from < count; from += Slice) {
@@ -203,7 +211,9 @@ private:
     const bool m_allTags;
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    bool m_cancelled = false;
+    // Set under m_mutex (so that no wait misses it), read anywhere: a stop must not wait for a
+    // pass over the cache or a thousand stats to end.
+    std::atomic<bool> m_cancelled = false;
     int m_awaited = 0;
     int m_identified = 0; // files stat'ed so far, from the first
     Prefilter m_filter;

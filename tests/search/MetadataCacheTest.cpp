@@ -425,6 +425,27 @@ TEST_F(MetadataCacheTest, ClearForgetsEveryFile) {
     EXPECT_EQ(openCache()->lookup({identity("/b.jpg")}, Signature, {}).front(), photo("b.jpg"));
 }
 
+// A search that is stopped gives up its pass over the keys: nothing found, no problem reported,
+// the cache as good as before.
+TEST_F(MetadataCacheTest, AFindGivenUpOnFindsNothingAndLeavesTheCacheWhole) {
+    auto cache = openCache();
+    std::vector<QByteArray> paths;
+    for (int i = 0; i < 2000; ++i) {
+        const FileIdentity file = identity("/p/" + QByteArray::number(i));
+        cache->store(file, Signature, {{"File Name", QString::number(i)}});
+        paths.push_back(file.pathBytes);
+    }
+    cache->flush();
+    std::atomic<bool> cancelled = true;
+    const std::vector<qint64> none = cache->find(paths, Signature, &cancelled);
+    EXPECT_EQ(std::count(none.begin(), none.end(), 0), 2000);
+    EXPECT_TRUE(cache->problem().isEmpty()) << cache->problem().toStdString();
+    cancelled = false;
+    const std::vector<qint64> all = cache->find(paths, Signature, &cancelled);
+    EXPECT_EQ(std::count(all.begin(), all.end(), 0), 0);
+    EXPECT_EQ(one(*cache, identity("/p/7")), (Lines{{"File Name", "7"}}));
+}
+
 // Two programs at once: each writes its own version of the same files and reads them back while
 // the other writes. Every answer is one whole version, never a mix, and the file stays sound.
 TEST_F(MetadataCacheTest, TwoWritersAtOnceStayRightAndTheFileWhole) {
