@@ -72,7 +72,9 @@ public:
     static constexpr int Slice = 256;
     static constexpr int Ahead = 1024;
     static constexpr int StatChunk = 1024; // a whole number of slices
-    static constexpr int StatAhead = 4096;
+    // Far enough for the stats to run on while the keys are searched, which is when they get
+    // ahead; a bound all the same, for a list of millions.
+    static constexpr int StatAhead = 32768;
 
     using Deliver = std::function<void(std::shared_ptr<LookedUp>)>;
 
@@ -124,7 +126,6 @@ private:
             for (int from = 0; from < count; from += StatChunk) {
                 const int end = std::min(count, from + StatChunk);
                 {
-                    // Far enough ahead of the fetch, which stays close to the awaited file.
                     std::unique_lock lock(m_mutex);
                     m_wake.wait(lock, [&] { return m_cancelled || from - m_awaited < StatAhead; });
                     if (m_cancelled)
