@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -206,14 +207,25 @@ TEST_F(ReaderPoolTest, AHangIsEndedInTimeAndACrashIsReadAgainOnce) {
         // The readers were started anew and go on reading.
         EXPECT_TRUE(readAll(pool, {paths[0]}).at(paths[0]).wasRead());
     }
-    // Nothing of ours is left running once the pool has gone.
-    QStringList running;
-    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
-        QFile cmdline("/proc/" + pid + "/cmdline");
-        QFile stat("/proc/" + pid + "/stat");
-        if (cmdline.open(QIODevice::ReadOnly) && stat.open(QIODevice::ReadOnly) &&
-            cmdline.readAll().contains(QFile::encodeName(faulty)) && !stat.readAll().contains(") Z "))
-            running << pid;
+    // Nothing of ours is left running once the pool has gone. A killed process takes a moment to
+    // die, longer on a loaded machine: what is still there after a few seconds was not ended.
+    auto stillRunning = [&] {
+        QStringList running;
+        for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
+            QFile cmdline("/proc/" + pid + "/cmdline");
+            QFile stat("/proc/" + pid + "/stat");
+            if (cmdline.open(QIODevice::ReadOnly) && stat.open(QIODevice::ReadOnly) &&
+                cmdline.readAll().contains(QFile::encodeName(faulty)) && !stat.readAll().contains(") Z "))
+                running << pid;
+        }
+        return running;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    QStringList running = stillRunning();
+    while (!running.isEmpty() && waited.elapsed() < 5000) {
+        QThread::msleep(20);
+        running = stillRunning();
     }
     EXPECT_EQ(running, QStringList());
 }

@@ -158,6 +158,19 @@ QStringList processesNaming(const QString& folder) {
     return found;
 }
 
+// The same once a killed process has had a few seconds to die, which takes longer on a loaded
+// machine: what is still there then was not ended.
+QStringList processesLeftNaming(const QString& folder) {
+    QElapsedTimer waited;
+    waited.start();
+    QStringList found = processesNaming(folder);
+    while (!found.isEmpty() && waited.elapsed() < 5000) {
+        QThread::msleep(20);
+        found = processesNaming(folder);
+    }
+    return found;
+}
+
 TEST_F(FindCommand, HangsAndCrashesAreNamedAndTheOthersSearched) {
     const QString faulty = dir.filePath("faulty-exiftool");
     test::writeFaultyExifTool(faulty);
@@ -171,7 +184,7 @@ TEST_F(FindCommand, HangsAndCrashesAreNamedAndTheOthersSearched) {
                      "last.jpg\tCamera Model Name\tCanon EOS 5D\n");
     EXPECT_TRUE(o.err.contains("cannot read x-hang.jpg: not read within 6 s")) << o.err.toStdString();
     EXPECT_TRUE(o.err.contains("cannot read y-crash.jpg")) << o.err.toStdString();
-    EXPECT_EQ(processesNaming(dir.path()), QStringList());
+    EXPECT_EQ(processesLeftNaming(dir.path()), QStringList());
 }
 
 TEST_F(FindCommand, TerminatedWhileReadingLeavesNothingRunningAndNoWorkingFolder) {
@@ -196,8 +209,7 @@ TEST_F(FindCommand, TerminatedWhileReadingLeavesNothingRunningAndNoWorkingFolder
     p.terminate();
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(p.exitStatus(), QProcess::CrashExit); // ended by the signal, as before
-    QThread::msleep(200);
-    EXPECT_EQ(processesNaming(dir.path()), QStringList());
+    EXPECT_EQ(processesLeftNaming(dir.path()), QStringList());
     EXPECT_TRUE(QDir(temp.path()).entryList({"glimmerine-*"}, QDir::Dirs).isEmpty());
 }
 
