@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -196,20 +197,19 @@ struct MetadataCache::Impl {
     QSet<quint64> tagsLoaded;
 
     // Statements a search runs for every slice of its list, prepared once.
-    std::unique_ptr<Statement> shapeById_, keysRange_, bodiesRange_, keyById_, bodyById_;
+    enum Query { ShapeById, KeysRange, BodiesRange, KeyById, BodyById, QueryCount };
+    std::array<std::unique_ptr<Statement>, QueryCount> statements;
 
-    Statement& prepared(std::unique_ptr<Statement>& statement, const char* sql) {
+    Statement& prepared(Query query, const char* sql) {
+        std::unique_ptr<Statement>& statement = statements[query];
         if (!statement)
             statement = std::make_unique<Statement>(db, sql);
         return *statement;
     }
 
     void forgetStatements() {
-        shapeById_.reset();
-        keysRange_.reset();
-        bodiesRange_.reset();
-        keyById_.reset();
-        bodyById_.reset();
+        for (std::unique_ptr<Statement>& statement : statements)
+            statement.reset();
     }
 
     ~Impl() {
@@ -317,10 +317,9 @@ struct MetadataCache::Impl {
 
     void fail(const CacheError& error, const QString& doing) {
         // A walk left half-way would keep its read open, and with it the old state of the file.
-        for (std::unique_ptr<Statement>* statement :
-             {&shapeById_, &keysRange_, &bodiesRange_, &keyById_, &bodyById_}) {
-            if (*statement)
-                (*statement)->reset();
+        for (std::unique_ptr<Statement>& statement : statements) {
+            if (statement)
+                statement->reset();
         }
         if (db && !sqlite3_get_autocommit(db))
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -631,7 +630,7 @@ struct MetadataCache::Impl {
         }
         const qint64 day = today();
         Search search{filter, filter.text.toUtf8(), {}, {}, {}};
-        Statement& shapeQuery = prepared(shapeById_, "SELECT tags_hash, lines FROM shapes WHERE id=?");
+        Statement& shapeQuery = prepared(ShapeById, "SELECT tags_hash, lines FROM shapes WHERE id=?");
         // Another program may have replaced an entry since find(): its key is checked again.
         auto answer = [&](const Hit& hit, const Statement& key, const Statement& body) {
             if (!keyMatches(key, sig, files[hit.index]))
@@ -645,10 +644,10 @@ struct MetadataCache::Impl {
         // Files stored together lie together: when the numbers are close, one walk along each
         // table, side by side, reads them in order instead of a search for each.
         if (quint64(last - first) < 4 * quint64(hits.size())) {
-            Statement& keys = prepared(keysRange_, "SELECT id, sig, dev, ino, size, mtime, ctime, seen, shape"
-                                                   " FROM entries WHERE id BETWEEN ? AND ? ORDER BY id");
+            Statement& keys = prepared(KeysRange, "SELECT id, sig, dev, ino, size, mtime, ctime, seen, shape"
+                                                  " FROM entries WHERE id BETWEEN ? AND ? ORDER BY id");
             Statement& bodies = prepared(
-                bodiesRange_, "SELECT id, raw, folded FROM bodies WHERE id BETWEEN ? AND ? ORDER BY id");
+                BodiesRange, "SELECT id, raw, folded FROM bodies WHERE id BETWEEN ? AND ? ORDER BY id");
             keys.bind(1, first).bind(2, last);
             bodies.bind(1, first).bind(2, last);
             bool bodyRow = bodies.step();
@@ -669,9 +668,9 @@ struct MetadataCache::Impl {
             keys.reset();
             bodies.reset();
         } else {
-            Statement& key = prepared(keyById_, "SELECT id, sig, dev, ino, size, mtime, ctime, seen, shape"
-                                                " FROM entries WHERE id=?");
-            Statement& body = prepared(bodyById_, "SELECT id, raw, folded FROM bodies WHERE id=?");
+            Statement& key = prepared(KeyById, "SELECT id, sig, dev, ino, size, mtime, ctime, seen, shape"
+                                               " FROM entries WHERE id=?");
+            Statement& body = prepared(BodyById, "SELECT id, raw, folded FROM bodies WHERE id=?");
             for (const Hit& hit : hits) {
                 key.bind(1, hit.id);
                 body.bind(1, hit.id);
@@ -770,33 +769,6 @@ QByteArray AbsoluteBytes(const QString& path, const QByteArray& here) {
     return bytes;
 }
 
-// Stats paths [begin, end) from an open handle on their folder, kept while the folder repeats.
-void IdentifyRange(const std::vector<QByteArray>& paths, size_t begin, size_t end,
-                   std::vector<std::optional<FileIdentity>>& out, size_t outOffset,
-                   const std::atomic<bool>* cancelled = nullptr) {
-    QByteArray folder;
-    int folderFd = -1;
-    for (size_t i = begin; i < end && !(cancelled && cancelled->load(std::memory_order_relaxed)); ++i) {
-        const QByteArray& bytes = paths[i];
-        const qsizetype slash = bytes.lastIndexOf('/');
-        if (slash < 0 || slash + 1 == bytes.size())
-            continue;
-        if (folderFd < 0 || QByteArrayView(bytes.constData(), slash) != QByteArrayView(folder)) {
-            if (folderFd >= 0)
-                ::close(folderFd);
-            folder = bytes.left(slash);
-            folderFd = ::open(slash == 0 ? "/" : folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        }
-        struct stat st {};
-        const int rc = folderFd >= 0 ? ::fstatat(folderFd, bytes.constData() + slash + 1, &st, 0)
-                                     : ::stat(bytes.constData(), &st);
-        if (rc == 0)
-            out[i - outOffset] = IdentityFromStat(bytes, st);
-    }
-    if (folderFd >= 0)
-        ::close(folderFd);
-}
-
 } // namespace
 
 std::optional<FileIdentity> IdentifyFile(const QString& path) {
@@ -825,26 +797,33 @@ std::vector<QByteArray> AbsolutePathBytes(const QStringList& paths) {
 std::vector<std::optional<FileIdentity>> IdentifyAbsolute(const std::vector<QByteArray>& paths, size_t begin,
                                                           size_t end, const std::atomic<bool>* cancelled) {
     std::vector<std::optional<FileIdentity>> out(end - begin);
-    IdentifyRange(paths, begin, end, out, begin, cancelled);
+    // Each file is stat'ed from an open handle on its folder, kept while the folder repeats.
+    QByteArray folder;
+    int folderFd = -1;
+    for (size_t i = begin; i < end && !(cancelled && cancelled->load(std::memory_order_relaxed)); ++i) {
+        const QByteArray& bytes = paths[i];
+        const qsizetype slash = bytes.lastIndexOf('/');
+        if (slash < 0 || slash + 1 == bytes.size())
+            continue;
+        if (folderFd < 0 || QByteArrayView(bytes.constData(), slash) != QByteArrayView(folder)) {
+            if (folderFd >= 0)
+                ::close(folderFd);
+            folder = bytes.left(slash);
+            folderFd = ::open(slash == 0 ? "/" : folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        }
+        struct stat st {};
+        const int rc = folderFd >= 0 ? ::fstatat(folderFd, bytes.constData() + slash + 1, &st, 0)
+                                     : ::stat(bytes.constData(), &st);
+        if (rc == 0)
+            out[i - begin] = IdentityFromStat(bytes, st);
+    }
+    if (folderFd >= 0)
+        ::close(folderFd);
     return out;
 }
 
 std::vector<std::optional<FileIdentity>> IdentifyFiles(const QStringList& paths) {
-    const std::vector<QByteArray> absolute = AbsolutePathBytes(paths);
-    std::vector<std::optional<FileIdentity>> out(absolute.size());
-    // Below a few thousand files a thread costs more than it saves.
-    const size_t workers =
-        std::clamp<size_t>(absolute.size() / 4096, 1, std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<std::thread> threads;
-    const size_t share = (absolute.size() + workers - 1) / workers;
-    for (size_t w = 1; w < workers; ++w) {
-        const size_t begin = w * share, end = std::min(absolute.size(), begin + share);
-        threads.emplace_back([&, begin, end] { IdentifyRange(absolute, begin, end, out, 0); });
-    }
-    IdentifyRange(absolute, 0, std::min(absolute.size(), share), out, 0);
-    for (std::thread& t : threads)
-        t.join();
-    return out;
+    return IdentifyAbsolute(AbsolutePathBytes(paths), 0, size_t(paths.size()));
 }
 
 QString MetadataCache::defaultFolder() {

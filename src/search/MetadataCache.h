@@ -32,8 +32,8 @@ struct FileIdentity {
 /// then no longer matches what was stored.
 std::optional<FileIdentity> IdentifyFile(const QString& path);
 
-/// IdentifyFile for a whole list, in its order, spread over the processor's cores. Files of one
-/// folder that follow each other are stat'ed from that folder, without walking its path again.
+/// IdentifyFile for a whole list, in its order. Files of one folder that follow each other are
+/// stat'ed from that folder, without walking its path again.
 std::vector<std::optional<FileIdentity>> IdentifyFiles(const QStringList& paths);
 
 /// The bytes each file's identity is keyed by (FileIdentity::pathBytes), without looking at the

@@ -310,7 +310,6 @@ void SearchRun::takeLookedUp(LookedUp& slice) {
             Ready ready;
             ready.outcome.lines = std::move(*slice.lines[i]);
             ready.identity = std::move(slice.identities[i]);
-            ready.fromCache = true;
             ready.selection = slice.selection;
             m_ready.emplace(index, std::move(ready));
         } else {
@@ -334,7 +333,7 @@ void SearchRun::takeLookedUp(LookedUp& slice) {
 // missed.
 const std::vector<MetadataLine>& SearchRun::linesToMatch(const Ready& ready,
                                                          std::vector<MetadataLine>& whole) {
-    if (!ready.fromCache || ready.selection == selectionKey(currentPhrase(), currentOptions()))
+    if (!ready.fromCache() || ready.selection == selectionKey(currentPhrase(), currentOptions()))
         return ready.outcome.lines;
     if (ready.identity) {
         auto again = m_settings.cache->lookup({*ready.identity}, m_settings.signature, Prefilter{{}, true});
@@ -380,37 +379,20 @@ void SearchRun::beginAwaited() {
             m_progressText = m_settings.bar->text();
             m_progressValue = m_settings.bar->value();
         }
-        auto ready = m_ready.find(m_awaited);
-        if (ready == m_ready.end()) {
+        if (!m_ready.count(m_awaited)) {
             m_ticker.start();
             return;
         }
-        Ready taken = std::move(ready->second);
-        m_ready.erase(ready);
-        completeAwaited(std::move(taken));
-        if (!m_running)
+        if (!completeAwaited())
             return;
-        if (m_awaited >= count) {
-            end(false);
-            return;
-        }
     }
 }
 
 // The awaited file, shown and waited for, is in m_ready now.
 void SearchRun::resumeAwaited() {
     m_ticker.stop();
-    const auto ready = m_ready.find(m_awaited);
-    Ready taken = std::move(ready->second);
-    m_ready.erase(ready);
-    completeAwaited(std::move(taken));
-    if (!m_running)
-        return;
-    if (m_awaited >= m_paths.size()) {
-        end(false);
-        return;
-    }
-    beginAwaited();
+    if (completeAwaited())
+        beginAwaited();
 }
 
 void SearchRun::fileRead(quint64 ticket, const ReadOutcome& outcome) {
@@ -434,9 +416,13 @@ void SearchRun::fileRead(quint64 ticket, const ReadOutcome& outcome) {
         resumeAwaited();
 }
 
-void SearchRun::completeAwaited(Ready ready) {
+// Hands on the awaited file's outcome, which is in m_ready; false when that ended the run.
+bool SearchRun::completeAwaited() {
+    const auto found = m_ready.find(m_awaited);
+    const Ready ready = std::move(found->second);
+    m_ready.erase(found);
     const QString& path = m_paths[m_awaited];
-    if (!ready.fromCache)
+    if (!ready.fromCache())
         --m_readsReady;
     if (m_settings.bar && m_polls >= 50)
         m_settings.bar->setText(m_progressText.isEmpty() ? IdleProgressText : m_progressText);
@@ -461,6 +447,13 @@ void SearchRun::completeAwaited(Ready ready) {
         m_lookAhead->awaiting(m_awaited);
     if (m_running && !m_stopAsked)
         fillReadAhead();
+    if (!m_running)
+        return false;
+    if (m_awaited >= m_paths.size()) {
+        end(false);
+        return false;
+    }
+    return true;
 }
 
 void SearchRun::tick() {

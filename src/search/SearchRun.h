@@ -92,11 +92,12 @@ private:
     // A file's outcome waiting for its turn.
     struct Ready {
         ReadOutcome outcome;
-        bool fromCache = false;
-        // For a cache hit: the phrase and options its lines were pre-selected for, and the file
-        // as it was looked up (to fetch its whole report again if the phrase changes).
+        // For a cache hit: the phrase and options its lines were pre-selected for (never empty),
+        // and the file as it was looked up (to fetch its whole report again if the phrase changes).
         QString selection;
         std::optional<FileIdentity> identity;
+
+        bool fromCache() const { return !selection.isEmpty(); }
     };
 
     void fileRead(quint64 ticket, const ReadOutcome& outcome);
@@ -108,7 +109,7 @@ private:
     const std::vector<MetadataLine>& linesToMatch(const Ready& ready, std::vector<MetadataLine>& whole);
     void beginAwaited();
     void resumeAwaited();
-    void completeAwaited(Ready ready);
+    bool completeAwaited();
     void tick();
     void end(bool stopped);
 

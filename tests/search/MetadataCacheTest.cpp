@@ -281,7 +281,7 @@ TEST_F(MetadataCacheTest, IdentifyFilesAgreesWithIdentifyFileInTheListsOrder) {
                                folder.filePath("sub/../a.jpg"),
                                "",
                                "/"};
-    // Long enough to be shared among threads; folders alternate so that handles are swapped.
+    // Folders alternate so that the folder handle is swapped again and again.
     QStringList paths;
     for (int i = 0; i < 9000; ++i)
         paths << kinds[i % kinds.size()];
