@@ -1,6 +1,12 @@
 #!/usr/bin/env bash
-# Configures and builds into ./build with two jobs.
+# Configures and builds with two jobs.
+#   build.sh [BUILD_DIR [CMAKE_OPTION...]]     default ./build
+# Under CI (CI set) warnings are errors; a user's build only shows them.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$top/build" -j2
+dir=${1:-$top/build}
+shift || true
+werror=OFF
+[[ -n "${CI:-}" ]] && werror=ON
+cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMERINE_WERROR=$werror "$@"
+cmake --build "$dir" -j2

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The tests once more under the sanitizers: every test with AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the tests of the threaded parts (the readers, the search run,
+# the cache) with ThreadSanitizer. Each build has a folder of its own beside ./build.
+#   sanitize.sh [asan|tsan]...     default: both
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+passes=("$@")
+[[ ${#passes[@]} -eq 0 ]] && passes=(asan tsan)
+bash "$top/scripts/deps.sh" --test
+
+for pass in "${passes[@]}"; do
+  case $pass in
+  asan)
+    bash "$top/scripts/build.sh" "$top/build-asan" -DGLIMMERINE_ASAN=ON -DGLIMMERINE_BUILD_BENCH=OFF
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS=suppressions=$top/scripts/lsan.supp:print_suppressions=0 \
+      bash "$top/scripts/run-tests.sh" "$top/build-asan" --timeout 600
+    ;;
+  tsan)
+    bash "$top/scripts/build.sh" "$top/build-tsan" -DGLIMMERINE_TSAN=ON -DGLIMMERINE_BUILD_BENCH=OFF
+    # Qt's event dispatcher on glib adds uninstrumented threads of its own; its plain one has none.
+    QT_NO_GLIB=1 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$top/scripts/tsan.supp" \
+      bash "$top/scripts/run-tests.sh" "$top/build-tsan" --timeout 600 \
+      -R 'ReaderPool|SearchRun|MetadataCache|CacheLookAhead|ShellAndWait|OneShot|WarmProcess|FindCommand'
+    ;;
+  *)
+    echo "sanitize.sh: unknown pass '$pass' (asan or tsan)" >&2
+    exit 2
+    ;;
+  esac
+done
