@@ -83,11 +83,11 @@ INSTANTIATE_TEST_SUITE_P(Formats, SaveFormatTest, ::testing::Values(
     SaveFormat{"csv chosen", "results", 1,
                "Image,Metadata Tag,Value\r\n"
                "\"/photos/a, \"\"b\"\".jpg\",Comment,\"one\r\ntwo\"\r\n"
-               "\"/photos/a, \"\"b\"\".jpg\",Make,=Canon\r\n"},
+               "\"/photos/a, \"\"b\"\".jpg\",Make,'=Canon\r\n"},
     SaveFormat{"csv typed while text is chosen", "found.CSV", 0,
                "Image,Metadata Tag,Value\r\n"
                "\"/photos/a, \"\"b\"\".jpg\",Comment,\"one\r\ntwo\"\r\n"
-               "\"/photos/a, \"\"b\"\".jpg\",Make,=Canon\r\n"},
+               "\"/photos/a, \"\"b\"\".jpg\",Make,'=Canon\r\n"},
     SaveFormat{"json lines chosen", "results", 2,
                "{\"path\":\"/photos/a, \\\"b\\\".jpg\",\"tag\":\"Comment\",\"value\":\"one\\r\\ntwo\"}\n"
                "{\"path\":\"/photos/a, \\\"b\\\".jpg\",\"tag\":\"Make\",\"value\":\"=Canon\"}\n"},
