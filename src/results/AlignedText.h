@@ -31,8 +31,8 @@ QString AlignedHeaderLine(const ResultTable& table, const std::vector<int>& widt
                           bool bareLastColumn = false);
 
 /// Told after each row is looked at: its index, the row count it was read with, and whether it
-/// was written. It may let the window handle events, so the table is read again afterwards and
-/// the writing ends early when rows went meanwhile.
+/// was written. Should it change the table, the table is read again afterwards and the writing
+/// ends early when rows went meanwhile.
 using AlignedRowsProgress = std::function<void(int row, int rows, bool written)>;
 
 /// Takes the text written so far; false ends the writing.
