@@ -3,20 +3,25 @@
 //     half of them filtered away; the model's memory beyond the text itself;
 //   - the aligned text file and the clipboard text of 1,000,000 ticked rows, against writing the
 //     same bytes with one plain write;
-//   - a workbook of 100,000 rows.
+//   - the exports of 100,000 rows (text file, clipboard text, workbook, the list of distinct files),
+//     which decides whether each may run on the window's thread (under about 100 ms) or needs a
+//     thread of its own.
 #include "BenchSupport.h"
 #include "common/ProgressDisplay.h"
 #include "platform/MessageBoxes.h"
 #include "results/ClipboardExport.h"
 #include "results/Filters.h"
+#include "results/OpenFiles.h"
 #include "results/ResultsModel.h"
 #include "results/SpreadsheetExport.h"
 #include "results/TextExport.h"
+#include "results/WorkbookWriter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 using namespace glim;
@@ -85,6 +90,26 @@ int main(int argc, char** argv) {
 
     ResultsModel hundred;
     fill(hundred, 100000);
+    for (int r = 0; r < hundred.rows(); ++r)
+        hundred.setTicked(r, true);
+    clip.clear();
+    // The best of three: the machine is shared, and these figures decide what may block the window.
+    auto best = [](const std::function<void()>& work) {
+        double fastest = 1e9;
+        for (int i = 0; i < 3; ++i)
+            fastest = std::min(fastest, bench::secondsOf(work));
+        return fastest;
+    };
+    const double text100 =
+        best([&] { WriteResultsTextFile(hundred, dir.filePath("hundred.txt"), &bar, boxes); });
+    std::printf("aligned text file of 100,000 rows: %.3f s\n", text100);
+    const double clip100 = best([&] { clip = ClipboardText(hundred); });
+    std::printf("clipboard text of 100,000 rows: %.3f s\n", clip100);
+    QStringList paths;
+    const double distinct = best([&] { paths = DistinctPaths(hundred); });
+    std::printf("distinct files of 100,000 rows (%lld files): %.3f s\n", qlonglong(paths.size()), distinct);
+    const double copy = best([&] { WorkbookWriter writer(hundred, dir.filePath("unused.xlsx")); });
+    std::printf("copy of 100,000 rows for a thread of its own: %.3f s\n", copy);
     const double sheet =
         bench::secondsOf([&] { WriteResultsWorkbook(hundred, dir.filePath("results.xlsx")); });
     std::printf("workbook of 100,000 rows: %.3f s\n", sheet);

@@ -2,6 +2,8 @@
 
 #include "common/FileHelpers.h"
 
+#include <vector>
+
 namespace glim {
 
 namespace {
@@ -55,9 +57,16 @@ OpenFilesAnswer openFilesAnswerFromPaths(const QStringList& paths) {
     return answer;
 }
 
-QString qtFilterFromPairs(const QString& filter) {
+namespace {
+
+struct FileType {
+    QString description;
+    QString qtEntry;
+};
+
+std::vector<FileType> fileTypes(const QString& filter) {
     const QStringList parts = filter.split(u'|');
-    QStringList entries;
+    std::vector<FileType> types;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         if (parts[i].isEmpty())
             continue;
@@ -69,9 +78,29 @@ QString qtFilterFromPairs(const QString& filter) {
         }
         // Qt reads the patterns from the last parentheses; the dialogs hide them, so the user
         // sees the description exactly as written.
-        entries << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(u' '));
+        types.push_back({parts[i], QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(u' '))});
     }
+    return types;
+}
+
+} // namespace
+
+QString qtFilterFromPairs(const QString& filter) {
+    QStringList entries;
+    for (const FileType& type : fileTypes(filter))
+        entries << type.qtEntry;
     return entries.join(QStringLiteral(";;"));
+}
+
+int fileTypeChosen(const QString& filter, const QString& chosen) {
+    // A dialog that hides the patterns names the chosen type by what it shows, the description
+    // alone; others give back the whole entry.
+    const std::vector<FileType> types = fileTypes(filter);
+    for (size_t i = 0; i < types.size(); ++i) {
+        if (chosen == types[i].qtEntry || chosen == types[i].description)
+            return int(i);
+    }
+    return 0;
 }
 
 } // namespace glim

@@ -51,4 +51,9 @@ public:
 /// description as written. The Windows pattern "*.*" becomes "*".
 QString qtFilterFromPairs(const QString& filter);
 
+/// Which of the filter's file types, counted from 0, a Qt dialog reports as chosen: `chosen` may
+/// be the whole Qt entry or, from a dialog that hides the patterns, its description. The first
+/// type when it is neither.
+int fileTypeChosen(const QString& filter, const QString& chosen);
+
 } // namespace glim

@@ -1,9 +1,6 @@
 #include "AlignedText.h"
 
 #include "ResultTable.h"
-#include "common/NativeText.h"
-
-#include <QIODevice>
 
 namespace glim {
 
@@ -31,10 +28,13 @@ void AppendPaddedCell(QString& line, QStringView cell, int width) {
     line.append(u'\t');
 }
 
-QString AlignedHeaderLine(const ResultTable& table, const std::vector<int>& widths) {
+QString AlignedHeaderLine(const ResultTable& table, const std::vector<int>& widths, bool bareLastColumn) {
     QString line;
-    for (int c = 0; c < table.columns(); ++c)
+    const int padded = bareLastColumn ? table.columns() - 1 : table.columns();
+    for (int c = 0; c < padded; ++c)
         AppendPaddedCell(line, table.header(c), widths[size_t(c)]);
+    if (padded >= 0 && padded < table.columns())
+        line.append(table.header(padded));
     return line;
 }
 
@@ -48,8 +48,11 @@ bool WriteAlignedRows(const ResultTable& table, const std::vector<int>& widths, 
         const bool written = layout.allRows || table.isTicked(r);
         if (written) {
             const qsizetype start = text.size();
-            for (int c = 0; c < table.columns(); ++c)
+            const int padded = layout.bareLastColumn ? table.columns() - 1 : table.columns();
+            for (int c = 0; c < padded; ++c)
                 AppendPaddedCell(text, table.cell(r, c), widths[size_t(c)]);
+            if (padded >= 0 && padded < table.columns())
+                text.append(table.cell(r, padded));
             if (layout.trimRowEnds) {
                 text.chop(1); // the last TAB
                 while (text.size() > start && text.back() == u' ')
@@ -70,16 +73,6 @@ bool WriteAlignedRows(const ResultTable& table, const std::vector<int>& widths, 
     const bool taken = sink(text);
     text.clear();
     return taken;
-}
-
-bool WriteAlignedText(QIODevice& out, const ResultTable& table, bool allRows) {
-    const std::vector<int> widths = ColumnWidths(table, true);
-    auto write = [&out](const QString& text) {
-        const QByteArray bytes = encodeBytes(text);
-        return out.write(bytes) == bytes.size();
-    };
-    QString text = AlignedHeaderLine(table, widths) + QStringLiteral("\r\n");
-    return WriteAlignedRows(table, widths, {allRows, false}, text, write);
 }
 
 } // namespace glim

@@ -4,8 +4,6 @@
 #include <functional>
 #include <vector>
 
-class QIODevice;
-
 namespace glim {
 
 class ResultTable;
@@ -17,20 +15,24 @@ std::vector<int> ColumnWidths(const ResultTable& table, bool measureHeaders);
 /// Appends the cell, the spaces that fill it to `width` (none when it is longer) and a TAB.
 void AppendPaddedCell(QString& line, QStringView cell, int width);
 
-/// The header line of the aligned text, without its line end.
-QString AlignedHeaderLine(const ResultTable& table, const std::vector<int>& widths);
-
 /// Which rows the aligned text holds and how each one ends.
 struct AlignedRowsLayout {
     /// Every row, not only the ticked ones.
     bool allRows = false;
     /// Rows without their last TAB and the blanks before it (text for pasting).
     bool trimRowEnds = false;
+    /// The last column neither padded nor followed by a TAB: a line ends right after its last
+    /// cell, and a long value costs no blanks on every other line (glimmerine-find's output).
+    bool bareLastColumn = false;
 };
 
+/// The header line of the aligned text, without its line end.
+QString AlignedHeaderLine(const ResultTable& table, const std::vector<int>& widths,
+                          bool bareLastColumn = false);
+
 /// Told after each row is looked at: its index, the row count it was read with, and whether it
-/// was written. It may let the window handle events, so the table is read again afterwards and
-/// the writing ends early when rows went meanwhile.
+/// was written. Should it change the table, the table is read again afterwards and the writing
+/// ends early when rows went meanwhile.
 using AlignedRowsProgress = std::function<void(int row, int rows, bool written)>;
 
 /// Takes the text written so far; false ends the writing.
@@ -42,9 +44,5 @@ using AlignedTextSink = std::function<bool(const QString& piece)>;
 bool WriteAlignedRows(const ResultTable& table, const std::vector<int>& widths, AlignedRowsLayout layout,
                       QString& text, const AlignedTextSink& sink = {},
                       const AlignedRowsProgress& progress = {});
-
-/// The whole aligned text of the header and the ticked rows (every row when `allRows`), each
-/// line ending in CR LF, as UTF-8 without a byte-order mark. Returns false on a write error.
-bool WriteAlignedText(QIODevice& out, const ResultTable& table, bool allRows = false);
 
 } // namespace glim

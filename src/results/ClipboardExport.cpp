@@ -2,17 +2,14 @@
 
 #include "AlignedText.h"
 #include "ResultTable.h"
-#include "common/EventPacing.h"
 #include "common/RuntimeError.h"
 #include "platform/Clipboard.h"
 
 namespace glim {
 
 QString ClipboardText(const ResultTable& list) {
-    EventPacer pacer;
     QString text;
-    WriteAlignedRows(list, ColumnWidths(list, false), {false, true}, text, {},
-                     [&](int, int, bool) { pacer.tick(); });
+    WriteAlignedRows(list, ColumnWidths(list, false), {false, true}, text);
     return text;
 }
 
@@ -34,7 +31,10 @@ bool SetClipboardText(Clipboard& clipboard, const QString& text) {
 void PutResultsOnClipboard(const ResultTable& list, Clipboard& clipboard) {
     if (list.rows() == 0)
         return;
-    const QString text = ClipboardText(list);
+    PutTextOnClipboard(ClipboardText(list), clipboard);
+}
+
+void PutTextOnClipboard(const QString& text, Clipboard& clipboard) {
     ClearClipboard(clipboard);
     if (!SetClipboardText(clipboard, text))
         throw RuntimeError(QStringLiteral("The results could not be placed on the clipboard."),

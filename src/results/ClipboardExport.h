@@ -16,6 +16,9 @@ QString ClipboardText(const ResultTable& list);
 /// RuntimeError when the clipboard would not take the text.
 void PutResultsOnClipboard(const ResultTable& list, Clipboard& clipboard);
 
+/// Clears the clipboard and puts the text on it; throws RuntimeError when it would not take it.
+void PutTextOnClipboard(const QString& text, Clipboard& clipboard);
+
 /// Up to 1000 attempts each, stopping at the first that succeeds; failures are never raised.
 void ClearClipboard(Clipboard& clipboard);
 bool SetClipboardText(Clipboard& clipboard, const QString& text);

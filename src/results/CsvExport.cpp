@@ -13,15 +13,61 @@ namespace {
 
 enum Column { ColumnPath, ColumnTag, ColumnValue };
 
+// Digits, an optional point and more digits (or a point and digits), an optional exponent:
+// the whole of "-5", "+0.7" or "-1.5e-3", but not "-1/3".
+bool isPlainNumber(QStringView text) {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    auto digits = [&] {
+        const qsizetype start = i;
+        while (i < n && text[i] >= u'0' && text[i] <= u'9')
+            ++i;
+        return i - start;
+    };
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    if (digits() > 0) {
+        if (i < n && text[i] == u'.') {
+            ++i;
+            digits();
+        }
+    } else if (!(i < n && text[i] == u'.' && (++i, digits() > 0))) {
+        return false;
+    }
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < n && (text[i] == u'+' || text[i] == u'-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == n;
+}
+
 void AppendField(QByteArray& line, QStringView field) {
+    // A spreadsheet takes a field that starts like a formula as one, and runs it: `=HYPERLINK(...)`
+    // or `=cmd|...` from a photo's comment. The apostrophe makes it text; signed numbers stay
+    // numbers.
+    QString text;
+    if (!field.isEmpty()) {
+        const QChar first = field.front();
+        const bool formulaLike = first == u'=' || first == u'@' || first == u'\t' || first == u'\r' ||
+                                 ((first == u'+' || first == u'-') && !isPlainNumber(field));
+        if (formulaLike)
+            text += u'\'';
+    }
+    text += field;
+    // The file is UTF-8 text: bytes of a name that were not UTF-8 are shown as U+FFFD, as the
+    // workbook shows them.
+    const QByteArray bytes = WithReplacementCharacters(text).toUtf8();
     const bool quoted =
-        field.contains(u',') || field.contains(u'"') || field.contains(u'\r') || field.contains(u'\n');
+        text.contains(u',') || text.contains(u'"') || text.contains(u'\r') || text.contains(u'\n');
     if (!quoted) {
-        line += encodeBytes(field.toString());
+        line += bytes;
         return;
     }
     line += '"';
-    line += encodeBytes(field.toString()).replace('"', "\"\"");
+    line += QByteArray(bytes).replace('"', "\"\"");
     line += '"';
 }
 

@@ -11,8 +11,10 @@ class ResultTable;
 
 /// Results as comma-separated values, the way spreadsheets read them: UTF-8 without a byte-order
 /// mark, lines ending in CR LF, a field in double quotes only when it holds a comma, a quote, a
-/// CR or an LF (a quote inside doubled). Values are written exactly as they are; a path holding
-/// bytes that are not UTF-8 is written as those bytes, as the file system has it.
+/// CR or an LF (a quote inside doubled). A field that a spreadsheet would take for a formula (one
+/// starting with "=", "+", "-", "@", a TAB or a CR, unless the whole of it is a plain number such
+/// as "-5" or "+0.7") starts with an apostrophe, so that it stays text. A path holding bytes that
+/// are not UTF-8 has each of them written as U+FFFD, as the workbook does.
 
 /// "Image,Metadata Tag,Value" and its line end.
 QByteArray CsvHeader();
@@ -23,7 +25,8 @@ QByteArray CsvRecord(QStringView path, QStringView tag, QStringView value);
 /// Writes the header and the ticked rows. False as soon as the device refuses a write.
 bool WriteCsv(const ResultTable& table, QIODevice& device);
 
-/// One JSON object {"path","tag","value"} and an LF: a line of JSON Lines.
+/// One JSON object {"path","tag","value"} and an LF: a line of JSON Lines. A byte of a name that
+/// was not UTF-8 is kept as its escape \udcXX (Python's os.fsencode turns it back into the byte).
 QByteArray JsonLine(QStringView path, QStringView tag, QStringView value);
 
 /// Writes the ticked rows as JSON Lines. False as soon as the device refuses a write.

@@ -1,36 +1,15 @@
 #include "OpenFiles.h"
 
 #include "ResultTable.h"
-#include "common/EventPacing.h"
-#include "platform/Clock.h"
 
 #include <QSet>
-#include <QThread>
 
 namespace glim {
-
-void PauseSeconds(double seconds, Clock& clock) {
-    const double start = clock.secondsSinceMidnight();
-    for (;;) {
-        const double now = clock.secondsSinceMidnight();
-        double elapsed = now - start;
-        if (now < start)
-            elapsed += 86400;
-        if (elapsed >= seconds)
-            return;
-        PumpEvents();
-        QThread::msleep(10); // a pause, not a spin
-    }
-}
 
 QStringList DistinctPaths(const ResultTable& list) {
     QStringList paths;
     QSet<QString> seen;
-    EventPacer pacer;
     for (int r = 0; r < list.rows(); ++r) {
-        pacer.tick();
-        if (r >= list.rows())
-            break;
         QString path = list.cell(r, ResultColumn::Image).toString();
         if (path.isEmpty() || seen.contains(path))
             continue;
@@ -38,6 +17,32 @@ QStringList DistinctPaths(const ResultTable& list) {
         paths << path;
     }
     return paths;
+}
+
+PacedOpening::PacedOpening(QStringList paths, int pauseMs, OpenOne open, QObject* parent)
+    : QObject(parent), m_paths(std::move(paths)), m_open(std::move(open)) {
+    m_pause.setSingleShot(true);
+    // Never short of the pause: a coarse timer may fire a little early.
+    m_pause.setTimerType(Qt::PreciseTimer);
+    m_pause.setInterval(pauseMs);
+    connect(&m_pause, &QTimer::timeout, this, &PacedOpening::next);
+}
+
+void PacedOpening::start() {
+    next();
+}
+
+void PacedOpening::next() {
+    while (m_next < m_paths.size()) {
+        // A box shown for a missing file lets events run: the timer is not running then, so no
+        // second step can start inside this one.
+        if (m_open(m_paths[m_next++])) {
+            m_pause.start();
+            return;
+        }
+    }
+    Q_EMIT finished();
+    deleteLater();
 }
 
 } // namespace glim

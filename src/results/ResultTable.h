@@ -38,6 +38,10 @@ struct ResultRow {
 inline const QString ResultHeaders[ResultColumnCount] = {
     QStringLiteral("Image"), QStringLiteral("Metadata Tag"), QStringLiteral("Value")};
 
+/// The text with each byte of a name that was not UTF-8 (carried as a lone surrogate) turned into
+/// U+FFFD, as a file manager shows it: what a sheet or a UTF-8 text file can hold.
+QString WithReplacementCharacters(const QString& text);
+
 /// A plain table of rows in memory, every row ticked unless told otherwise.
 class PlainResultTable final : public ResultTable {
 public:

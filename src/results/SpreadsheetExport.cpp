@@ -1,12 +1,12 @@
 #include "SpreadsheetExport.h"
 
 #include "ResultTable.h"
-#include "common/EventPacing.h"
 #include "common/NativeText.h"
 #include "common/RuntimeError.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <unistd.h>
@@ -14,22 +14,6 @@
 #include <xlsxwriter.h>
 
 namespace glim {
-
-namespace {
-// A sheet stores text, not bytes: a name's bytes that are not UTF-8 (carried as lone surrogates)
-// are shown as U+FFFD, as a file manager shows them, so the workbook stays readable.
-QString cellDisplayForm(const QString& text) {
-    QString out = text;
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        const QChar c = out.at(i);
-        if (c.isHighSurrogate() && i + 1 < out.size() && out.at(i + 1).isLowSurrogate())
-            ++i;
-        else if (c.isSurrogate())
-            out[i] = QChar(QChar::ReplacementCharacter);
-    }
-    return out;
-}
-} // namespace
 
 int ForEachSpreadsheetCell(const ResultTable& list, int maxSheetRows,
                            const std::function<void(int row, int column, const QString& text)>& cell) {
@@ -40,13 +24,9 @@ int ForEachSpreadsheetCell(const ResultTable& list, int maxSheetRows,
         if (!list.cell(0, c).isEmpty())
             cell(1, x++, list.header(c));
     }
-    EventPacer pacer;
     int y = 2;
     int laidOut = 0;
     for (int r = 0; r < list.rows() && y <= maxSheetRows; ++r, ++y, ++laidOut) {
-        pacer.tick();
-        if (r >= list.rows())
-            break;
         x = 1;
         for (int c = 0; c < list.columns(); ++c) {
             const QStringView text = list.cell(r, c);
@@ -66,8 +46,10 @@ WorkbookContent WriteResultsWorkbook(const ResultTable& list, const QString& pat
     options.constant_memory = LXW_TRUE; // rows go out in order; nothing is kept per cell
     const QByteArray nativePath = encodeBytes(path);
     lxw_workbook* workbook = workbook_new_opt(nativePath.constData(), &options);
-    if (!workbook)
+    if (!workbook) {
+        ::unlink(nativePath.constData()); // the name reserved for it, if any
         throw RuntimeError(QStringLiteral("The workbook %1 could not be made").arg(path), PathNotFound);
+    }
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
 
     std::vector<int> longest;
@@ -79,7 +61,8 @@ WorkbookContent WriteResultsWorkbook(const ResultTable& list, const QString& pat
         longest[size_t(column - 1)] = std::max(longest[size_t(column - 1)], int(text.size()));
         if (text.isEmpty())
             return; // a value that was only "=" keeps its column and stays empty
-        QString shown = cellDisplayForm(text);
+        // A sheet stores text, not bytes.
+        QString shown = WithReplacementCharacters(text);
         if (shown.size() > CellTextLimit) {
             // never half a surrogate pair at the cut
             shown.truncate(shown.at(CellTextLimit - 1).isHighSurrogate() ? CellTextLimit - 1 : CellTextLimit);
@@ -113,10 +96,19 @@ QString NewWorkbookPath() {
     const QString stem =
         QStringLiteral("%1/Glimmerine results %2")
             .arg(folder, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")));
+    // The name is taken by making the file at once, empty: two exports in the same second, each
+    // written on a thread of its own, never share one.
     QString path = stem + QStringLiteral(".xlsx");
-    for (int n = 2; QFileInfo::exists(path); ++n)
+    for (int n = 2;; ++n) {
+        QFile reserved(path);
+        if (reserved.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return path;
+        if (!QFileInfo::exists(path))
+            throw RuntimeError(
+                QStringLiteral("The workbook %1 could not be made: %2").arg(path, reserved.errorString()),
+                PathNotFound);
         path = QStringLiteral("%1 (%2).xlsx").arg(stem).arg(n);
-    return path;
+    }
 }
 
 } // namespace glim

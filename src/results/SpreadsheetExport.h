@@ -32,7 +32,8 @@ struct WorkbookContent {
 WorkbookContent WriteResultsWorkbook(const ResultTable& list, const QString& path,
                                      int maxSheetRows = SheetRowLimit);
 
-/// A new, unused file name for an export, in a folder that outlives the program.
+/// A new, unused file name for an export, in a folder that outlives the program; the file is made
+/// there, empty, so that the name stays this export's.
 QString NewWorkbookPath();
 
 } // namespace glim

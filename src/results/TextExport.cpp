@@ -3,7 +3,6 @@
 #include "AlignedText.h"
 #include "ResultTable.h"
 #include "common/ErrorTrap.h"
-#include "common/EventPacing.h"
 #include "common/FileHelpers.h"
 #include "common/NativeText.h"
 #include "common/ProgressDisplay.h"
@@ -22,17 +21,13 @@ bool WriteResultsTextFile(const ResultTable& list, const QString& fileName, Prog
     ErrorTrap trap(boxes, {QStringLiteral("Main"), QStringLiteral("SaveListviewProperlySpaced"), {}});
     const QString writing = QStringLiteral("Writing file: ") + FileNameFromPath(fileName);
     auto progress = [&](double value, const QString& text) {
-        PumpEvents();
         bar->setValue(value);
         bar->setText(text);
-        PumpEvents();
     };
-    EventPacer pacer;
 
     if (bar)
         trap(100, [&] { progress(1, writing); });
     std::vector<int> widths;
-    // One pass over a million rows' lengths takes milliseconds: no need to pump events within it.
     trap(110, [&] { widths = ColumnWidths(list, true); });
     if (bar)
         trap(120, [&] { progress(10, writing); });
@@ -87,7 +82,6 @@ bool WriteResultsTextFile(const ResultTable& list, const QString& fileName, Prog
         WriteAlignedRows(
             list, widths, {}, text, [&](const QString& piece) { return write(encodeBytes(piece)); },
             [&](int row, int rows, bool written) {
-                pacer.tick();
                 if (!bar || !written)
                     return;
                 bar->setValue((double(rows / 2000) + (row + 1)) / rows * 100.0);

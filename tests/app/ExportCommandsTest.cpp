@@ -5,9 +5,13 @@
 #include "support/WindowFixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 using namespace glim;
@@ -22,6 +26,15 @@ protected:
         start();
     }
     void click(const char* name) { control<QPushButton>(name)->click(); }
+    /// Until the hourglass goes: the work a handler left running is over. The deadline only ends
+    /// a broken run.
+    void waitUntilIdle() {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->mousePointer() == WindowPointer::Default; }, 60000));
+    }
+    /// Until `count` boxes have been shown.
+    void waitForBoxes(size_t count) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fakes.boxes.shown.size() >= count; }, 60000));
+    }
     QByteArray read(const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
@@ -62,6 +75,10 @@ struct SaveFormat {
     const char* content;
 };
 
+void PrintTo(const SaveFormat& c, std::ostream* os) {
+    *os << c.situation;
+}
+
 class SaveFormatTest : public ExportCommands, public ::testing::WithParamInterface<SaveFormat> {};
 
 TEST_P(SaveFormatTest, TheTypeChosenOrTheExtensionTypedDecidesTickedRowsOnly) {
@@ -83,11 +100,11 @@ INSTANTIATE_TEST_SUITE_P(Formats, SaveFormatTest, ::testing::Values(
     SaveFormat{"csv chosen", "results", 1,
                "Image,Metadata Tag,Value\r\n"
                "\"/photos/a, \"\"b\"\".jpg\",Comment,\"one\r\ntwo\"\r\n"
-               "\"/photos/a, \"\"b\"\".jpg\",Make,=Canon\r\n"},
+               "\"/photos/a, \"\"b\"\".jpg\",Make,'=Canon\r\n"},
     SaveFormat{"csv typed while text is chosen", "found.CSV", 0,
                "Image,Metadata Tag,Value\r\n"
                "\"/photos/a, \"\"b\"\".jpg\",Comment,\"one\r\ntwo\"\r\n"
-               "\"/photos/a, \"\"b\"\".jpg\",Make,=Canon\r\n"},
+               "\"/photos/a, \"\"b\"\".jpg\",Make,'=Canon\r\n"},
     SaveFormat{"json lines chosen", "results", 2,
                "{\"path\":\"/photos/a, \\\"b\\\".jpg\",\"tag\":\"Comment\",\"value\":\"one\\r\\ntwo\"}\n"
                "{\"path\":\"/photos/a, \\\"b\\\".jpg\",\"tag\":\"Make\",\"value\":\"=Canon\"}\n"},
@@ -97,6 +114,19 @@ INSTANTIATE_TEST_SUITE_P(Formats, SaveFormatTest, ::testing::Values(
                "/photos/a, \"b\".jpg\tMake        \t=Canon  \t\r\n"}),
     test::SituationName());
 // clang-format on
+
+TEST_F(ExportCommands, SavingRunsToItsEndWithoutHandlingEventsOnTheWay) {
+    for (int i = 0; i < 3000; ++i)
+        window->results().append(QString("/photos/%1.jpg").arg(i), {{"Make", "Canon"}});
+    window->results().setTicked(0, true);
+    bool handledDuringTheSave = false;
+    QTimer::singleShot(0, [&] { handledDuringTheSave = window->mousePointer() == WindowPointer::Hourglass; });
+    fakes.dialogs.saveAnswers = {out.filePath("results.txt")};
+    click("PushButton2");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(handledDuringTheSave);
+    EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{"Done."});
+}
 
 TEST_F(ExportCommands, AFileThatCannotBeCreatedIsNotCalledSaved) {
     window->results().append("/a.jpg", {{"Make", "Canon"}});
@@ -143,9 +173,14 @@ TEST_F(ExportCommands, CopyAlwaysConfirms) {
     click("PushButton8");
     EXPECT_EQ(fakes.clipboard.content, "kept");
     window->results().append("/a.jpg", {{"Make", "Canon  "}});
+    window->results().append("/longer.jpg", {{"Model", "EOS"}});
     window->results().setTicked(0, true);
     click("PushButton8");
-    EXPECT_EQ(fakes.clipboard.content, "/a.jpg\tMake\tCanon\r\n");
+    // The text is lined up on a thread of its own, from the rows as they were at the press.
+    EXPECT_EQ(fakes.clipboard.sets, 0);
+    window->results().clear();
+    waitForBoxes(2);
+    EXPECT_EQ(fakes.clipboard.content, "/a.jpg     \tMake \tCanon\r\n");
     const QString confirmation =
         "Results have been copied to the clipboard.\r\rClick a text area where you normally "
         "type and press Ctrl+V to paste the clipboard.";
@@ -157,6 +192,7 @@ TEST_F(ExportCommands, CopyTheClipboardRefusesIsReportedAndNotConfirmed) {
     window->results().setTicked(0, true);
     fakes.clipboard.failuresLeft = 1000000;
     click("PushButton8");
+    waitForBoxes(1);
     ASSERT_EQ(fakes.boxes.shown.size(), 1u) << fakes.boxes.texts().join('\n').toStdString();
     EXPECT_EQ(fakes.boxes.shown[0].title, "Application Error");
     EXPECT_TRUE(fakes.boxes.shown[0].text.contains("Form1.PushButton8_Click"));
@@ -179,7 +215,9 @@ TEST_F(ExportCommands, SpreadsheetExport) {
 
     fakes.spreadsheet.installed = true;
     click("PushButton14");
+    waitUntilIdle();
     click("PushButton14");
+    waitUntilIdle();
     ASSERT_EQ(fakes.spreadsheet.opened.size(), 2);
     EXPECT_NE(fakes.spreadsheet.opened[0], fakes.spreadsheet.opened[1]);
     EXPECT_TRUE(fakes.spreadsheet.opened[0].endsWith(".xlsx"));
@@ -187,7 +225,7 @@ TEST_F(ExportCommands, SpreadsheetExport) {
     EXPECT_EQ(fakes.boxes.shown.size(), 2u); // no completion message
 }
 
-TEST_F(ExportCommands, OpenAllOpensEachDistinctFileOnceWithASecondAfterEach) {
+TEST_F(ExportCommands, OpenAllOpensEachDistinctFileOnceWithASecondAfterEachWhileTheWindowGoesOn) {
     const QString a = out.filePath("a.jpg"), b = out.filePath("b.jpg"), upper = out.filePath("A.jpg");
     for (const QString& p : {a, b, upper})
         test::writeFile(p, "x");
@@ -197,23 +235,23 @@ TEST_F(ExportCommands, OpenAllOpensEachDistinctFileOnceWithASecondAfterEach) {
     window->results().append(upper, {{"Make", "4"}});
     window->results().append(b, {{"Make", "5"}});
     window->results().append(gone, {{"Make", "6"}});
-    fakes.clock.now = 1000;
-    fakes.clock.step = 0.25;
-    std::vector<double> openedAt;
-    fakes.desktop.whenOpened = [&](const QString&) { openedAt.push_back(fakes.clock.now); };
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<qint64> openedAtMs;
+    fakes.desktop.whenOpened = [&](const QString&) { openedAtMs.push_back(clock.elapsed()); };
 
     click("PushButton16");
+    // Back at once: the first file is open, the others follow from a timer.
+    EXPECT_EQ(fakes.desktop.openedPaths, QStringList{a});
+    EXPECT_EQ(window->mousePointer(), WindowPointer::Hourglass);
+    window->results().clear(); // the files to open were taken at the press
+    waitUntilIdle();
+    openedAtMs.push_back(clock.elapsed());
     EXPECT_EQ(fakes.desktop.openedPaths, (QStringList{a, upper, b}));
     EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{"Can not open this file. It does not exist."});
-    ASSERT_EQ(openedAt.size(), 3u);
-    EXPECT_EQ(openedAt[0], 1000); // no pause before the first
-    openedAt.push_back(fakes.clock.now);
-    for (size_t i = 1; i < openedAt.size(); ++i) {
-        // one second after each open, the last included; none for the missing file
-        EXPECT_GE(openedAt[i] - openedAt[i - 1], 1.0) << i;
-        EXPECT_LE(openedAt[i] - openedAt[i - 1], 1.0 + fakes.clock.step) << i;
-    }
-    EXPECT_EQ(window->mousePointer(), WindowPointer::Default);
+    ASSERT_EQ(openedAtMs.size(), 4u);
+    for (size_t i = 1; i < openedAtMs.size(); ++i)
+        EXPECT_GE(openedAtMs[i] - openedAtMs[i - 1], 990) << i; // a second after each, the last too
 }
 
 TEST_F(ExportCommands, OpenSelected) {
@@ -258,6 +296,7 @@ TEST_F(ExportCommands, AWorkbookThatDoesNotFitOnTheDiskIsNeitherKeptNorOpened) {
         window->results().append(QString("/p/%1.jpg").arg(r), {{"Comment", value}});
     }
     click("PushButton14");
+    waitUntilIdle();
     qputenv("XDG_DATA_HOME", dataHome);
     EXPECT_TRUE(fakes.spreadsheet.opened.isEmpty());
     ASSERT_EQ(fakes.boxes.shown.size(), 1u) << fakes.boxes.texts().join('\n').toStdString();
@@ -266,9 +305,27 @@ TEST_F(ExportCommands, AWorkbookThatDoesNotFitOnTheDiskIsNeitherKeptNorOpened) {
     EXPECT_EQ(window->mousePointer(), WindowPointer::Default);
 }
 
+TEST_F(ExportCommands, TheWorkbookIsWrittenWhileTheWindowGoesOnFromTheRowsAsTheyWere) {
+    window->results().append("/a.jpg", {{"Make", "Canon"}});
+    window->results().append("/b.jpg", {{"Make", "Nikon"}});
+    click("PushButton14");
+    // The handler is back before the workbook is done; the list may change meanwhile.
+    EXPECT_EQ(window->mousePointer(), WindowPointer::Hourglass);
+    window->results().clear();
+    waitUntilIdle();
+    ASSERT_EQ(fakes.spreadsheet.opened.size(), 1);
+    QProcess unzip;
+    unzip.start("unzip", {"-p", fakes.spreadsheet.opened[0], "xl/sharedStrings.xml", "xl/worksheets/sheet1.xml"});
+    ASSERT_TRUE(unzip.waitForFinished(30000));
+    const QByteArray sheet = unzip.readAllStandardOutput();
+    EXPECT_TRUE(sheet.contains("/b.jpg") && sheet.contains("Nikon")) << sheet.toStdString();
+    EXPECT_TRUE(fakes.boxes.shown.empty()) << fakes.boxes.texts().join('\n').toStdString();
+}
+
 TEST_F(ExportCommands, AWorkbookWithCutValuesSaysSoAndStillOpens) {
     window->results().append("/a.jpg", {{"Comment", QString(40000, u'c')}, {"Make", "Canon"}});
     click("PushButton14");
+    waitUntilIdle();
     EXPECT_EQ(
         fakes.boxes.messageTexts(),
         QStringList{"Some values were longer than a spreadsheet cell holds (32,767 characters) and were "

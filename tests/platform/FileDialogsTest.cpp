@@ -125,4 +125,32 @@ TEST(QtFileDialogsTest, NamesTypedAcrossTwoFoldersKeepTheirFolders) {
     EXPECT_EQ(answer.pickedPaths(), (QStringList{pics + "/a.jpg", pics + "/sub/b.jpg"}));
 }
 
+TEST(QtFileDialogsTest, TheSaveDialogTellsTheTypeChosenAndKeepsTheNameAsTyped) {
+    QTemporaryDir dir;
+    bool typed = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        if (!types || !name) {
+            dialog->reject();
+            return;
+        }
+        dialog->setDirectory(dir.path());
+        types->setCurrentIndex(1); // as the user picks it from the list
+        Q_EMIT types->activated(1);
+        name->setText("found2");
+        typed = true;
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    QtFileDialogs dialogs;
+    const SaveFileAnswer answer =
+        dialogs.saveFile("Save", "Text Files (*.txt)|*.txt|CSV Files (*.csv)|*.csv|JSON Lines (*.jsonl)|*.jsonl|");
+    ASSERT_TRUE(typed) << "the save dialog did not appear as Qt's own widget dialog";
+    EXPECT_EQ(answer.path, dir.path() + "/found2");
+    EXPECT_EQ(answer.fileType, 1);
+}
+
 } // namespace

@@ -37,7 +37,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, CsvFields, ::testing::Values(
     CsvRow{"quotes are doubled",               "the \"old\" harbour", "\"the \"\"old\"\" harbour\""},
     CsvRow{"a line feed is quoted",            "one\ntwo",           "\"one\ntwo\""},
     CsvRow{"a carriage return is quoted",      "one\rtwo",           "\"one\rtwo\""},
-    CsvRow{"a leading equals sign stays as it is", "=SUM(A1:A9)",    "=SUM(A1:A9)"},
+    CsvRow{"a formula is made text",           "=cmd|'/C calc'!A0",  "'=cmd|'/C calc'!A0"},
+    CsvRow{"a quoted formula keeps its quote inside", "=HYPERLINK(\"http://x\",\"y\")",
+                                                                     "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+    CsvRow{"a leading at sign is made text",   "@SUM(A1)",           "'@SUM(A1)"},
+    CsvRow{"a leading TAB is made text",       "\tx",                "'\tx"},
+    CsvRow{"a leading CR is made text and quoted", "\rx",            "\"'\rx\""},
+    CsvRow{"a negative number stays a number", "-5",                 "-5"},
+    CsvRow{"a signed fraction stays a number", "+0.7",               "+0.7"},
+    CsvRow{"a signed exponent stays a number", "-1.5E-3",            "-1.5E-3"},
+    CsvRow{"a signed point fraction stays a number", "-.5",          "-.5"},
+    CsvRow{"a signed ratio is made text",      "-1/3",               "'-1/3"},
+    CsvRow{"file modes are made text",         "-rw-r--r--",         "'-rw-r--r--"},
+    CsvRow{"a sign alone is made text",        "+",                  "'+"},
+    CsvRow{"an exponent without digits is made text", "-5e",         "'-5e"},
+    CsvRow{"an equals sign further on stays", "a=b",                 "a=b"},
     CsvRow{"a semicolon and a tab stay bare",  "a;b\tc",             "a;b\tc"},
     CsvRow{"an apostrophe and blanks stay bare", " it's ",           " it's "},
     CsvRow{"an empty value is an empty field", "",                   ""},
@@ -48,9 +62,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, CsvFields, ::testing::Values(
 TEST(CsvExport, PathsAndTagsAreFieldsLikeValues) {
     EXPECT_EQ(CsvRecord(u"/photos/a,b \"x\".jpg", u"[IFD0] Make", u"Canon"),
               QByteArray("\"/photos/a,b \"\"x\"\".jpg\",[IFD0] Make,Canon\r\n"));
-    // A name that is not UTF-8 is written as the file system's own bytes.
-    EXPECT_EQ(CsvRecord(decodeBytes("/p/\xff.jpg"), u"Make", u"Canon"),
-              QByteArray("/p/\xff.jpg,Make,Canon\r\n"));
+    // The file is UTF-8: a byte of a name that is not becomes U+FFFD, a valid pair stays.
+    EXPECT_EQ(CsvRecord(decodeBytes("/p/\xff\xf0\x9f\x93\xb7.jpg"), u"Make", u"Canon"),
+              QByteArray("/p/\xef\xbf\xbd\xf0\x9f\x93\xb7.jpg,Make,Canon\r\n"));
+    EXPECT_EQ(CsvRecord(u"-rw-r--r--", u"+Tag", u"+12"), QByteArray("'-rw-r--r--,'+Tag,+12\r\n"));
+    // JSON Lines keeps the byte as its escape, for Python's os.fsencode to turn back.
+    EXPECT_EQ(JsonLine(decodeBytes("/p/\xff.jpg"), u"Make", u"Canon"),
+              QByteArray("{\"path\":\"/p/\\udcff.jpg\",\"tag\":\"Make\",\"value\":\"Canon\"}\n"));
 }
 
 PlainResultTable sampleTable() {

@@ -346,15 +346,4 @@ TEST(SpreadsheetExport, AWorkbookThatCannotBeWrittenCompletelyIsRemoved) {
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
-TEST(OpenFiles, PauseEndsOneSecondAfterItsStartAcrossMidnight) {
-    test::FakeClock clock;
-    const double start = 86399.5;
-    clock.now = start;
-    clock.step = 0.25;
-    PauseSeconds(1, clock);
-    const double lastReading = clock.now - clock.step + 86400;
-    EXPECT_GE(lastReading - start, 1.0);              // not before the second is over
-    EXPECT_LT(lastReading - start, 1.0 + clock.step); // and at the first reading after it
-}
-
 } // namespace

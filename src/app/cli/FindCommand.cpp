@@ -1,13 +1,12 @@
 #include "FindCommand.h"
 
+#include "app/cli/FindArguments.h"
+#include "app/cli/FindOutput.h"
 #include "common/FileHelpers.h"
 #include "common/NativeText.h"
 #include "filelist/FolderWalk.h"
 #include "platform/MessageBoxes.h"
 #include "platform/TerminationCleanup.h"
-#include "results/AlignedText.h"
-#include "results/CsvExport.h"
-#include "results/ResultTable.h"
 #include "search/DumpParser.h"
 #include "search/MatchRule.h"
 #include "search/MetadataCache.h"
@@ -17,45 +16,29 @@
 #include "search/TagPattern.h"
 #include "search/WorkingFolder.h"
 
-#include <QCommandLineParser>
 #include <QEventLoop>
-#include <QFile>
+#include <QFileInfo>
 #include <unistd.h>
 
 namespace glim {
 
 namespace {
 
-const char Usage[] = "Usage: glimmerine-find [options] [--] PHRASE FILE-OR-FOLDER...\n"
-                     "Searches the metadata of each file (read by ExifTool) for PHRASE and prints every\n"
-                     "metadata line whose value holds it. A folder stands for every file in it and in its\n"
-                     "sub-folders, folder by folder.\n"
-                     "\n"
-                     "Options:\n"
-                     "  -c, --match-case        compare case-sensitively (default: ignore case)\n"
-                     "  --word                  match whole words only\n"
-                     "  --regex                 PHRASE is a Perl-compatible regular expression\n"
-                     "  --all-tags              every tag with its group, duplicates and unknown tags too\n"
-                     "  --tag GLOB              only lines whose tag matches GLOB (* ? [...], any case)\n"
-                     "  --format FORMAT         aligned (default), tsv, jsonl or csv\n"
-                     "  --ext EXT               in folders, only files ending in .EXT (* for all)\n"
-                     "  --timeout SECONDS       give up on a file ExifTool takes longer for (default 60,\n"
-                     "                          0 for no limit)\n"
-                     "  -q, --quiet             no progress on standard error\n"
-                     "  --no-cache              neither use nor fill the metadata cache\n"
-                     "  --clear-cache           empty the metadata cache and exit\n"
-                     "  --                      end of options (for a phrase that starts with \"-\")\n"
-                     "  -h, --help              show this help\n"
-                     "  -v, --version           show the version\n"
-                     "\n"
-                     "Exit status: 0 when a line matched, 1 when none did, 2 when a file could not be read\n"
-                     "or another error happened (matches are still printed).\n"
-                     "ExifTool is taken from GLIMMERINE_EXIFTOOL when set, otherwise from PATH.\n";
-
 /// False once the stream cannot be written (its reader has gone).
-bool print(std::FILE* f, const QString& text) {
-    const QByteArray bytes = encodeBytes(text);
+bool write(std::FILE* f, const QByteArray& bytes) {
     return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f) == size_t(bytes.size());
+}
+
+/// A line on standard error. Names in it may hold line breaks, escape sequences or bytes that are
+/// not UTF-8: they are shown escaped, so that the line stays one line and the terminal untouched.
+void complain(std::FILE* err, const QString& text, bool clearProgress = false) {
+    write(err, encodeBytes((clearProgress ? QStringLiteral("\r\033[K") : QString()) +
+                           QStringLiteral("glimmerine-find: ") + TerminalEscaped(text) + u'\n'));
+}
+
+int fail(std::FILE* err, const QString& message) {
+    complain(err, message);
+    return 2;
 }
 
 /// Problems met while walking folders go to standard error instead of a box.
@@ -66,7 +49,7 @@ public:
         ++problems;
         QString line = text;
         line.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ');
-        print(m_err, QStringLiteral("glimmerine-find: ") + line + u'\n');
+        complain(m_err, line);
     }
     bool question(const QString&, const QString&) override { return false; }
     QString input(const QString&, const QString&, const QString&) override { return {}; }
@@ -77,106 +60,32 @@ private:
     std::FILE* m_err;
 };
 
-int fail(std::FILE* err, const QString& message) {
-    print(err, QStringLiteral("glimmerine-find: ") + message + u'\n');
-    return 2;
+int clearCache(std::FILE* err) {
+    QString problem;
+    std::unique_ptr<MetadataCache> cache = MetadataCache::open(MetadataCache::defaultFolder(), &problem);
+    if (!cache)
+        return fail(err, QStringLiteral("the cache cannot be opened: %1").arg(problem));
+    if (!cache->clear())
+        return fail(err, QStringLiteral("the cache could not be emptied: %1").arg(cache->problem()));
+    return 0;
 }
 
-} // namespace
-
-QString TsvField(QStringView text) {
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case u'\\':
-            out += QStringLiteral("\\\\");
-            break;
-        case u'\t':
-            out += QStringLiteral("\\t");
-            break;
-        case u'\n':
-            out += QStringLiteral("\\n");
-            break;
-        case u'\r':
-            out += QStringLiteral("\\r");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err) {
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
-    const QCommandLineOption matchCase({QStringLiteral("c"), QStringLiteral("match-case")}, QString());
-    const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("FORMAT"),
-                                    QStringLiteral("aligned"));
-    const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")}, QString());
-    const QCommandLineOption ext(QStringLiteral("ext"), QString(), QStringLiteral("EXT"));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
-    const QCommandLineOption timeout(QStringLiteral("timeout"), QString(), QStringLiteral("SECONDS"),
-                                     QStringLiteral("60"));
-    const QCommandLineOption noCache(QStringLiteral("no-cache"), QString());
-    const QCommandLineOption clearCache(QStringLiteral("clear-cache"), QString());
-    const QCommandLineOption word(QStringLiteral("word"), QString());
-    const QCommandLineOption regex(QStringLiteral("regex"), QString());
-    const QCommandLineOption allTags(QStringLiteral("all-tags"), QString());
-    const QCommandLineOption tag(QStringLiteral("tag"), QString(), QStringLiteral("GLOB"));
-    parser.addOptions({matchCase, format, quiet, ext, help, version, timeout, noCache, clearCache, word,
-                       regex, allTags, tag});
-    if (!parser.parse(arguments))
-        return fail(err, parser.errorText() + QStringLiteral(" (see --help)"));
-    if (parser.isSet(help)) {
-        print(out, QString::fromUtf8(Usage));
-        return 0;
-    }
-    if (parser.isSet(version)) {
-        print(out, QStringLiteral("glimmerine-find " GLIMMERINE_VERSION "\n"));
-        return 0;
-    }
-    if (parser.isSet(clearCache)) {
-        QString problem;
-        std::unique_ptr<MetadataCache> cache = MetadataCache::open(MetadataCache::defaultFolder(), &problem);
-        if (!cache)
-            return fail(err, QStringLiteral("the cache cannot be opened: %1").arg(problem));
-        if (!cache->clear())
-            return fail(err, QStringLiteral("the cache could not be emptied: %1").arg(cache->problem()));
-        return 0;
-    }
-    const QString style = parser.value(format);
-    if (style != u"aligned" && style != u"tsv" && style != u"jsonl" && style != u"csv")
-        return fail(err, QStringLiteral("unknown format \"%1\" (aligned, tsv, jsonl or csv)").arg(style));
-    bool timeoutOk = false;
-    const double timeoutSeconds = parser.value(timeout).toDouble(&timeoutOk);
-    if (!timeoutOk || timeoutSeconds < 0 || timeoutSeconds > 86400 * 365)
-        return fail(err, QStringLiteral("--timeout takes a number of seconds, 0 for no limit"));
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() < 2)
-        return fail(err, QStringLiteral("give a phrase and at least one file (see --help)"));
-    const QString phrase = positional.first();
-    if (TrimBlanks(phrase).isEmpty())
-        return fail(err, QStringLiteral("the phrase is blank"));
-    const bool caseSensitive = parser.isSet(matchCase);
-    const MatchRule::Options matchOptions{caseSensitive, parser.isSet(word), parser.isSet(regex)};
-    const MatchRule rule = MatchRule::compile(phrase, matchOptions);
+/// Runs the search the request describes, handing every matching line to `output`.
+int search(const FindRequest& request, std::FILE* out, std::FILE* err) {
+    const MatchRule::Options matchOptions{request.matchCase, request.wholeWord, request.regularExpression};
+    const MatchRule rule = MatchRule::compile(request.phrase, matchOptions);
     if (!rule.isValid())
         return fail(err, PatternErrorMessage(*rule.error()));
     const std::optional<TagPattern> tagPattern =
-        parser.isSet(tag) ? std::optional<TagPattern>(TagPattern(parser.value(tag))) : std::nullopt;
-    const bool showProgress = !parser.isSet(quiet) && ::isatty(fileno(err));
+        request.tagGlob ? std::optional<TagPattern>(TagPattern(*request.tagGlob)) : std::nullopt;
+    const bool showProgress = !request.quiet && ::isatty(fileno(err));
 
     ErrorStreamBoxes walkErrors(err);
-    const QString pattern =
-        parser.isSet(ext) ? QStringLiteral("*.") + parser.value(ext) : QStringLiteral("*.*");
     QStringList files;
-    for (const QString& path : positional.mid(1)) {
+    for (const QString& path : request.paths) {
         if (IsFolder(path)) {
-            files << ScanFolderTree(path.size() > 1 && path.endsWith(u'/') ? path.chopped(1) : path, pattern,
-                                    walkErrors);
+            files << ScanFolderTree(path.size() > 1 && path.endsWith(u'/') ? path.chopped(1) : path,
+                                    request.folderPattern, walkErrors);
             continue;
         }
         files << path;
@@ -185,7 +94,7 @@ int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
     // The working folder is made only if a file needs the one-shot path.
     InstallTerminationCleanup({});
     WorkingFolder folder([](const QString& made) { SetCleanupFolder(made); });
-    ReaderPool readers({{}, 0, int(timeoutSeconds * 1000), &folder});
+    ReaderPool readers({{}, 0, request.timeoutMs, &folder});
     QEventLoop loop;
     if (!files.isEmpty()) {
         // Files the cache knows need only the tool's version, not the readers themselves.
@@ -197,104 +106,114 @@ int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
         readers.start();
         loop.exec();
         if (!started)
-            return fail(
-                err, QStringLiteral("ExifTool could not be found or started. Install it (Debian and Ubuntu "
-                                    "package: libimage-exiftool-perl) and try again."));
+            return fail(err, ExifToolUnavailableMessage());
     }
 
     // The cache only saves time: when it cannot be had, the search goes on without it.
     std::unique_ptr<MetadataCache> cache;
-    if (!parser.isSet(noCache) && !files.isEmpty()) {
+    if (!request.noCache && !files.isEmpty()) {
         QString problem;
         cache = MetadataCache::open(MetadataCache::defaultFolder(), &problem);
         if (!cache)
-            print(err, QStringLiteral("glimmerine-find: searching without the cache: %1\n").arg(problem));
+            complain(err, QStringLiteral("searching without the cache: %1").arg(problem));
     }
 
-    PlainResultTable found;
+    FindOutput output(request.format, ::isatty(fileno(out)),
+                      [out](const QByteArray& bytes) { return write(out, bytes); });
     int matched = 0;
     int unread = 0;
-    bool readerGone = false;
-    bool csvHeaderWritten = false;
+    bool readerGone = !output.begin() || std::fflush(out) != 0;
+
     SearchRun::Settings settings;
-    settings.phrase = [&] { return phrase; };
-    settings.matchCase = [&] { return caseSensitive; };
+    settings.phrase = [&] { return request.phrase; };
+    settings.matchCase = [&] { return matchOptions.matchCase; };
     settings.wholeWord = [&] { return matchOptions.wholeWord; };
     settings.regularExpression = [&] { return matchOptions.regularExpression; };
-    settings.allTags = parser.isSet(allTags);
+    settings.allTags = request.allTags;
     settings.cache = cache.get();
     settings.signature = readers.signature(settings.allTags);
     SearchRun run(readers, files, settings);
+
     QObject::connect(&run, &SearchRun::fileStarted, [&](int i, int count, const QString& path) {
         if (showProgress)
-            print(err, QStringLiteral("\r\033[KProcessing: %1 (%2/%3)")
-                           .arg(FileNameFromPath(path))
-                           .arg(i)
-                           .arg(count));
+            write(err, encodeBytes(QStringLiteral("\r\033[KProcessing: %1 (%2/%3)")
+                                       .arg(TerminalEscaped(FileNameFromPath(path)))
+                                       .arg(i)
+                                       .arg(count)));
     });
     QObject::connect(&run, &SearchRun::fileFailed, [&](const QString& path, const QString& problem) {
         ++unread;
-        print(err,
-              QStringLiteral("%1glimmerine-find: cannot read %2: %3\n")
-                  .arg(showProgress ? QStringLiteral("\r\033[K") : QString(), displayEscaped(path), problem));
+        complain(err, QStringLiteral("cannot read %1: %2").arg(path, problem), showProgress);
     });
-    QObject::connect(
-        &run, &SearchRun::linesMatched, [&](const QString& path, const std::vector<MetadataLine>& matches) {
-            bool written = true;
-            for (const MetadataLine& line : matches) {
-                if (tagPattern && !tagPattern->matches(line.tag))
-                    continue;
-                ++matched;
-                if (style == u"csv") {
-                    if (!csvHeaderWritten) {
-                        const QByteArray header = CsvHeader();
-                        written = std::fwrite(header.constData(), 1, size_t(header.size()), out) ==
-                                  size_t(header.size());
-                        csvHeaderWritten = true;
-                    }
-                    const QByteArray record = CsvRecord(path, line.tag, line.value);
-                    written = written && std::fwrite(record.constData(), 1, size_t(record.size()), out) ==
-                                             size_t(record.size());
-                } else if (style == u"tsv") {
-                    written = written && print(out, TsvField(path) + u'\t' + TsvField(line.tag) + u'\t' +
-                                                        TsvField(line.value) + u'\n');
-                } else if (style == u"jsonl") {
-                    const QByteArray json = JsonLine(path, line.tag, line.value);
-                    written = written && std::fwrite(json.constData(), 1, size_t(json.size()), out) ==
-                                             size_t(json.size());
-                } else {
-                    found.data().push_back({path, line.tag, line.value, true});
-                }
-            }
-            if (style != u"aligned")
-                written = written && std::fflush(out) == 0;
-            if (!written) {
-                // Whoever read our output has gone (`| head`): end quietly.
-                readerGone = true;
-                run.cancel();
-            }
-        });
+    QObject::connect(&run, &SearchRun::linesMatched,
+                     [&](const QString& path, const std::vector<MetadataLine>& matches) {
+                         for (const MetadataLine& line : matches) {
+                             if (readerGone || (tagPattern && !tagPattern->matches(line.tag)))
+                                 continue;
+                             ++matched;
+                             readerGone = !output.add(path, line.tag, line.value);
+                         }
+                         // A reader sees each file's lines as soon as they are found.
+                         readerGone = readerGone || std::fflush(out) != 0;
+                         // Whoever read our output has gone (`| head`): end quietly.
+                         if (readerGone)
+                             run.cancel();
+                     });
     QObject::connect(&run, &SearchRun::finished, &loop, &QEventLoop::quit);
-    run.start();
-    if (run.isRunning())
-        loop.exec();
-    if (showProgress)
-        print(err, QStringLiteral("\r\033[K"));
-    if (cache && !cache->problem().isEmpty())
-        print(err, QStringLiteral("glimmerine-find: cache: %1\n").arg(cache->problem()));
-    if (readerGone)
-        return 2;
-
-    if (style == u"aligned" && matched > 0) {
-        QFile stdoutFile;
-        stdoutFile.open(out, QIODevice::WriteOnly);
-        WriteAlignedText(stdoutFile, found, true);
+    if (!readerGone) {
+        run.start();
+        if (run.isRunning())
+            loop.exec();
     }
-    if (std::fflush(out) != 0)
+    if (showProgress)
+        write(err, QByteArrayLiteral("\r\033[K"));
+    if (cache && !cache->problem().isEmpty())
+        complain(err, QStringLiteral("cache: %1").arg(cache->problem()));
+    if (readerGone || !output.finish() || std::fflush(out) != 0)
         return 2;
     if (unread > 0 || walkErrors.problems > 0)
         return 2;
     return matched > 0 ? 0 : 1;
+}
+
+} // namespace
+
+QString ExifToolUnavailableMessage() {
+    const QString chosen = qEnvironmentVariable("GLIMMERINE_EXIFTOOL");
+    const QString tried = LocateExifTool();
+    if (tried.isEmpty() && chosen.isEmpty())
+        return QStringLiteral("ExifTool could not be found or started. Install it (Debian and Ubuntu "
+                              "package: libimage-exiftool-perl) and try again.");
+    if (tried.isEmpty())
+        return QStringLiteral("ExifTool could not be found or started: GLIMMERINE_EXIFTOOL names \"%1\", "
+                              "which is not on PATH.")
+            .arg(chosen);
+    const QFileInfo file(tried);
+    const QString why = !file.exists()         ? QStringLiteral(": there is no such file")
+                        : file.isDir()         ? QStringLiteral(": it is a folder")
+                        : !file.isExecutable() ? QStringLiteral(": it is not executable")
+                                               : QString();
+    return QStringLiteral("ExifTool could not be found or started at %1%2%3.")
+        .arg(tried, chosen.isEmpty() ? QString() : QStringLiteral(" (named by GLIMMERINE_EXIFTOOL)"), why);
+}
+
+int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err) {
+    const FindRequest request = ParseFindArguments(arguments);
+    switch (request.action) {
+    case FindRequest::Action::Refuse:
+        return fail(err, request.problem);
+    case FindRequest::Action::Help:
+        write(out, QByteArray(FindUsage));
+        return 0;
+    case FindRequest::Action::Version:
+        write(out, QByteArrayLiteral("glimmerine-find " GLIMMERINE_VERSION "\n"));
+        return 0;
+    case FindRequest::Action::ClearCache:
+        return clearCache(err);
+    case FindRequest::Action::Search:
+        break;
+    }
+    return search(request, out, err);
 }
 
 } // namespace glim

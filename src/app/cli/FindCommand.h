@@ -10,7 +10,7 @@ namespace glim {
 /// 0 when a line matched, 1 when none did, 2 on an error.
 int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err);
 
-/// A field of the tsv format: backslash, TAB, LF and CR written as \\ \t \n \r.
-QString TsvField(QStringView text);
+/// What standard error says when ExifTool cannot be had, naming the program it tried.
+QString ExifToolUnavailableMessage();
 
 } // namespace glim

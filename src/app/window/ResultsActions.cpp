@@ -12,18 +12,25 @@
 #include "platform/MessageBoxes.h"
 #include "platform/Spreadsheet.h"
 #include "results/ClipboardExport.h"
+#include "results/ClipboardTextBuilder.h"
 #include "results/CsvExport.h"
 #include "results/Filters.h"
 #include "results/OpenFiles.h"
 #include "results/ResultsModel.h"
 #include "results/SpreadsheetExport.h"
 #include "results/TextExport.h"
+#include "results/WorkbookWriter.h"
 
 #include <QMenu>
 #include <QSaveFile>
 #include <QTreeView>
 
 namespace glim {
+
+namespace {
+// The pause after each file "Open All Files" opens.
+constexpr int OpenAllPauseMs = 1000;
+} // namespace
 
 ResultsActions::ResultsActions(MainWindow& window) : m_window(window) {
     auto* view = m_window.control<QTreeView>(Control::ResultsList);
@@ -161,10 +168,32 @@ void ResultsActions::saveResultsAsText() {
 
 void ResultsActions::copyResultsToClipboard() {
     const Services& services = m_window.context().services;
+    ResultsModel& results = m_window.results();
+    ErrorTrap trap(services.boxes, m_window.handlerLocation(Control::CopyResults));
+    // An empty list leaves the clipboard as it was, and is still confirmed.
+    if (results.rows() == 0) {
+        clipboardTextBuilt(std::nullopt);
+        return;
+    }
+    // Lining up a long list takes a while: it is done on a thread of its own, and the clipboard is
+    // filled when it is over.
+    trap(100, [&] {
+        auto* builder = new ClipboardTextBuilder(results, m_window.control<QTreeView>(Control::ResultsList));
+        QObject::connect(builder, &ClipboardTextBuilder::finished, builder, [this, builder] {
+            clipboardTextBuilt(builder->text());
+            builder->deleteLater();
+        });
+        builder->start();
+    });
+}
+
+void ResultsActions::clipboardTextBuilt(const std::optional<QString>& text) {
+    const Services& services = m_window.context().services;
     ErrorTrap trap(services.boxes, m_window.handlerLocation(Control::CopyResults));
     bool copied = false;
     trap(100, [&] {
-        PutResultsOnClipboard(m_window.results(), services.clipboard);
+        if (text)
+            PutTextOnClipboard(*text, services.clipboard);
         copied = true;
     });
     // Text the clipboard refused was reported and must not be said to be there.
@@ -200,29 +229,47 @@ void ResultsActions::saveResultsAsSpreadsheet() {
         return;
     }
     trap(120, [&] { m_window.setMousePointer(WindowPointer::Hourglass); });
-    QString path;
-    WorkbookContent written;
+    // Packing a large list takes seconds: it is done on a thread of its own, and the rest of the
+    // handler follows when it is over.
+    WorkbookWriter* writer = nullptr;
+    trap(130, [&] {
+        writer =
+            new WorkbookWriter(results, NewWorkbookPath(), m_window.control<QTreeView>(Control::ResultsList));
+        QObject::connect(writer, &WorkbookWriter::finished, writer, [this, writer] {
+            workbookWritten(*writer);
+            writer->deleteLater();
+        });
+        writer->start();
+    });
+    if (!writer)
+        trap(160, [&] { m_window.setMousePointer(WindowPointer::Default); });
+}
+
+void ResultsActions::workbookWritten(const WorkbookWriter& writer) {
+    const Services& services = m_window.context().services;
+    ErrorTrap trap(services.boxes, m_window.handlerLocation(Control::SaveResultsAsSpreadsheet));
     bool complete = false;
     trap(130, [&] {
-        path = NewWorkbookPath();
-        written = WriteResultsWorkbook(results, path);
+        if (writer.failure())
+            std::rethrow_exception(writer.failure());
         complete = true;
     });
     if (complete) {
+        const WorkbookContent& written = writer.content();
         // A sheet has room for a million rows; a longer list is exported as far as it fits.
-        if (written.rows < results.rows())
+        if (written.rows < writer.listRows())
             trap(140, [&] {
                 m_window.info(QStringLiteral("A spreadsheet holds at most %L1 rows of results: the first "
                                              "%L1 of %L2 were exported.")
                                   .arg(written.rows)
-                                  .arg(results.rows()));
+                                  .arg(writer.listRows()));
             });
         if (written.cutCells > 0)
             trap(145, [&] {
                 m_window.info(QStringLiteral("Some values were longer than a spreadsheet cell holds "
                                              "(32,767 characters) and were cut."));
             });
-        trap(150, [&] { services.spreadsheet.openWorkbook(path); });
+        trap(150, [&] { services.spreadsheet.openWorkbook(writer.path()); });
     }
     trap(160, [&] { m_window.setMousePointer(WindowPointer::Default); });
 }
@@ -260,7 +307,8 @@ void ResultsActions::openSelectedFile() {
 
 void ResultsActions::openAllFiles() {
     const Services& services = m_window.context().services;
-    ErrorTrap trap(services.boxes, m_window.handlerLocation(Control::OpenAllFiles));
+    const ErrorLocation where = m_window.handlerLocation(Control::OpenAllFiles);
+    ErrorTrap trap(services.boxes, where);
     if (trap.test(100, [&] { return m_window.results().rows() == 0; })) {
         m_window.info(QStringLiteral("No file selected in Results list."));
         return;
@@ -268,17 +316,30 @@ void ResultsActions::openAllFiles() {
     trap(110, [&] { m_window.setMousePointer(WindowPointer::Hourglass); });
     QStringList paths;
     trap(120, [&] { paths = DistinctPaths(m_window.results()); });
-    for (const QString& path : std::as_const(paths)) {
-        trap(130, [&] {
-            if (FileExists(path)) {
-                services.desktop.openPath(path);
-                PauseSeconds(1, services.clock);
-            } else {
-                m_window.info(QStringLiteral("Can not open this file. It does not exist."));
-            }
-        });
-    }
-    trap(140, [&] { m_window.setMousePointer(WindowPointer::Default); });
+    // One file a second, from a timer: the window stays responsive, and the list opened is the one
+    // taken now, whatever happens to the results meanwhile.
+    auto* opening = new PacedOpening(
+        paths, OpenAllPauseMs,
+        [this, where](const QString& path) {
+            const Services& services = m_window.context().services;
+            ErrorTrap trap(services.boxes, where);
+            bool opened = false;
+            trap(130, [&] {
+                if (FileExists(path)) {
+                    services.desktop.openPath(path);
+                    opened = true;
+                } else {
+                    m_window.info(QStringLiteral("Can not open this file. It does not exist."));
+                }
+            });
+            return opened;
+        },
+        m_window.control<QTreeView>(Control::ResultsList));
+    QObject::connect(opening, &PacedOpening::finished, [this, where] {
+        ErrorTrap trap(m_window.context().services.boxes, where);
+        trap(140, [&] { m_window.setMousePointer(WindowPointer::Default); });
+    });
+    opening->start();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 class QMenu;
 
 namespace glim {
 
 class MainWindow;
+class WorkbookWriter;
 struct ErrorLocation;
 
 /// The results list's handlers: narrowing it, taking it out as text, clipboard or spreadsheet,
@@ -40,6 +42,10 @@ private:
     QString selectedPath(const ErrorLocation& where);
 
     void removeResults(bool containing);
+    /// The copy's end, once the text is built; none for an empty list.
+    void clipboardTextBuilt(const std::optional<QString>& text);
+    /// The spreadsheet export's end, once its workbook is written (or could not be).
+    void workbookWritten(const WorkbookWriter& writer);
 
     MainWindow& m_window;
     QMenu* m_menu = nullptr;

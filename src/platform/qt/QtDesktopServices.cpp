@@ -56,7 +56,7 @@ SaveFileAnswer QtFileDialogs::saveFile(const QString& title, const QString& filt
     answer.path =
         QFileDialog::getSaveFileName(m_parent, title, QString(), filters, &chosen,
                                      QFileDialog::DontConfirmOverwrite | QFileDialog::HideNameFilterDetails);
-    answer.fileType = std::max(0, int(filters.split(QStringLiteral(";;")).indexOf(chosen)));
+    answer.fileType = fileTypeChosen(filter, chosen);
     return answer;
 }
 

@@ -1,6 +1,9 @@
 #include "app/cli/FindCommand.h"
+#include "app/cli/FindOutput.h"
 
+#include "common/NativeText.h"
 #include "support/Fixtures.h"
+#include "support/Situation.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,8 +13,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 using namespace glim;
 
@@ -48,6 +55,38 @@ protected:
         return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
     }
 
+    /// As run(), with standard output on a terminal of its own; the terminal's bytes come back.
+    Outcome runOnTerminal(const QStringList& args, const QString& tool) {
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        EXPECT_GE(master, 0);
+        EXPECT_EQ(::grantpt(master), 0);
+        EXPECT_EQ(::unlockpt(master), 0);
+        const QByteArray slave = ::ptsname(master);
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("GLIMMERINE_EXIFTOOL", tool);
+        p.setProcessEnvironment(env);
+        p.setChildProcessModifier([slave] {
+            const int fd = ::open(slave.constData(), O_RDWR | O_NOCTTY);
+            if (fd >= 0)
+                ::dup2(fd, STDOUT_FILENO);
+        });
+        p.start(test::binDir() + "/glimmerine-find", args);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        QByteArray shown;
+        char buffer[4096];
+        pollfd ready{master, POLLIN, 0};
+        while (::poll(&ready, 1, 200) > 0 && (ready.revents & POLLIN)) {
+            const ssize_t n = ::read(master, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            shown.append(buffer, n);
+        }
+        ::close(master);
+        return {p.exitCode(), shown, p.readAllStandardError()};
+    }
+
     QTemporaryDir dir;
     QString canned;
 };
@@ -55,11 +94,12 @@ protected:
 TEST_F(FindCommand, AlignedLayoutByteForByte) {
     const Outcome o = run({"-c", "Canon", "a.jpg", "b.jpg"}, canned);
     EXPECT_EQ(o.status, 0) << o.err.toStdString();
-    const QByteArray expected = "Image\tMetadata Tag     \tValue       \t\r\n"
-                                "a.jpg\tMake             \tCanon       \t\r\n"
-                                "a.jpg\tCamera Model Name\tCanon EOS 5D\t\r\n"
-                                "b.jpg\tMake             \tCanon       \t\r\n"
-                                "b.jpg\tCamera Model Name\tCanon EOS 5D\t\r\n";
+    // The last column is neither padded nor followed by a TAB.
+    const QByteArray expected = "Image\tMetadata Tag     \tValue\r\n"
+                                "a.jpg\tMake             \tCanon\r\n"
+                                "a.jpg\tCamera Model Name\tCanon EOS 5D\r\n"
+                                "b.jpg\tMake             \tCanon\r\n"
+                                "b.jpg\tCamera Model Name\tCanon EOS 5D\r\n";
     EXPECT_EQ(o.out, expected);
 }
 
@@ -118,11 +158,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, FindStatus, ::testing::Values(
     StatusCase{"UnknownOption",          {"--colour", "Canon", "a.jpg"},         false, 2, "colour"},
     StatusCase{"UnknownFormat",          {"--format", "xml", "x", "a.jpg"},      false, 2, "unknown format"},
     StatusCase{"BadTimeout",             {"--timeout", "soon", "x", "a.jpg"},    false, 2, "--timeout"},
+    StatusCase{"TimeoutNotANumber",      {"--timeout", "nan", "x", "a.jpg"},     false, 2, "from 0.001 to 86400"},
+    StatusCase{"TimeoutBelowAMillisecond", {"--timeout", "1e-9", "x", "a.jpg"},  false, 2, "from 0.001 to 86400"},
+    StatusCase{"TimeoutBeyondADay",      {"--timeout", "3000000", "x", "a.jpg"}, false, 2, "from 0.001 to 86400"},
     StatusCase{"InvalidPattern",         {"--regex", "(canon", "a.jpg"},         false, 2,
                "The regular expression is not valid: missing closing parenthesis at position 6."},
     StatusCase{"WholeWordMissesPart",    {"--word", "Cano", "a.jpg"},            false, 1, ""},
-    StatusCase{"ExifToolMissing",        {"Canon", "a.jpg"},                     true,  2, "ExifTool could not be found"},
+    StatusCase{"ExifToolMissing",        {"Canon", "a.jpg"},                     true,  2,
+               "ExifTool could not be found or started at /nonexistent/exiftool (named by GLIMMERINE_EXIFTOOL): "
+               "there is no such file."},
     StatusCase{"FileNotThereStillPrintsMatches", {"Canon", "gone.jpg", "a.jpg"}, false, 2, "cannot read gone.jpg", false},
+    StatusCase{"AMissingNameKeepsToOneLine", {"Canon", "new\nline.jpg", "a.jpg"}, false, 2,
+               "glimmerine-find: cannot read new\\x0aline.jpg: ", false},
     StatusCase{"DeviceNamedDirectly",    {"Canon", "/dev/zero"},                 false, 2, "not a regular file"},
     StatusCase{"PhraseAfterDoubleDash",  {"--", "-ver", "a.jpg"},                false, 1, ""}),
     [](const auto& info) { return std::string(info.param.situation); });
@@ -299,7 +346,101 @@ TEST_F(FindCommand, WordsPatternsEveryTagAndCsv) {
                      "a.jpg,Camera Model Name,Canon EOS 5D\r\n");
     o = run({"--format", "csv", "--tag", "nothing*", "Canon", "a.jpg"}, canned);
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.out, "Image,Metadata Tag,Value\r\n"); // the header even without a match
+}
+
+TEST_F(FindCommand, TheToolTriedIsNamedWhenItCannotRun) {
+    const QString plain = dir.filePath("not-executable");
+    test::writeFile(plain, "#!/bin/sh\necho 12.57\n");
+    const Outcome o = run({"Canon", "a.jpg"}, plain);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "glimmerine-find: ExifTool could not be found or started at " + QFile::encodeName(plain) +
+                         " (named by GLIMMERINE_EXIFTOOL): it is not executable.\n");
+    EXPECT_TRUE(o.out.isEmpty());
+}
+
+// Names and values that are not plain text, into a pipe: each format as a program reads it.
+TEST_F(FindCommand, OddNamesIntoAPipe) {
+    const QString tool = dir.filePath("odd-exiftool");
+    test::writeCannedExifTool(tool, "Make                            : -1/3 Canon\\n");
+    QDir(dir.path()).mkpath("odd");
+    test::writeRawFile(QFile::encodeName(dir.path()) + "/odd/caf\xe9.jpg", "x");
+    test::writeFile(dir.filePath("odd/esc\x1b[31mred.jpg"), "x");
+
+    Outcome o = run({"--format", "csv", "Canon", "odd"}, tool);
+    EXPECT_EQ(o.status, 0) << o.err.toStdString();
+    EXPECT_EQ(o.out, "Image,Metadata Tag,Value\r\n"
+                     "odd/caf\xef\xbf\xbd.jpg,Make,'-1/3 Canon\r\n"
+                     "odd/esc\x1b[31mred.jpg,Make,'-1/3 Canon\r\n");
+    o = run({"--format", "tsv", "Canon", "odd"}, tool);
+    EXPECT_EQ(o.out, "odd/caf\xe9.jpg\tMake\t-1/3 Canon\n"
+                     "odd/esc\x1b[31mred.jpg\tMake\t-1/3 Canon\n");
+    o = run({"--format", "jsonl", "Canon", "odd"}, tool);
+    EXPECT_EQ(o.out, "{\"path\":\"odd/caf\\udce9.jpg\",\"tag\":\"Make\",\"value\":\"-1/3 Canon\"}\n"
+                     "{\"path\":\"odd/esc\\u001b[31mred.jpg\",\"tag\":\"Make\",\"value\":\"-1/3 Canon\"}\n");
+}
+
+TEST_F(FindCommand, OnATerminalControlCharactersAndStrayBytesAreEscaped) {
+    test::writeRawFile(QFile::encodeName(dir.path()) + "/esc\x1b[31mred\xe9.jpg", "x");
+    const Outcome o = runOnTerminal({"--format", "tsv", "-c", "Canon EOS", "."}, canned);
+    EXPECT_EQ(o.status, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.out.contains("./esc\\x1b[31mred\\xe9.jpg\tCamera Model Name\tCanon EOS 5D"))
+        << o.out.toStdString();
+    EXPECT_FALSE(o.out.contains('\x1b'));
+}
+
+struct OutputCase {
+    const char* situation;
+    OutputFormat format;
+    bool toTerminal;
+    QByteArray expected;
+};
+
+void PrintTo(const OutputCase& c, std::ostream* os) {
+    *os << c.situation;
+}
+
+class FindOutputTest : public ::testing::TestWithParam<OutputCase> {};
+
+// A name with an escape sequence and a byte that is not UTF-8, a value with a TAB and a C1 control.
+TEST_P(FindOutputTest, ControlCharactersAndStrayBytesAreEscapedOnlyOnATerminal) {
+    QByteArray printed;
+    FindOutput output(GetParam().format, GetParam().toTerminal, [&](const QByteArray& bytes) {
+        printed += bytes;
+        return true;
+    });
+    EXPECT_TRUE(output.begin());
+    EXPECT_TRUE(output.add(decodeBytes("esc\x1b[31mred\xe9"), "T", QString::fromUtf8("a\tb\xc2\x9b")));
+    EXPECT_TRUE(output.finish());
+    EXPECT_EQ(printed, GetParam().expected);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, FindOutputTest, ::testing::Values(
+    OutputCase{"aligned into a pipe", OutputFormat::Aligned, false,
+               "Image       \tMetadata Tag\tValue\r\n"
+               "esc\x1b[31mred\xe9\tT           \ta\tb\xc2\x9b\r\n"},
+    OutputCase{"aligned on a terminal", OutputFormat::Aligned, true,
+               "Image             \tMetadata Tag\tValue\r\n"
+               "esc\\x1b[31mred\\xe9\tT           \ta\\x09b\\xc2\\x9b\r\n"},
+    OutputCase{"tsv into a pipe",     OutputFormat::Tsv, false, "esc\x1b[31mred\xe9\tT\ta\\tb\xc2\x9b\n"},
+    OutputCase{"tsv on a terminal",   OutputFormat::Tsv, true,  "esc\\x1b[31mred\\xe9\tT\ta\\tb\\xc2\\x9b\n"},
+    OutputCase{"csv into a pipe",     OutputFormat::Csv, false,
+               "Image,Metadata Tag,Value\r\nesc\x1b[31mred\xef\xbf\xbd,T,a\tb\xc2\x9b\r\n"},
+    OutputCase{"csv on a terminal",   OutputFormat::Csv, true,
+               "Image,Metadata Tag,Value\r\nesc\\x1b[31mred\\xe9,T,a\\x09b\\xc2\\x9b\r\n"},
+    OutputCase{"json lines escape for themselves", OutputFormat::JsonLines, true,
+               "{\"path\":\"esc\\u001b[31mred\\udce9\",\"tag\":\"T\",\"value\":\"a\\tb\xc2\x9b\"}\n"}),
+    test::SituationName());
+// clang-format on
+
+TEST(FindArguments, TimeoutsInRangeAreMilliseconds) {
+    EXPECT_EQ(TimeoutMsFromText("0"), 0);
+    EXPECT_EQ(TimeoutMsFromText("0.001"), 1);
+    EXPECT_EQ(TimeoutMsFromText("2.5"), 2500);
+    EXPECT_EQ(TimeoutMsFromText("86400"), 86400000);
+    for (const char* refused : {"nan", "inf", "-1", "0.0009", "86400.5", "1e300", ""})
+        EXPECT_EQ(TimeoutMsFromText(refused), std::nullopt) << refused;
 }
 
 TEST(TsvField, EscapesTheSeparatorsAndTheEscape) {

@@ -1,0 +1,143 @@
+#include "FindArguments.h"
+
+#include "search/DumpParser.h"
+
+#include <QCommandLineParser>
+#include <cmath>
+
+namespace glim {
+
+const char FindUsage[] =
+    "Usage: glimmerine-find [options] [--] PHRASE FILE-OR-FOLDER...\n"
+    "Searches the metadata of each file (read by ExifTool) for PHRASE and prints every\n"
+    "metadata line whose value holds it. A folder stands for every file in it and in its\n"
+    "sub-folders, folder by folder.\n"
+    "\n"
+    "Options:\n"
+    "  -c, --match-case        compare case-sensitively (default: ignore case)\n"
+    "  --word                  match whole words only\n"
+    "  --regex                 PHRASE is a Perl-compatible regular expression\n"
+    "  --all-tags              every tag with its group, duplicates and unknown tags too\n"
+    "  --tag GLOB              only lines whose tag matches GLOB (* ? [...], any case)\n"
+    "  --format FORMAT         aligned (default), tsv, jsonl or csv\n"
+    "  --ext EXT               in folders, only files ending in .EXT (* for all)\n"
+    "  --timeout SECONDS       give up on a file ExifTool takes longer for: 0.001 to 86400\n"
+    "                          (default 60), or 0 for no limit\n"
+    "  -q, --quiet             no progress on standard error\n"
+    "  --no-cache              neither use nor fill the metadata cache\n"
+    "  --clear-cache           empty the metadata cache and exit\n"
+    "  --                      end of options (for a phrase that starts with \"-\")\n"
+    "  -h, --help              show this help\n"
+    "  -v, --version           show the version\n"
+    "\n"
+    "On a terminal, control characters and bytes that are not UTF-8 are shown as \\xNN.\n"
+    "Exit status: 0 when a line matched, 1 when none did, 2 when a file could not be read\n"
+    "or another error happened (matches are still printed).\n"
+    "ExifTool is taken from GLIMMERINE_EXIFTOOL when set, otherwise from PATH.\n";
+
+namespace {
+
+FindRequest refused(const QString& problem) {
+    FindRequest request;
+    request.action = FindRequest::Action::Refuse;
+    request.problem = problem;
+    return request;
+}
+
+std::optional<OutputFormat> formatNamed(const QString& name) {
+    if (name == u"aligned")
+        return OutputFormat::Aligned;
+    if (name == u"tsv")
+        return OutputFormat::Tsv;
+    if (name == u"jsonl")
+        return OutputFormat::JsonLines;
+    if (name == u"csv")
+        return OutputFormat::Csv;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<int> TimeoutMsFromText(const QString& text) {
+    bool ok = false;
+    const double seconds = text.toDouble(&ok);
+    // Written as a plain comparison that NaN fails, so that NaN is refused with the rest.
+    if (!ok || !(seconds >= 0 && seconds <= 86400))
+        return std::nullopt;
+    if (seconds == 0)
+        return 0;
+    // Below a millisecond the limit would round to none at all, which is not what was asked.
+    if (seconds < 0.001)
+        return std::nullopt;
+    return int(std::lround(seconds * 1000));
+}
+
+FindRequest ParseFindArguments(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    const QCommandLineOption matchCase({QStringLiteral("c"), QStringLiteral("match-case")}, QString());
+    const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("FORMAT"),
+                                    QStringLiteral("aligned"));
+    const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")}, QString());
+    const QCommandLineOption ext(QStringLiteral("ext"), QString(), QStringLiteral("EXT"));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
+    const QCommandLineOption timeout(QStringLiteral("timeout"), QString(), QStringLiteral("SECONDS"),
+                                     QStringLiteral("60"));
+    const QCommandLineOption noCache(QStringLiteral("no-cache"), QString());
+    const QCommandLineOption clearCache(QStringLiteral("clear-cache"), QString());
+    const QCommandLineOption word(QStringLiteral("word"), QString());
+    const QCommandLineOption regex(QStringLiteral("regex"), QString());
+    const QCommandLineOption allTags(QStringLiteral("all-tags"), QString());
+    const QCommandLineOption tag(QStringLiteral("tag"), QString(), QStringLiteral("GLOB"));
+    parser.addOptions({matchCase, format, quiet, ext, help, version, timeout, noCache, clearCache, word,
+                       regex, allTags, tag});
+    if (!parser.parse(arguments))
+        return refused(parser.errorText() + QStringLiteral(" (see --help)"));
+
+    FindRequest request;
+    if (parser.isSet(help)) {
+        request.action = FindRequest::Action::Help;
+        return request;
+    }
+    if (parser.isSet(version)) {
+        request.action = FindRequest::Action::Version;
+        return request;
+    }
+    if (parser.isSet(clearCache)) {
+        request.action = FindRequest::Action::ClearCache;
+        return request;
+    }
+    const std::optional<OutputFormat> chosenFormat = formatNamed(parser.value(format));
+    if (!chosenFormat)
+        return refused(
+            QStringLiteral("unknown format \"%1\" (aligned, tsv, jsonl or csv)").arg(parser.value(format)));
+    const std::optional<int> timeoutMs = TimeoutMsFromText(parser.value(timeout));
+    if (!timeoutMs)
+        return refused(QStringLiteral("--timeout takes a number of seconds from 0.001 to 86400, or 0 for "
+                                      "no limit (\"%1\" is neither)")
+                           .arg(parser.value(timeout)));
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() < 2)
+        return refused(QStringLiteral("give a phrase and at least one file (see --help)"));
+    if (TrimBlanks(positional.first()).isEmpty())
+        return refused(QStringLiteral("the phrase is blank"));
+
+    request.phrase = positional.first();
+    request.paths = positional.mid(1);
+    request.matchCase = parser.isSet(matchCase);
+    request.wholeWord = parser.isSet(word);
+    request.regularExpression = parser.isSet(regex);
+    request.allTags = parser.isSet(allTags);
+    if (parser.isSet(tag))
+        request.tagGlob = parser.value(tag);
+    request.format = *chosenFormat;
+    request.folderPattern =
+        parser.isSet(ext) ? QStringLiteral("*.") + parser.value(ext) : QStringLiteral("*.*");
+    request.quiet = parser.isSet(quiet);
+    request.noCache = parser.isSet(noCache);
+    request.timeoutMs = *timeoutMs;
+    return request;
+}
+
+} // namespace glim

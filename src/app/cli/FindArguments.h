@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace glim {
+
+/// How glimmerine-find prints what it found.
+enum class OutputFormat { Aligned, Tsv, JsonLines, Csv };
+
+/// What the command line asks for, checked, before anything is read.
+struct FindRequest {
+    enum class Action { Search, Help, Version, ClearCache, Refuse };
+    Action action = Action::Search;
+    /// Why the command line was refused (Action::Refuse), for standard error.
+    QString problem;
+
+    QString phrase;
+    QStringList paths;
+    bool matchCase = false;
+    bool wholeWord = false;
+    bool regularExpression = false;
+    bool allTags = false;
+    std::optional<QString> tagGlob;
+    OutputFormat format = OutputFormat::Aligned;
+    /// The pattern of the files taken from folders: "*.EXT", or "*.*" for every file.
+    QString folderPattern;
+    bool quiet = false;
+    bool noCache = false;
+    /// How long ExifTool may take over one file; 0 for no limit.
+    int timeoutMs = 60000;
+};
+
+/// Reads the arguments (the program's name first). A phrase that is not a valid regular
+/// expression is checked later, with the search.
+FindRequest ParseFindArguments(const QStringList& arguments);
+
+/// The milliseconds a --timeout of this text stands for: 0 (no limit) for "0", otherwise a finite
+/// number of seconds from 0.001 to 86,400. Nothing for any other text.
+std::optional<int> TimeoutMsFromText(const QString& text);
+
+/// The --help text.
+extern const char FindUsage[];
+
+} // namespace glim

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/cli/FindArguments.h"
+#include "results/ResultTable.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+namespace glim {
+
+/// A field of the tsv format: backslash, TAB, LF and CR written as \\ \t \n \r.
+QString TsvField(QStringView text);
+
+/// The text with control characters (U+0000..U+001F, U+007F..U+009F) and bytes that were not
+/// UTF-8 written as \xNN, each the byte of the name it stands for: safe to show on a terminal,
+/// where such characters would move the cursor, recolour or retitle it.
+QString TerminalEscaped(QStringView text);
+
+/// Prints the found lines in one of the formats. Lines are printed as they come, except the
+/// aligned format's, which needs every line for its column widths and prints them at `finish()`.
+/// When the output is a terminal, names and values are escaped (TerminalEscaped) first; into a
+/// pipe or a file they go unchanged.
+class FindOutput {
+public:
+    /// Takes bytes to write; false when they could not be written (the reader has gone).
+    using Sink = std::function<bool(const QByteArray& bytes)>;
+
+    FindOutput(OutputFormat format, bool toTerminal, Sink sink);
+
+    /// Before the first line: the csv header, printed even when nothing matches.
+    bool begin();
+    bool add(const QString& path, const QString& tag, const QString& value);
+    /// After the last line.
+    bool finish();
+
+private:
+    QString shown(const QString& text) const { return m_toTerminal ? TerminalEscaped(text) : text; }
+
+    OutputFormat m_format;
+    bool m_toTerminal;
+    Sink m_sink;
+    PlainResultTable m_held;
+};
+
+} // namespace glim
