@@ -29,7 +29,6 @@ public:
 
     /// The tip window, shown while a preview is up.
     QFrame* tip() const { return m_tip; }
-    const PreviewDecoder& decoder() const { return m_decoder; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
