@@ -1,12 +1,11 @@
 #include "FolderWalk.h"
 
 #include "common/ErrorTrap.h"
-#include "common/EventPacing.h"
 #include "common/FileHelpers.h"
 #include "common/NativeText.h"
 #include "common/RuntimeError.h"
-#include "platform/MessageBoxes.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
@@ -20,6 +19,15 @@ namespace glim {
 namespace {
 
 using FolderId = std::pair<dev_t, ino_t>;
+
+// A batch goes to the list when it is this large, or when it has waited this long: the list
+// fills as the walk goes without one update per file.
+constexpr qsizetype BatchRows = 2048;
+constexpr qint64 BatchWaitMs = 100;
+
+bool stopped(const WalkStop* stop) {
+    return stop && stop->load(std::memory_order_relaxed);
+}
 
 struct Entry {
     QString name;
@@ -109,9 +117,12 @@ Listing readFolder(const QString& folder) {
 /// that stay in the set: a folder reached again, or that cannot be read for want of permission or
 /// because it is gone, leaves it. An entry that is not a folder, or whose path is too long, is not
 /// examined; the caller's own entries keep it, while found ones drop it (it is no folder to add).
-QStringList examineLevel(QStringList& level, bool givenByCaller, std::set<FolderId>& visited) {
+QStringList examineLevel(QStringList& level, bool givenByCaller, std::set<FolderId>& visited,
+                         const WalkStop* stop) {
     QStringList kept, found;
     for (const QString& folder : std::as_const(level)) {
+        if (stopped(stop))
+            break;
         bool keep = true;
         try {
             struct stat st {};
@@ -121,7 +132,6 @@ QStringList examineLevel(QStringList& level, bool givenByCaller, std::set<Folder
                     kept << folder;
                 continue;
             }
-            PumpEvents();
             if (!visited.insert({st.st_dev, st.st_ino}).second) {
                 // Reached again (through a link, or listed twice): its content is already in.
                 keep = false;
@@ -129,7 +139,6 @@ QStringList examineLevel(QStringList& level, bool givenByCaller, std::set<Folder
                 for (const Entry& e : readFolder(folder).entries) {
                     if (!e.isFolder)
                         continue;
-                    PumpEvents();
                     if (HasBadCharacters(e.name))
                         continue;
                     found << folder + e.name + u'/';
@@ -194,27 +203,25 @@ bool MatchesWildcard(const QString& name, const QString& pattern) {
     return p == pattern.size();
 }
 
-void ListFolderTree(QStringList& folders, bool recurse, MessageBoxes& boxes) {
+void ListFolderTree(QStringList& folders, bool recurse, ErrorBoxDisplay& boxes, const WalkStop* stop) {
     ErrorTrap trap(boxes, folderWalkLocation());
     std::set<FolderId> visited;
     // Level by level, each folder examined once: the set grows by every level in turn, which is
     // the breadth-first order of sub-folders within their parents' order.
-    QStringList level = examineLevel(folders, true, visited);
-    while (!level.isEmpty()) {
+    QStringList level = examineLevel(folders, true, visited, stop);
+    while (!level.isEmpty() && !stopped(stop)) {
         QStringList next;
         bool examined = false;
         trap(300, [&] {
             if (recurse) {
-                next = examineLevel(level, false, visited);
+                next = examineLevel(level, false, visited, stop);
                 examined = true;
             }
         });
         trap(310, [&] {
             for (const QString& sub : std::as_const(level)) {
-                if (examined || IsFolder(sub)) { // examined ones are folders already
-                    PumpEvents();
+                if (examined || IsFolder(sub)) // examined ones are folders already
                     folders << sub;
-                }
             }
         });
         level = std::move(next);
@@ -241,11 +248,22 @@ QStringList GetFilesInFolder(const QString& folder, const QString& pattern) {
     return names;
 }
 
-QStringList ScanFolderTree(const QString& folder, const QString& pattern, MessageBoxes& boxes) {
-    QStringList set{folder + u'/'};
-    ListFolderTree(set, true, boxes);
+QStringList ScanFolderTree(const QString& folder, const QString& pattern, ErrorBoxDisplay& boxes) {
     QStringList rows;
+    ScanFolderTree(folder, pattern, boxes, [&](QStringList batch) { rows << batch; });
+    return rows;
+}
+
+void ScanFolderTree(const QString& folder, const QString& pattern, ErrorBoxDisplay& boxes,
+                    const std::function<void(QStringList)>& deliver, const WalkStop* stop) {
+    QStringList set{folder + u'/'};
+    ListFolderTree(set, true, boxes, stop);
+    QStringList rows;
+    QElapsedTimer sinceDelivery;
+    sinceDelivery.start();
     for (const QString& entry : std::as_const(set)) {
+        if (stopped(stop))
+            return;
         const QString dir = entry.left(entry.size() - 1);
         const QStringList names = GetFilesInFolder(dir, pattern);
         for (const QString& name : names) {
@@ -256,8 +274,13 @@ QStringList ScanFolderTree(const QString& folder, const QString& pattern, Messag
                 continue;
             rows << RemoveDoubleBackslashes(path);
         }
+        if (rows.size() >= BatchRows || (!rows.isEmpty() && sinceDelivery.elapsed() >= BatchWaitMs)) {
+            deliver(std::exchange(rows, {}));
+            sinceDelivery.restart();
+        }
     }
-    return rows;
+    if (!rows.isEmpty() && !stopped(stop))
+        deliver(std::move(rows));
 }
 
 QStringList LocalPathsOfUrls(const QList<QUrl>& urls) {

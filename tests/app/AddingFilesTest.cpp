@@ -30,14 +30,14 @@ protected:
             test::writeFile(files.path() + f, "x");
     }
     QStringList rows() { return window->fileList().rows(); }
-    void click(const char* name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
+    void click(Control id) { QTest::mouseClick(control<QPushButton>(id), Qt::LeftButton); }
 
     QTemporaryDir files;
     QString tree;
 };
 
 TEST_F(AddingFiles, FileDialogAnswers) {
-    click("PushButton3"); // cancelled
+    click(Control::AddImageFiles); // cancelled
     EXPECT_TRUE(rows().isEmpty());
     EXPECT_EQ(fakes.dialogs.titles, QStringList{"Add File(s) - Use Ctrl & Shift to select multiple files"});
     EXPECT_EQ(fakes.dialogs.filters,
@@ -45,8 +45,8 @@ TEST_F(AddingFiles, FileDialogAnswers) {
 
     fakes.dialogs.openAnswers.push_back({{}, {}, "/photos//one.jpg"});           // one file: as returned
     fakes.dialogs.openAnswers.push_back({"/", {"a.jpg", "b.txt", "a.jpg"}, {}}); // several, in the root
-    click("PushButton3");
-    click("PushButton3");
+    click(Control::AddImageFiles);
+    click(Control::AddImageFiles);
     EXPECT_EQ(rows(), (QStringList{"/photos//one.jpg", "/a.jpg", "/b.txt", "/a.jpg"}));
     EXPECT_TRUE(fakes.boxes.shown.empty());
 }
@@ -56,7 +56,7 @@ TEST_F(AddingFiles, TooManyFilesAreRefusedWithOneMessage) {
     for (int i = 0; i < 3000; ++i)
         names << QString("holiday-photo-%1.jpg").arg(i, 5, 10, QChar('0'));
     fakes.dialogs.openAnswers.push_back({"/photos", names, {}});
-    click("PushButton3");
+    click(Control::AddImageFiles);
     EXPECT_TRUE(rows().isEmpty());
     EXPECT_EQ(fakes.boxes.messageTexts(),
               QStringList{
@@ -65,7 +65,7 @@ TEST_F(AddingFiles, TooManyFilesAreRefusedWithOneMessage) {
 
 TEST_F(AddingFiles, FolderScanPromptsAndSettings) {
     fakes.boxes.inputAnswers = {""}; // cancelled at the prompt
-    click("PushButton4");
+    click(Control::AddFolderOfImages);
     EXPECT_EQ(fakes.boxes.shown.back().text, "Enter file extension to load:\r\r(* for all files, txt for all "
                                              "txt files, doc for all doc files, etc.)");
     EXPECT_EQ(fakes.boxes.inputDefaults, QStringList{"jpg"});
@@ -73,7 +73,7 @@ TEST_F(AddingFiles, FolderScanPromptsAndSettings) {
     EXPECT_TRUE(fakes.dialogs.prompts.isEmpty());
 
     fakes.boxes.inputAnswers = {"png"}; // then the folder browser is cancelled
-    click("PushButton4");
+    click(Control::AddFolderOfImages);
     EXPECT_EQ(settings->read(AppName, SectionName, "Extension", "none"), "png");
     EXPECT_EQ(fakes.dialogs.prompts, QStringList{"Please select folder:"});
     EXPECT_EQ(fakes.dialogs.startFolders, QStringList{""});
@@ -81,7 +81,8 @@ TEST_F(AddingFiles, FolderScanPromptsAndSettings) {
 
     fakes.boxes.inputAnswers = {"jpg"};
     fakes.dialogs.folderAnswers = {tree};
-    click("PushButton4");
+    click(Control::AddFolderOfImages);
+    ASSERT_TRUE(waitForWalk());
     EXPECT_EQ(fakes.boxes.inputDefaults.back(), "png");
     EXPECT_EQ(settings->read(AppName, SectionName, "LastFolder", ""), tree);
     EXPECT_EQ(rows(), (QStringList{tree + "/b.jpg", tree + "/inner/c.JPG", tree + "/inner/deeper/d.jpg"}));
@@ -89,7 +90,8 @@ TEST_F(AddingFiles, FolderScanPromptsAndSettings) {
 
     fakes.boxes.inputAnswers = {"*"};
     fakes.dialogs.folderAnswers = {tree};
-    click("PushButton4");
+    click(Control::AddFolderOfImages);
+    ASSERT_TRUE(waitForWalk());
     EXPECT_EQ(fakes.dialogs.startFolders.back(), tree);
     EXPECT_EQ(rows().size(), 3 + 4); // the same files again, and A.png
     EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{});
@@ -99,10 +101,15 @@ class Drops : public AddingFiles {
 protected:
     bool dragOver(QMimeData* data) {
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(control<QTreeView>("ListView1")->viewport(), &enter);
+        QCoreApplication::sendEvent(control<QTreeView>(Control::InputList)->viewport(), &enter);
         return enter.isAccepted();
     }
     void drop(const QStringList& paths) {
+        dropNow(paths);
+        ASSERT_TRUE(waitForWalk());
+    }
+    // Without letting the window handle anything after: a folder's walk is still going.
+    void dropNow(const QStringList& paths) {
         QMimeData data;
         QList<QUrl> urls;
         for (const QString& p : paths)
@@ -110,7 +117,7 @@ protected:
         data.setUrls(urls);
         ASSERT_TRUE(dragOver(&data));
         QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(control<QTreeView>("ListView1")->viewport(), &event);
+        QCoreApplication::sendEvent(control<QTreeView>(Control::InputList)->viewport(), &event);
         EXPECT_TRUE(event.isAccepted());
     }
 };
@@ -132,6 +139,46 @@ TEST_F(Drops, FoldersAreWalkedForEveryFileTypeEachOnce) {
     EXPECT_EQ(rows(), (QStringList{files.path() + "/second/e.gif", files.path() + "/loose.txt"}));
 }
 
+TEST_F(Drops, AFolderIsWalkedOffTheWindowsThreadUnderTheHourglassAndTheListWaitsForIt) {
+    window->fileList().append("/p/first.jpg");
+    auto* view = control<QTreeView>(Control::InputList);
+    view->setCurrentIndex(view->model()->index(0, 0));
+    // Queued before the drop: the window must not handle it until the drop's handler has ended.
+    bool handledMidway = false;
+    QMetaObject::invokeMethod(
+        window.get(), [&] { handledMidway = true; }, Qt::QueuedConnection);
+    dropNow({tree});
+    EXPECT_FALSE(handledMidway);
+    EXPECT_TRUE(window->inputList().walking());
+    EXPECT_EQ(window->mousePointer(), WindowPointer::Hourglass);
+
+    // Meanwhile rows are neither removed nor put between the walk's own; a search that ends
+    // leaves the hourglass to the walk.
+    QTest::keyClick(view, Qt::Key_Delete);
+    click(Control::ClearList);
+    fakes.dialogs.openAnswers.push_back({{}, {}, "/p/picked.jpg"});
+    click(Control::AddImageFiles);
+    dropNow({files.path() + "/loose.txt"});
+    window->setMousePointer(WindowPointer::Default);
+    EXPECT_EQ(window->mousePointer(), WindowPointer::Hourglass);
+    EXPECT_EQ(rows(), QStringList{"/p/first.jpg"});
+
+    ASSERT_TRUE(waitForWalk());
+    EXPECT_TRUE(handledMidway);
+    EXPECT_EQ(rows(),
+              (QStringList{"/p/first.jpg", tree + "/A.png", tree + "/b.jpg", tree + "/inner/c.JPG",
+                           tree + "/inner/deeper/d.jpg", "/p/picked.jpg", files.path() + "/loose.txt"}));
+    EXPECT_EQ(window->mousePointer(), WindowPointer::Default);
+    EXPECT_TRUE(fakes.boxes.shown.empty()) << fakes.boxes.texts().join("|").toStdString();
+}
+
+TEST_F(Drops, ClosingTheWindowDuringAWalkEndsIt) {
+    dropNow({tree, files.path() + "/second"});
+    EXPECT_TRUE(window->inputList().walking());
+    window.reset(); // waits for the walk's thread, which stops at its next folder
+    SUCCEED();
+}
+
 TEST_F(Drops, TextWithoutFilesIsRefused) {
     QMimeData text;
     text.setText("just some words");
@@ -146,18 +193,18 @@ class Reordering : public AddingFiles {
 protected:
     void fill(const QStringList& paths) { window->fileList().append(paths); }
     QPoint centreOf(int row) {
-        auto* view = control<QTreeView>("ListView1");
+        auto* view = control<QTreeView>(Control::InputList);
         return view->visualRect(view->model()->index(row, 0)).center();
     }
     void send(QEvent::Type type, int row, Qt::MouseButtons buttons) {
-        auto* viewport = control<QTreeView>("ListView1")->viewport();
+        auto* viewport = control<QTreeView>(Control::InputList)->viewport();
         const QPoint at = centreOf(row);
         QMouseEvent e(type, at, viewport->mapToGlobal(at),
                       type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &e);
     }
     int selectedRow() {
-        auto rows = control<QTreeView>("ListView1")->selectionModel()->selectedRows();
+        auto rows = control<QTreeView>(Control::InputList)->selectionModel()->selectedRows();
         return rows.isEmpty() ? -1 : rows.first().row();
     }
     void SetUp() override {
@@ -171,11 +218,9 @@ protected:
 TEST_F(Reordering, MovingRowTwoDownCarriesItToRowFour) {
     fill({"/1.jpg", "/2.jpg", "/3.jpg", "/4.jpg", "/5.jpg"});
     send(QEvent::MouseButtonPress, 1, Qt::LeftButton);
-    EXPECT_TRUE(window->inputList().movingRow());
     send(QEvent::MouseMove, 2, Qt::LeftButton);
     send(QEvent::MouseMove, 3, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, 3, Qt::NoButton);
-    EXPECT_FALSE(window->inputList().movingRow());
     EXPECT_EQ(rows(), (QStringList{"/1.jpg", "/3.jpg", "/4.jpg", "/2.jpg", "/5.jpg"}));
     EXPECT_EQ(selectedRow(), 3);
 }
@@ -189,7 +234,7 @@ TEST_F(Reordering, DragPointerWhileMovingAndScrollingAtTheEdges) {
     for (int i = 0; i < 40; ++i)
         many << QString("/%1.jpg").arg(i, 2, 10, QChar('0'));
     fill(many);
-    auto* view = control<QTreeView>("ListView1");
+    auto* view = control<QTreeView>(Control::InputList);
     auto* viewport = view->viewport();
     const int lastVisible = view->indexAt(QPoint(5, viewport->height() - 2)).row();
     // The row after it lies below the edge until the list scrolls.
@@ -221,7 +266,6 @@ TEST_F(Reordering, EqualPathsAndRemovedRowsAreLeftAlone) {
 
     // The row last clicked is removed; a later press on empty space and a move act on nothing.
     window->inputList().removeSelectedRow();
-    EXPECT_FALSE(window->inputList().rowBeingMoved().isValid());
     const QStringList before = rows();
     window->inputList().beginRowMove();
     send(QEvent::MouseMove, 0, Qt::LeftButton);

@@ -44,9 +44,9 @@ const ExpectedControl Expected[] = {
     {"PushButton13", {272, 203, 256, 27},"Load Sample/Example Files",        19},
     {"Frame1",       {8, 233, 520, 47},  "Match Option",                     10},
     {"Check4",       {16, 20, 89, 17},   "Match case",                       12},
-    {"Check5",       {120, 20, 89, 17},  "Whole word",                       13},
-    {"Check6",       {224, 20, 140, 17}, "Regular expression",               14},
-    {"Check7",       {380, 20, 80, 17},  "All tags",                         15},
+    {"WholeWordBox", {120, 20, 89, 17},  "Whole word",                       13},
+    {"RegularExpressionBox", {224, 20, 140, 17}, "Regular expression",       14},
+    {"AllTagsBox",   {380, 20, 80, 17},  "All tags",                         15},
     {"Frame2",       {8, 284, 520, 53},  "Search For This Text Within Metadata", 11},
     {"Text1",        {16, 20, 488, 23},  "",                                 16},
     {"PushButton1",  {8, 345, 520, 27},  "Start Finding",                    3},
@@ -93,7 +93,8 @@ TEST_F(MainWindowLayout, EveryControlAtItsPlaceWithItsCaptionAndTabOrder) {
         SCOPED_TRACE(row.objectName);
         const ExpectedControl* expected = expectedFor(row.objectName);
         ASSERT_NE(expected, nullptr);
-        auto* w = control<QWidget>(row.objectName);
+        // Skins address the controls by these names.
+        auto* w = form.findChild<QWidget*>(row.objectName);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w, form.control<QWidget>(row.id));
         EXPECT_EQ(w->geometry(), expected->geometry);
@@ -124,18 +125,20 @@ TEST_F(MainWindowLayout, EveryControlAtItsPlaceWithItsCaptionAndTabOrder) {
 
 TEST_F(MainWindowLayout, LookFontsTooltipsColumnsAndIdleBar) {
     MainWindow& form = start();
-    for (const char* name : {"Form1", "Frame1", "Frame2", "Check4", "Check5", "Check6", "Check7"}) {
-        QWidget* w = QString(name) == "Form1" ? &form : control<QWidget>(name);
-        EXPECT_EQ(w->palette().color(QPalette::Window), QColor(Qt::white)) << name;
+    EXPECT_EQ(form.palette().color(QPalette::Window), QColor(Qt::white));
+    for (Control id : {Control::MatchOption, Control::SearchFor, Control::MatchCase, Control::WholeWord,
+                       Control::RegularExpression, Control::AllTags}) {
+        EXPECT_EQ(control<QWidget>(id)->palette().color(QPalette::Window), QColor(Qt::white))
+            << RowOf(id).objectName;
     }
     EXPECT_EQ(form.font().family(), "Arial");
     EXPECT_TRUE(form.font().bold());
     EXPECT_EQ(form.font().pointSizeF(), 9.0);
-    EXPECT_EQ(control<QPushButton>("PushButton1")->font().pointSizeF(), 11.25);
-    EXPECT_EQ(control<QTreeView>("ListView1")->font().pointSizeF(), 9.0);
+    EXPECT_EQ(control<QPushButton>(Control::StartFinding)->font().pointSizeF(), 11.25);
+    EXPECT_EQ(control<QTreeView>(Control::InputList)->font().pointSizeF(), 9.0);
 
-    auto* inputList = control<QTreeView>("ListView1");
-    auto* resultsList = control<QTreeView>("ListView2");
+    auto* inputList = control<QTreeView>(Control::InputList);
+    auto* resultsList = control<QTreeView>(Control::ResultsList);
     EXPECT_EQ(inputList->toolTip(),
               "Drag and drop files here. Double-click item to remove it. Move | line to "
               "right and out of window to reveal full names.");
@@ -149,12 +152,12 @@ TEST_F(MainWindowLayout, LookFontsTooltipsColumnsAndIdleBar) {
         EXPECT_EQ(resultsList->model()->headerData(c, Qt::Horizontal).toString(), headers[c]);
         EXPECT_EQ(resultsList->columnWidth(c), widths[c]);
     }
-    auto* bar = control<QProgressBar>("ProgressBar1");
+    auto* bar = control<QProgressBar>(Control::Progress);
     EXPECT_EQ(bar->text(), "Progress Bar");
     EXPECT_EQ(bar->value(), 0);
     EXPECT_EQ(bar->minimum(), 0);
     EXPECT_EQ(bar->maximum(), 100);
-    EXPECT_TRUE(control<QLineEdit>("Text1")->text().isEmpty());
+    EXPECT_TRUE(control<QLineEdit>(Control::Phrase)->text().isEmpty());
     EXPECT_EQ(form.applicationTitle(), "Glimmerine");
 }
 
@@ -169,7 +172,7 @@ class MainWindowBehaviour : public WindowFixture {};
 
 TEST_F(MainWindowBehaviour, HelpTextByteForByte) {
     start();
-    QTest::mouseClick(control<QPushButton>("PushButton12"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(Control::Help), Qt::LeftButton);
     ASSERT_EQ(fakes.boxes.shown.size(), 1u);
     // clang-format off
     const QString expected = QString::fromUtf8(
@@ -193,13 +196,13 @@ TEST_F(MainWindowBehaviour, HelpTextByteForByte) {
 
 TEST_F(MainWindowBehaviour, MatchCaseSurvivesARestart) {
     start();
-    EXPECT_FALSE(control<QCheckBox>("Check4")->isChecked());
-    control<QCheckBox>("Check4")->click();
+    EXPECT_FALSE(control<QCheckBox>(Control::MatchCase)->isChecked());
+    control<QCheckBox>(Control::MatchCase)->click();
     EXPECT_EQ(settings->read(AppName, SectionName, "Check4", 0), "1");
 
     start();
-    EXPECT_TRUE(control<QCheckBox>("Check4")->isChecked());
-    control<QCheckBox>("Check4")->setChecked(false);
+    EXPECT_TRUE(control<QCheckBox>(Control::MatchCase)->isChecked());
+    control<QCheckBox>(Control::MatchCase)->setChecked(false);
     EXPECT_EQ(settings->read(AppName, SectionName, "Check4", 0), "0");
     EXPECT_TRUE(fakes.boxes.shown.empty());
 }
@@ -217,7 +220,7 @@ TEST_P(StoredMatchCaseTest, SetsTheBoxOrIsReportedAndStartUpGoesOn) {
     const StoredMatchCase& c = GetParam();
     settings->write(AppName, SectionName, "Check4", c.stored);
     MainWindow& form = start();
-    EXPECT_EQ(control<QCheckBox>("Check4")->checkState(), c.state);
+    EXPECT_EQ(control<QCheckBox>(Control::MatchCase)->checkState(), c.state);
     if (c.error) {
         ASSERT_EQ(fakes.boxes.shown.size(), 1u);
         EXPECT_TRUE(fakes.boxes.shown[0].text.startsWith(
@@ -244,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoredMatchCaseTest, ::testing::Values(
 TEST_F(MainWindowBehaviour, ClicksOnAGreyMatchCaseOnlyTickAndUntick) {
     settings->write(AppName, SectionName, "Check4", "2");
     start();
-    auto* box = control<QCheckBox>("Check4");
+    auto* box = control<QCheckBox>(Control::MatchCase);
     ASSERT_EQ(box->checkState(), Qt::PartiallyChecked);
     QStringList stored;
     for (int click = 0; click < 4; ++click) {
@@ -262,7 +265,7 @@ TEST_F(MainWindowBehaviour, MatchCaseThatCannotBeSavedIsReportedAndTheProgramGoe
     ASSERT_TRUE(QDir(configDir.path()).mkdir("Tarnwick.ini"));
     start();
     const size_t atStart = fakes.boxes.shown.size();
-    auto* box = control<QCheckBox>("Check4");
+    auto* box = control<QCheckBox>(Control::MatchCase);
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
     EXPECT_TRUE(box->isChecked());
     ASSERT_EQ(fakes.boxes.shown.size(), atStart + 1);
@@ -284,7 +287,7 @@ TEST_F(MainWindowBehaviour, DamagedSettingsFileIsKeptAsideAndSaidOnce) {
                                              ini + ".damaged.");
     EXPECT_EQ(fakes.boxes.shown[0].icon, MessageBoxes::Icon::None);
     EXPECT_EQ(fakes.boxes.shown[0].title, "Glimmerine");
-    EXPECT_FALSE(control<QCheckBox>("Check4")->isChecked());
+    EXPECT_FALSE(control<QCheckBox>(Control::MatchCase)->isChecked());
     EXPECT_TRUE(QFileInfo::exists(ini + ".damaged"));
 
     start();
@@ -314,11 +317,11 @@ TEST(EventDispatch, AnExceptionLeavingAHandlerShowsTheErrorBoxAndTheProgramGoesO
 
 TEST_F(MainWindowBehaviour, FocusStartsOnTheInputListSoSpaceOpensNothing) {
     MainWindow& form = start();
-    EXPECT_EQ(form.focusWidget(), control<QWidget>("ListView1"));
+    EXPECT_EQ(form.focusWidget(), control<QWidget>(Control::InputList));
     form.show();
     QApplication::setActiveWindow(&form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    EXPECT_EQ(QApplication::focusWidget(), control<QWidget>("ListView1"));
+    EXPECT_EQ(QApplication::focusWidget(), control<QWidget>(Control::InputList));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_TRUE(fakes.boxes.shown.empty()) << fakes.boxes.texts().join("|").toStdString();
 }
@@ -326,9 +329,9 @@ TEST_F(MainWindowBehaviour, FocusStartsOnTheInputListSoSpaceOpensNothing) {
 TEST_F(MainWindowBehaviour, WindowFramesAndCheckBoxLookWhiteWithoutASkin) {
     MainWindow& form = start();
     const QImage image = form.grab().toImage();
-    auto* frame1 = control<QWidget>("Frame1");
-    auto* frame2 = control<QWidget>("Frame2");
-    auto* box = control<QWidget>("Check4");
+    auto* frame1 = control<QWidget>(Control::MatchOption);
+    auto* frame2 = control<QWidget>(Control::SearchFor);
+    auto* box = control<QWidget>(Control::MatchCase);
     struct Spot {
         const char* where;
         QPoint point;
@@ -367,7 +370,7 @@ TEST_F(MainWindowBehaviour, ProgressBarShowsFileNamesWithPercentSignsLiterally) 
     start();
     for (const QString& name : names)
         window->fileList().append(images.filePath(name));
-    auto* bar = control<QProgressBar>("ProgressBar1");
+    auto* bar = control<QProgressBar>(Control::Progress);
     QStringList shown;
     QObject::connect(bar, &QProgressBar::valueChanged, [&] {
         // What the style paints is the text of the bar's style option.
@@ -378,8 +381,8 @@ TEST_F(MainWindowBehaviour, ProgressBarShowsFileNamesWithPercentSignsLiterally) 
         static_cast<Probe*>(static_cast<LiteralProgressBar*>(bar))->initStyleOption(&option);
         shown << option.text;
     });
-    control<QLineEdit>("Text1")->setText("no such text anywhere");
-    control<QPushButton>("PushButton1")->click();
+    control<QLineEdit>(Control::Phrase)->setText("no such text anywhere");
+    control<QPushButton>(Control::StartFinding)->click();
     ASSERT_TRUE(waitForSearch());
     // The text is set just after the value, so each value shows the text of the file before.
     EXPECT_EQ(shown, (QStringList{"Progress Bar", "Processing: a%v.jpg", "Processing: 50%.jpg",
@@ -422,14 +425,14 @@ TEST_F(MainWindowBehaviour, HoverPointerRules) {
     form.setMousePointer(WindowPointer::Hourglass);
     form.pointerMovedOver("PushButton1");
     EXPECT_EQ(form.mousePointer(), WindowPointer::Hourglass);
-    EXPECT_EQ(control<QTreeView>("ListView1")->cursor().shape(), Qt::WaitCursor);
+    EXPECT_EQ(control<QTreeView>(Control::InputList)->cursor().shape(), Qt::WaitCursor);
 
     // A real move over a button goes through the same handler.
     form.setMousePointer(WindowPointer::Default);
     form.show();
     QMouseEvent move(QEvent::MouseMove, QPointF(20, 10), QPointF(20, 10), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
-    QCoreApplication::sendEvent(control<QPushButton>("PushButton3"), &move);
+    QCoreApplication::sendEvent(control<QPushButton>(Control::AddImageFiles), &move);
     EXPECT_EQ(form.mousePointer(), WindowPointer::Custom);
 }
 
@@ -504,7 +507,7 @@ class InputListRemoval : public WindowFixture {
 protected:
     void fill() {
         window->fileList().append(QStringList{"/p/a.jpg", "/p/b.jpg", "/p/c.jpg"});
-        auto* view = control<QTreeView>("ListView1");
+        auto* view = control<QTreeView>(Control::InputList);
         view->setCurrentIndex(view->model()->index(1, 0));
     }
     QStringList rows() { return window->fileList().rows(); }
@@ -512,7 +515,7 @@ protected:
 
 TEST_F(InputListRemoval, DeleteWithAnyModifiersAndDoubleClickRemoveTheSelectedRow) {
     start();
-    auto* view = control<QTreeView>("ListView1");
+    auto* view = control<QTreeView>(Control::InputList);
     for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier),
                                        Qt::KeyboardModifiers(Qt::ControlModifier)}) {
         fill();
@@ -528,21 +531,21 @@ TEST_F(InputListRemoval, DeleteWithAnyModifiersAndDoubleClickRemoveTheSelectedRo
 
 TEST_F(InputListRemoval, NothingHappensWhileBusyOrWithoutSelection) {
     start();
-    auto* view = control<QTreeView>("ListView1");
+    auto* view = control<QTreeView>(Control::InputList);
     fill();
     window->setMousePointer(WindowPointer::Hourglass);
     QTest::keyClick(view, Qt::Key_Delete);
     window->inputList().removeSelectedRow();
-    QTest::mouseClick(control<QPushButton>("PushButton7"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(Control::ClearList), Qt::LeftButton);
     EXPECT_EQ(rows().size(), 3);
 
     window->setMousePointer(WindowPointer::Default);
     view->selectionModel()->clearSelection();
     QTest::keyClick(view, Qt::Key_Delete);
     EXPECT_EQ(rows().size(), 3);
-    QTest::mouseClick(control<QPushButton>("PushButton7"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(Control::ClearList), Qt::LeftButton);
     EXPECT_TRUE(rows().isEmpty());
-    QTest::mouseClick(control<QPushButton>("PushButton7"), Qt::LeftButton); // empty list: nothing
+    QTest::mouseClick(control<QPushButton>(Control::ClearList), Qt::LeftButton); // empty list: nothing
     QTest::keyClick(view, Qt::Key_Delete);
     EXPECT_TRUE(fakes.boxes.shown.empty());
 }
@@ -583,7 +586,9 @@ TEST_P(ResultsFilterTest, FiltersLookAtThePathOnly) {
     fill();
     const FilterCase& c = GetParam();
     fakes.boxes.inputAnswers = {QString::fromUtf8(c.answer)};
-    QTest::mouseClick(control<QPushButton>(c.containing ? "PushButton17" : "PushButton11"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(c.containing ? Control::RemoveResultsContaining
+                                                        : Control::RemoveResultsNotContaining),
+                      Qt::LeftButton);
     EXPECT_EQ(paths(), c.remaining);
     ASSERT_EQ(fakes.boxes.shown.size(), 1u);
     EXPECT_EQ(fakes.boxes.shown[0].text,
@@ -609,15 +614,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResultsFilterTest, ::testing::Values(
 TEST_F(ResultsCommands, ClearResultsAndGesturesThatChangeNothing) {
     start();
     fill();
-    auto* view = control<QTreeView>("ListView2");
+    auto* view = control<QTreeView>(Control::ResultsList);
     view->setCurrentIndex(view->model()->index(1, 0));
     QTest::keyClick(view, Qt::Key_Delete);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
                        view->visualRect(view->model()->index(1, 1)).center());
     EXPECT_EQ(paths().size(), 4);
-    QTest::mouseClick(control<QPushButton>("PushButton6"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(Control::ClearResults), Qt::LeftButton);
     EXPECT_TRUE(paths().isEmpty());
-    QTest::mouseClick(control<QPushButton>("PushButton6"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(Control::ClearResults), Qt::LeftButton);
     EXPECT_TRUE(fakes.boxes.shown.empty());
 }
 

@@ -1,4 +1,5 @@
 #include "app/window/ResultsActions.h"
+#include "common/NativeText.h"
 #include "filelist/FileListModel.h"
 #include "results/ResultsModel.h"
 #include "support/Fixtures.h"
@@ -36,7 +37,7 @@ protected:
 
     // Chooses an entry the way a user does: right-click on the row, then the entry.
     void choose(int row, const QString& entry) {
-        auto* view = control<QTreeView>("ListView2");
+        auto* view = control<QTreeView>(Control::ResultsList);
         const QPoint at = view->visualRect(view->model()->index(row, 0)).center();
         QTest::mouseClick(view->viewport(), Qt::RightButton, {}, at);
         QContextMenuEvent request(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
@@ -77,7 +78,17 @@ TEST_F(ResultsMenu, OpenContainingFolderAndCopyPathActOnTheRowClicked) {
     EXPECT_EQ(fakes.desktop.openedPaths, QStringList{folder.filePath("sub")});
     choose(2, "Copy Path");
     EXPECT_EQ(fakes.clipboard.content, second);
+    EXPECT_EQ(fakes.clipboard.files, QStringList{second});
     EXPECT_TRUE(fakes.boxes.shown.empty()) << fakes.boxes.texts().join("|").toStdString();
+}
+
+TEST_F(ResultsMenu, CopyPathOfANameThatIsNotUtf8ShowsItsBytesAndOffersTheFileItself) {
+    const QString odd = decodeBytes("dir\xE9/caf\xE9.jpg");
+    window->results().append(odd, {{"Make", "Canon"}});
+    choose(4, "Copy Path");
+    EXPECT_EQ(fakes.clipboard.content, "dir\\xe9/caf\\xe9.jpg");
+    ASSERT_EQ(fakes.clipboard.files.size(), 1);
+    EXPECT_EQ(encodeBytes(fakes.clipboard.files[0]), QByteArray("dir\xE9/caf\xE9.jpg"));
 }
 
 TEST_F(ResultsMenu, WithoutASelectionOrWithTheFolderGoneItSaysSo) {

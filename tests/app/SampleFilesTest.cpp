@@ -31,6 +31,16 @@ TEST(Scrambling, EveryByteAndAnyPathRoundTrip) {
         EXPECT_EQ(UnscrambleText(ScrambleText(path, SampleListKey), SampleListKey), path);
 }
 
+TEST(Scrambling, LeavesWhatTheWindowHasQueuedToTheWindow) {
+    bool handledMidway = false;
+    QObject receiver;
+    QMetaObject::invokeMethod(
+        &receiver, [&] { handledMidway = true; }, Qt::QueuedConnection);
+    const QString path = QStringLiteral("/opt/glimmerine/Samples/alpine-meadow.jpg");
+    EXPECT_EQ(UnscrambleText(ScrambleText(path, SampleListKey), SampleListKey), path);
+    EXPECT_FALSE(handledMidway);
+}
+
 TEST(Scrambling, SumsPast255WrapBy255) {
     // 200 + 'q' (113) = 313, less 255 is 58; 'a' (97) + 'q' = 210.
     EXPECT_EQ(ScrambleText(decodeBytes("\xc8"), "q"), QString(QChar(58)));
@@ -79,8 +89,8 @@ TEST_F(SampleFilesTest, LoadAddsWhatIsMissingAsksEachTimeAndPresetsThePhrase) {
     window->fileList().append(sample("s1.jpg").toUpper()); // in other letter case: not the same row
 
     fakes.boxes.questionAnswers = {false, true};
-    control<QPushButton>("PushButton13")->click();
-    control<QPushButton>("PushButton13")->click();
+    control<QPushButton>(Control::LoadSampleFiles)->click();
+    control<QPushButton>(Control::LoadSampleFiles)->click();
 
     QStringList expected{sample("s1.jpg").toUpper()};
     for (int i : {0, 1, 2, 4, 5, 6, 8, 9})
@@ -91,17 +101,17 @@ TEST_F(SampleFilesTest, LoadAddsWhatIsMissingAsksEachTimeAndPresetsThePhrase) {
         "(so that you can view them before working with them)?";
     EXPECT_EQ(fakes.boxes.texts(), QStringList(2, question));
     EXPECT_EQ(fakes.desktop.openedPaths, QStringList{programDir.path() + "/Samples/"});
-    EXPECT_EQ(control<QLineEdit>("Text1")->text(), "864");
+    EXPECT_EQ(control<QLineEdit>(Control::Phrase)->text(), "864");
 }
 
 TEST_F(SampleFilesTest, NothingRecordedStillAsksAndPresets) {
     start();
     settings->write(AppName, SectionName, "Snapshot", ScrambleText("/moved/away.jpg", SampleListKey));
     fakes.boxes.questionAnswers = {false};
-    control<QPushButton>("PushButton13")->click();
+    control<QPushButton>(Control::LoadSampleFiles)->click();
     EXPECT_TRUE(window->fileList().rows().isEmpty());
     EXPECT_EQ(fakes.boxes.shown.size(), 1u);
-    EXPECT_EQ(control<QLineEdit>("Text1")->text(), "864");
+    EXPECT_EQ(control<QLineEdit>(Control::Phrase)->text(), "864");
 }
 
 class InstalledSamples : public WindowFixture {};

@@ -50,9 +50,9 @@ TEST_P(RememberedOption, SurvivesARestartAndABadStoredValueIsReported) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Boxes, RememberedOption, ::testing::Values(
-    OptionBox{"whole word",         "Check5", "WholeWord",         192},
-    OptionBox{"regular expression", "Check6", "RegularExpression", 194},
-    OptionBox{"all tags",           "Check7", "AllTags",           196}),
+    OptionBox{"whole word",         "WholeWordBox", "WholeWord",         192},
+    OptionBox{"regular expression", "RegularExpressionBox", "RegularExpression", 194},
+    OptionBox{"all tags",           "AllTagsBox", "AllTags",           196}),
     test::SituationName());
 // clang-format on
 
@@ -70,7 +70,7 @@ protected:
 
     void search(const QString& phrase, std::initializer_list<const char*> ticked) {
         control<QLineEdit>("Text1")->setText(phrase);
-        for (const char* name : {"Check4", "Check5", "Check6", "Check7"})
+        for (const char* name : {"Check4", "WholeWordBox", "RegularExpressionBox", "AllTagsBox"})
             control<QCheckBox>(name)->setChecked(
                 std::find_if(ticked.begin(), ticked.end(),
                              [&](const char* t) { return QString(t) == name; }) != ticked.end());
@@ -91,15 +91,15 @@ protected:
 };
 
 TEST_F(SearchOptions, WholeWordRegularExpressionAndAllTagsThroughTheWindow) {
-    search("canon", {"Check5"});
+    search("canon", {"WholeWordBox"});
     EXPECT_EQ(rows(), (QStringList{"Make|Canon", "Camera Model Name|Canon EOS 5D", "Creator|Canon"}));
 
-    search("^canon$", {"Check6"});
+    search("^canon$", {"RegularExpressionBox"});
     EXPECT_EQ(rows(), (QStringList{"Make|Canon", "Creator|Canon"}));
-    search("^canon$", {"Check6", "Check4"}); // Match case decides the case of the pattern too
+    search("^canon$", {"RegularExpressionBox", "Check4"}); // Match case decides the case of the pattern too
     EXPECT_TRUE(rows().isEmpty());
 
-    search("Canon", {"Check5", "Check7"});
+    search("Canon", {"WholeWordBox", "AllTagsBox"});
     EXPECT_EQ(rows(), (QStringList{"[IFD0] Make|Canon", "[IFD0] Camera Model Name|Canon EOS 5D",
                                    "[XMP-dc] Creator|Canon"}));
 }
@@ -108,7 +108,7 @@ TEST_F(SearchOptions, PatternThatDoesNotCompileIsRefusedBeforeAnythingIsCleared)
     window->results().append("/old.jpg", {{"Make", "Old"}});
     fakes.boxes.shown.clear();
     control<QLineEdit>("Text1")->setText("Canon (EOS");
-    control<QCheckBox>("Check6")->setChecked(true);
+    control<QCheckBox>("RegularExpressionBox")->setChecked(true);
     control<QPushButton>("PushButton1")->click();
 
     ASSERT_EQ(fakes.boxes.shown.size(), 1u);
@@ -121,7 +121,7 @@ TEST_F(SearchOptions, PatternThatDoesNotCompileIsRefusedBeforeAnythingIsCleared)
     EXPECT_EQ(window->mousePointer(), WindowPointer::Default);
 
     // The same text is a plain phrase without the box.
-    control<QCheckBox>("Check6")->setChecked(false);
+    control<QCheckBox>("RegularExpressionBox")->setChecked(false);
     control<QPushButton>("PushButton1")->click();
     ASSERT_TRUE(waitForSearch());
     EXPECT_EQ(fakes.boxes.messageTexts().last(), "Done.");

@@ -104,6 +104,14 @@ bool FakeClipboard::setText(const QString& text) {
     }
     ++sets;
     content = text;
+    files.clear();
+    return true;
+}
+
+bool FakeClipboard::setFiles(const QString& text, const QStringList& paths) {
+    if (!setText(text))
+        return false;
+    files = paths;
     return true;
 }
 

@@ -75,9 +75,12 @@ class FakeClipboard final : public Clipboard {
 public:
     bool clear() override;
     bool setText(const QString& text) override;
+    bool setFiles(const QString& text, const QStringList& paths) override;
     QString text() const override { return content; }
 
     QString content;
+    /// The files offered with the text by the last setFiles.
+    QStringList files;
     int clears = 0;
     int sets = 0;
     /// How many attempts fail before one succeeds.

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QObject>
 #include <QTemporaryDir>
 #include <cstring>
 #include <fcntl.h>
@@ -72,6 +73,28 @@ TEST_F(FolderTree, ScanKeepsTheFilesTheRulesKeep) {
                            "/sub1/deep/f.jpg", "/sub1/deep/deeper/g.jpg"}));
     EXPECT_EQ(relative(ScanFolderTree(root, "*.*", boxes)).size(), 10); // every kept file, notes.txt too
     EXPECT_EQ(relative(ScanFolderTree(root, "*..jpg", boxes)), QStringList{});
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(FolderTree, BatchesComeInTheScansOrderWithoutTouchingTheEventLoopAndStopEndsThem) {
+    // The walk runs on a thread of its own: nothing the window has queued may run inside it.
+    bool handledMidway = false;
+    QObject receiver;
+    QMetaObject::invokeMethod(
+        &receiver, [&] { handledMidway = true; }, Qt::QueuedConnection);
+    QStringList delivered;
+    ScanFolderTree(root, "*.*", boxes, [&](const QStringList& batch) {
+        EXPECT_FALSE(batch.isEmpty());
+        delivered << batch;
+    });
+    EXPECT_FALSE(handledMidway);
+    EXPECT_EQ(delivered, ScanFolderTree(root, "*.*", boxes));
+
+    const WalkStop stop{true};
+    int batches = 0;
+    ScanFolderTree(
+        root, "*.*", boxes, [&](const QStringList&) { ++batches; }, &stop);
+    EXPECT_EQ(batches, 0);
     EXPECT_TRUE(boxes.shown.empty());
 }
 

@@ -5,8 +5,11 @@
 #include "support/ScratchFolder.h"
 #include "support/Situation.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QObject>
 #include <QTest>
 #include <QUrl>
@@ -55,6 +58,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, OpenPathUrl, ::testing::Values(
     UrlCase{"a folder with its closing slash",  "/opt/glim/Samples/",            "file:///opt/glim/Samples/"}),
     test::SituationName());
 // clang-format on
+
+TEST(QtClipboardFiles, TheTextShowsTheNameAndTheAddressesCarryItsBytes) {
+    QtClipboard clipboard;
+    ASSERT_TRUE(clipboard.setFiles("/photos/dir\\xe9/caf\\xe9.jpg",
+                                   {decodeBytes("/photos/dir\xE9/caf\xE9.jpg"), "/photos/a b.jpg"}));
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->text(), "/photos/dir\\xe9/caf\\xe9.jpg");
+    EXPECT_EQ(data->data("text/uri-list"),
+              "file:///photos/dir%E9/caf%E9.jpg\r\nfile:///photos/a%20b.jpg\r\n");
+    clipboard.clear();
+}
 
 /// A PATH of its own for one test, holding small scripts that stand in for desktop programs.
 class StandInPath : public ::testing::Test {

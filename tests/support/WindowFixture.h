@@ -27,7 +27,15 @@ protected:
     /// Makes (again) the window, as a new start of the program would, and runs its start-up.
     MainWindow& start();
 
-    /// A control by name; fails the test with the names there are when it is missing.
+    /// A control of the window's control table.
+    template <typename T> T* control(Control id) {
+        auto* found = qobject_cast<T*>(window->control<QWidget>(id));
+        if (!found)
+            ADD_FAILURE() << "control " << RowOf(id).objectName << " is not of the type asked for";
+        return found;
+    }
+    /// A child that is no control of the table (a menu, the preview), by name; fails the test with
+    /// the names there are when it is missing.
     template <typename T> T* control(const QString& name) {
         auto* found = window->findChild<T*>(name);
         if (!found)
@@ -39,6 +47,10 @@ protected:
 
     /// Lets the window handle events until `done` holds (false when a minute passes first).
     bool runEventsUntil(const std::function<bool()>& done, int timeoutMs = 60000);
+    /// Until no folder walk is waiting or going.
+    bool waitForWalk() {
+        return runEventsUntil([this] { return !window->inputList().walking(); });
+    }
     /// Until the search started last has ended.
     bool waitForSearch() {
         return runEventsUntil([this] { return !window->search().inProgress(); });

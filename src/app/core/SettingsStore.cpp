@@ -16,6 +16,10 @@ namespace glim {
 
 namespace {
 
+// The error numbers a stored number that cannot be read gives, as the error box shows them.
+constexpr int OverflowError = 6;
+constexpr int TypeMismatchError = 13;
+
 QString defaultAsText(const QVariant& value) {
     if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
@@ -103,10 +107,10 @@ int StoredTextToInteger(const QString& text) {
     bool ok = false;
     const double number = trimmed.toDouble(&ok);
     if (!ok || std::isnan(number) || trimmed.isEmpty())
-        throw RuntimeError(QStringLiteral("Type mismatch"), 13);
+        throw RuntimeError(QStringLiteral("Type mismatch"), TypeMismatchError);
     const double whole = std::nearbyint(number); // the default rounding: half to even
     if (whole < std::numeric_limits<qint16>::min() || whole > std::numeric_limits<qint16>::max())
-        throw RuntimeError(QStringLiteral("Overflow"), 6);
+        throw RuntimeError(QStringLiteral("Overflow"), OverflowError);
     return int(whole);
 }
 

@@ -20,7 +20,9 @@ const char InputListTip[] = "Drag and drop files here. Double-click item to remo
 const char ResultsListTip[] =
     "Double-click item to remove it. Move | line to right and out of window to reveal full names.";
 
-// The tab indexes are the order Tab walks; the object names are the ones skins were written for.
+// The tab indexes are the order Tab walks. The object names are the ones skins address; the
+// controls of the first window keep the numbered names skins were written for, the later ones are
+// named by what they are.
 // clang-format off
 const ControlRow Rows[] = {
     {Help,                       "PushButton12", K::Button,      "Help",                                 {},          {120,  120,  7800, 405},  18, H::Hand,
@@ -37,12 +39,12 @@ const ControlRow Rows[] = {
     {MatchOption,                "Frame1",       K::Frame,       "Match Option",                         {},          {120,  3495, 7800, 705},  10, H::Arrow,     nullptr, "", nullptr},
     {MatchCase,                  "Check4",       K::CheckBox,    "Match case",                           MatchOption, {240,  300,  1335, 255},  12, H::Unchanged,
      [](MainWindow& w) { w.rememberOption(MatchCase); },                    "Check4_Click", nullptr},
-    {WholeWord,                  "Check5",       K::CheckBox,    "Whole word",                           MatchOption, {1800, 300,  1335, 255},  13, H::Unchanged,
-     [](MainWindow& w) { w.rememberOption(WholeWord); },                    "Check5_Click", nullptr},
-    {RegularExpression,          "Check6",       K::CheckBox,    "Regular expression",                   MatchOption, {3360, 300,  2100, 255},  14, H::Unchanged,
-     [](MainWindow& w) { w.rememberOption(RegularExpression); },            "Check6_Click", nullptr},
-    {AllTags,                    "Check7",       K::CheckBox,    "All tags",                             MatchOption, {5700, 300,  1200, 255},  15, H::Unchanged,
-     [](MainWindow& w) { w.rememberOption(AllTags); },                      "Check7_Click", nullptr},
+    {WholeWord,                  "WholeWordBox", K::CheckBox,    "Whole word",                           MatchOption, {1800, 300,  1335, 255},  13, H::Unchanged,
+     [](MainWindow& w) { w.rememberOption(WholeWord); },                    "RememberWholeWord", nullptr},
+    {RegularExpression,          "RegularExpressionBox", K::CheckBox, "Regular expression",              MatchOption, {3360, 300,  2100, 255},  14, H::Unchanged,
+     [](MainWindow& w) { w.rememberOption(RegularExpression); },            "RememberRegularExpression", nullptr},
+    {AllTags,                    "AllTagsBox",   K::CheckBox,    "All tags",                             MatchOption, {5700, 300,  1200, 255},  15, H::Unchanged,
+     [](MainWindow& w) { w.rememberOption(AllTags); },                      "RememberAllTags", nullptr},
     {SearchFor,                  "Frame2",       K::Frame,       "Search For This Text Within Metadata", {},          {120,  4260, 7800, 790},  11, H::Arrow,     nullptr, "", nullptr},
     {Phrase,                     "Text1",        K::LineEdit,    "",                                     SearchFor,   {240,  300,  7320, 345},  16, H::Arrow,     nullptr, "", nullptr},
     {StartFinding,               "PushButton1",  K::Button,      "Start Finding",                        {},          {120,  5170, 7800, 405},  3,  H::Hand,

@@ -7,18 +7,13 @@
 #include "results/ResultsModel.h"
 #include "search/ReaderPool.h"
 
-#include <QBuffer>
 #include <QEvent>
-#include <QFile>
 #include <QFrame>
-#include <QHelpEvent>
-#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QTreeView>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 #include <array>
 
 namespace glim {
@@ -30,38 +25,7 @@ constexpr int RestMs = 500;
 // Where ExifTool keeps a viewable picture inside a file Qt cannot decode, best first.
 const std::array<const char*, 3> EmbeddedImageTags = {"PreviewImage", "ThumbnailImage", "JpgFromRaw"};
 
-QImage decodeScaled(QIODevice& device) {
-    QImageReader reader(&device);
-    reader.setAutoTransform(true);
-    // Decoding straight to the small size lets JPEG skip most of the work on a large photo; the
-    // size read is before turning upright, so a turned photo is scaled once more below.
-    const QSize full = reader.size();
-    if (full.isValid())
-        reader.setScaledSize(full.scaled(PreviewSide, PreviewSide, Qt::KeepAspectRatio));
-    const QImage image = reader.read();
-    if (image.isNull())
-        return {};
-    if (image.size() == image.size().scaled(PreviewSide, PreviewSide, Qt::KeepAspectRatio))
-        return image;
-    return image.scaled(PreviewSide, PreviewSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
-
 } // namespace
-
-QImage DecodePreviewFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return decodeScaled(file);
-}
-
-QImage DecodePreviewBytes(const QByteArray& bytes) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return {};
-    return decodeScaled(buffer);
-}
 
 HoverPreview::HoverPreview(MainWindow& window)
     : m_window(window), m_inputList(window.control<QTreeView>(Control::InputList)),
@@ -71,6 +35,7 @@ HoverPreview::HoverPreview(MainWindow& window)
     m_rest.setSingleShot(true);
     m_rest.setInterval(RestMs);
     connect(&m_rest, &QTimer::timeout, this, &HoverPreview::decodeFile);
+    connect(&m_decoder, &PreviewDecoder::decoded, this, &HoverPreview::decoded);
     connect(&window.context().readers, &ReaderPool::fileRead, this, &HoverPreview::imageRead);
 
     m_tip = new QFrame(&window, Qt::ToolTip);
@@ -90,11 +55,7 @@ HoverPreview::HoverPreview(MainWindow& window)
     layout->addWidget(m_caption);
 }
 
-HoverPreview::~HoverPreview() {
-    // A decoding still running finishes on its own; nobody waits for it.
-    if (m_decoding)
-        m_decoding->disconnect(this);
-}
+HoverPreview::~HoverPreview() = default;
 
 bool HoverPreview::eventFilter(QObject* watched, QEvent* event) {
     QAbstractItemView* view = watched == m_inputList->viewport()     ? m_inputList
@@ -129,7 +90,7 @@ void HoverPreview::pointerAt(QAbstractItemView* view, const QPoint& pos) {
     if (index.isValid())
         path = view == m_inputList ? m_window.fileList().text(index.row())
                                    : m_window.results().cell(index.row(), ResultColumn::Image).toString();
-    if (path == m_path && (m_rest.isActive() || m_tip->isVisible() || m_decoding || m_ticket))
+    if (path == m_path && (m_rest.isActive() || m_tip->isVisible() || m_decoder.wanted() || m_ticket))
         return;
     forget();
     m_path = path;
@@ -145,28 +106,14 @@ void HoverPreview::forget() {
         m_window.context().readers.abandon(m_ticket);
         m_ticket = 0;
     }
-    if (m_decoding) {
-        m_decoding->disconnect(this);
-        m_decoding->deleteLater();
-        m_decoding = nullptr;
-    }
+    // A decode already running goes on (it cannot be stopped) but shows nothing; the one waiting
+    // for it is dropped, so a pointer passing over large pictures leaves no queue behind.
+    m_decoder.drop();
 }
 
 void HoverPreview::decodeFile() {
     m_embeddedTried = 0;
-    decodeOffThread(QtConcurrent::run(DecodePreviewFile, m_path));
-}
-
-void HoverPreview::decodeOffThread(const QFuture<QImage>& decoding) {
-    // forget() drops the watcher of a hover that has ended, so what arrives here is current.
-    m_decoding = new QFutureWatcher<QImage>(this);
-    connect(m_decoding, &QFutureWatcher<QImage>::finished, this, [this] {
-        const QImage image = m_decoding->result();
-        m_decoding->deleteLater();
-        m_decoding = nullptr;
-        decoded(image);
-    });
-    m_decoding->setFuture(decoding);
+    m_decoder.request({m_path, {}});
 }
 
 void HoverPreview::decoded(const QImage& image) {
@@ -192,7 +139,7 @@ void HoverPreview::imageRead(quint64 ticket, const ReadOutcome& outcome) {
         askExifTool();
         return;
     }
-    decodeOffThread(QtConcurrent::run(DecodePreviewBytes, outcome.image));
+    m_decoder.request({m_path, outcome.image});
 }
 
 void HoverPreview::show(const QImage& image) {

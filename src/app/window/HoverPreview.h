@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QFuture>
-#include <QFutureWatcher>
+#include "PreviewDecoder.h"
+
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -16,17 +16,9 @@ namespace glim {
 class MainWindow;
 struct ReadOutcome;
 
-/// The largest a preview is shown; an image is scaled to fit it, its proportions kept.
-inline constexpr int PreviewSide = 256;
-
-/// Decodes an image file with Qt, scaled to fit PreviewSide square and turned upright; a null
-/// image when Qt cannot decode it. Safe on any thread.
-QImage DecodePreviewFile(const QString& path);
-/// The same for an image's bytes (a preview ExifTool extracted).
-QImage DecodePreviewBytes(const QByteArray& bytes);
-
 /// The picture tooltip of the input and results lists: after the pointer rests on a row for half
-/// a second, the image and its path. Qt decodes the file off the window's thread; where it cannot
+/// a second, the image and its path. Qt decodes the file off the window's thread, one picture at
+/// a time and only while its row is still pointed at; where it cannot
 /// (raw formats, HEIC), the embedded preview ExifTool extracts is asked for through the reader
 /// pool, but only while no search runs, so that a search never waits for a preview.
 class HoverPreview : public QObject {
@@ -45,7 +37,6 @@ private:
     void pointerAt(QAbstractItemView* view, const QPoint& pos);
     void forget();
     void decodeFile();
-    void decodeOffThread(const QFuture<QImage>& decoding);
     void decoded(const QImage& image);
     void askExifTool();
     void imageRead(quint64 ticket, const ReadOutcome& outcome);
@@ -57,7 +48,7 @@ private:
     QTimer m_rest;
     QString m_path;
     QPoint m_globalPos;
-    QFutureWatcher<QImage>* m_decoding = nullptr;
+    PreviewDecoder m_decoder;
     quint64 m_ticket = 0;
     int m_embeddedTried = 0;
     QFrame* m_tip = nullptr;

@@ -1,9 +1,11 @@
 #include "InputListActions.h"
 
 #include "MainWindow.h"
+#include "SearchController.h"
 #include "app/core/SampleFiles.h"
 #include "app/core/SettingsStore.h"
 #include "common/ErrorTrap.h"
+#include "filelist/FileListFeed.h"
 #include "filelist/FileListModel.h"
 #include "filelist/FolderWalk.h"
 #include "platform/DesktopOpener.h"
@@ -17,7 +19,16 @@
 
 namespace glim {
 
-InputListActions::InputListActions(MainWindow& window) : m_window(window) {
+namespace {
+
+// Beyond this many characters the dialog's answer is refused: "Add All" is the way for so many.
+constexpr qsizetype OpenAnswerLimit = 30000;
+
+} // namespace
+
+InputListActions::InputListActions(MainWindow& window)
+    : m_window(window), m_feed(new FileListFeed(window.fileList(), window.context().services.boxes, this)) {
+    connect(m_feed, &FileListFeed::walkingChanged, this, &InputListActions::walkingChanged);
     QTreeView* list = view();
     connect(list, &QTreeView::pressed, this, &InputListActions::pickRowToMove);
     list->installEventFilter(this);
@@ -90,19 +101,18 @@ void InputListActions::addImageFiles() {
     });
     if (trap.test(110, [&] { return answer.isEmpty(); }))
         return;
-    if (trap.test(120, [&] { return answer.totalLength() > 30000; })) {
+    if (trap.test(120, [&] { return answer.totalLength() > OpenAnswerLimit; })) {
         m_window.info(QStringLiteral(
             "You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button."));
         return;
     }
     if (!answer.singlePath.isEmpty()) {
-        trap(130, [&] { files.append(answer.singlePath); });
+        trap(130, [&] { m_feed->then([&files, path = answer.singlePath] { files.append(path); }); });
         return;
     }
     QStringList paths;
     trap(140, [&] { paths = answer.pickedPaths(); });
-    for (const QString& path : std::as_const(paths))
-        trap(140, [&] { files.append(path); });
+    trap(140, [&] { m_feed->then([&files, paths] { files.append(paths); }); });
 }
 
 void InputListActions::addFolderOfImages() {
@@ -131,18 +141,15 @@ void InputListActions::addFolderOfImages() {
     if (trap.test(150, [&] { return folder.isEmpty(); }))
         return;
     trap(160, [&] { ctx.settings.write(AppName, SectionName, QStringLiteral("LastFolder"), folder); });
-    trap(170, [&] { m_window.setMousePointer(WindowPointer::Hourglass); });
-    trap(180, [&] {
-        m_window.fileList().append(ScanFolderTree(folder, QStringLiteral("*.") + answer, ctx.services.boxes));
-    });
-    trap(190, [&] { m_window.setMousePointer(WindowPointer::Default); });
+    // The walk shows the hourglass until its last file is in.
+    trap(170, [&] { m_feed->addFolder(folder, QStringLiteral("*.") + answer); });
 }
 
 void InputListActions::loadSampleFiles() {
     const WindowContext& ctx = m_window.context();
     ErrorTrap trap(ctx.services.boxes, m_window.handlerLocation(Control::LoadSampleFiles));
     trap(100, [&] {
-        LoadSampleFiles(m_window.fileList(), ctx.settings);
+        m_feed->then([this] { LoadSampleFiles(m_window.fileList(), m_window.context().settings); });
         if (ctx.services.boxes.question(
                 QStringLiteral("Would you like this software to open the folder where these sample files are "
                                "stored (so that you can view them before working with them)?"),
@@ -157,13 +164,24 @@ bool InputListActions::canDrop(const QMimeData* data) const {
 }
 
 void InputListActions::addDropped(const QStringList& paths) {
+    FileListModel& files = m_window.fileList();
     for (const QString& path : paths) {
         if (IsFolder(path))
-            m_window.fileList().append(
-                ScanFolderTree(path, QStringLiteral("*.*"), m_window.context().services.boxes));
+            m_feed->addFolder(path, QStringLiteral("*.*"));
         else
-            m_window.fileList().append(path);
+            m_feed->then([&files, path] { files.append(path); });
     }
+}
+
+bool InputListActions::walking() const {
+    return m_feed->walking();
+}
+
+void InputListActions::walkingChanged(bool walking) {
+    if (walking)
+        m_window.setMousePointer(WindowPointer::Hourglass);
+    else if (!m_window.search().inProgress()) // a search still going keeps its hourglass
+        m_window.setMousePointer(WindowPointer::Default);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@ class QTreeView;
 
 namespace glim {
 
+class FileListFeed;
 class MainWindow;
 
 /// The input list's handlers: adding files by dialog, by folder, by drop and from the samples,
@@ -30,14 +31,14 @@ public:
     bool canDrop(const QMimeData* data) const;
     /// A dropped folder brings in every file under it.
     void addDropped(const QStringList& paths);
+    /// Whether a folder is being walked; the window shows the hourglass meanwhile.
+    bool walking() const;
 
     /// The row-moving gesture: press, pick the row, move over others, release.
     void beginRowMove();
     void pickRowToMove(const QModelIndex& item);
     void moveRowTo(const QPoint& position);
     void endRowMove();
-    bool movingRow() const { return m_moving; }
-    QModelIndex rowBeingMoved() const { return m_movedRow; }
 
     void setRowMovePointer(std::optional<QCursor> pointer) { m_movePointer = std::move(pointer); }
     /// While a row is moved the list shows its own pointer instead of the window's.
@@ -49,7 +50,10 @@ protected:
 private:
     QTreeView* view() const;
 
+    void walkingChanged(bool walking);
+
     MainWindow& m_window;
+    FileListFeed* m_feed;
     // The moved row is held by a persistent index, so a row removed meanwhile is forgotten
     // rather than acted on.
     bool m_moving = false;

@@ -33,10 +33,13 @@ namespace glim {
 
 namespace {
 
+// The error number of a stored state the check box does not have, as the error box shows it.
+constexpr int InvalidPropertyValue = 380;
+
 const QString WindowName = QStringLiteral("Form1");
 
-// The match options kept between starts, with their keys in the settings group ("Match case"
-// keeps the key it always had).
+// The match options kept between starts, with their keys in the settings group. "Match case" is
+// stored under its box's object name: settings files already hold that key.
 struct RememberedOption {
     Control box;
     const char* key;
@@ -198,6 +201,9 @@ void MainWindow::pointerMovedOver(const QString& objectName) {
 }
 
 void MainWindow::setMousePointer(WindowPointer pointer) {
+    // Whoever else is done, a folder walk still going keeps the hourglass, and with it the rows.
+    if (m_inputList && m_inputList->walking())
+        pointer = WindowPointer::Hourglass;
     m_pointer = pointer;
     QCursor cursor(Qt::ArrowCursor);
     if (pointer == WindowPointer::Hourglass)
@@ -260,7 +266,7 @@ void MainWindow::startUp() {
             const int value =
                 StoredTextToInteger(m_ctx.settings.read(AppName, SectionName, QLatin1String(option.key), 0));
             if (value < 0 || value > 2)
-                throw RuntimeError(QStringLiteral("Invalid property value"), 380);
+                throw RuntimeError(QStringLiteral("Invalid property value"), InvalidPropertyValue);
             // A stored 2 shows grey; the box itself only ever ticks and unticks.
             control<QCheckBox>(option.box)
                 ->setCheckState(value == 1   ? Qt::Checked

@@ -4,6 +4,7 @@
 #include "SearchController.h"
 #include "common/ErrorTrap.h"
 #include "common/FileHelpers.h"
+#include "common/NativeText.h"
 #include "common/RuntimeError.h"
 #include "filelist/FileListModel.h"
 #include "platform/Clipboard.h"
@@ -361,8 +362,7 @@ QString FolderOf(const QString& path) {
 } // namespace
 
 void ResultsActions::searchTheseFilesOnly() {
-    ErrorTrap trap(m_window.context().services.boxes,
-                   MenuLocation(m_window, "ListView2_SearchTheseFilesOnly"));
+    ErrorTrap trap(m_window.context().services.boxes, MenuLocation(m_window, "SearchTheseFilesOnly"));
     // Emptying the input list would lose it for nothing; a search still going keeps adding rows.
     if (m_window.results().rows() == 0 || m_window.search().inProgress())
         return;
@@ -388,7 +388,7 @@ QString ResultsActions::selectedPath(const ErrorLocation& where) {
 }
 
 void ResultsActions::openContainingFolder() {
-    const ErrorLocation where = MenuLocation(m_window, "ListView2_OpenContainingFolder");
+    const ErrorLocation where = MenuLocation(m_window, "OpenContainingFolder");
     const QString path = selectedPath(where);
     if (path.isEmpty())
         return;
@@ -402,7 +402,7 @@ void ResultsActions::openContainingFolder() {
 }
 
 void ResultsActions::copyPath() {
-    const ErrorLocation where = MenuLocation(m_window, "ListView2_CopyPath");
+    const ErrorLocation where = MenuLocation(m_window, "CopyPath");
     const QString path = selectedPath(where);
     if (path.isEmpty())
         return;
@@ -410,7 +410,8 @@ void ResultsActions::copyPath() {
     trap(110, [&] {
         Clipboard& clipboard = m_window.context().services.clipboard;
         ClearClipboard(clipboard);
-        if (!SetClipboardText(clipboard, path))
+        // The text shows a name that is not UTF-8 as the list does; the file itself goes by its bytes.
+        if (!clipboard.setFiles(displayEscaped(path), {path}))
             throw RuntimeError(QStringLiteral("The path could not be placed on the clipboard."),
                                GeneralFailure);
     });

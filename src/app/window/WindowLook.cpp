@@ -22,6 +22,9 @@ namespace glim {
 
 namespace {
 
+// The error number of a pointer file that holds no picture, as the error box shows it.
+constexpr int InvalidPicture = 481;
+
 // The hand pointer's hot spot sits in the file's first directory entry.
 QPoint curHotSpot(const QByteArray& data) {
     if (data.size() < 14)
@@ -167,7 +170,7 @@ std::optional<QCursor> LoadHandPointer(const QString& path) {
     const QByteArray data = file.readAll();
     QImage image;
     if (!image.loadFromData(data, "CUR") && !image.loadFromData(data, "ICO"))
-        throw RuntimeError(QStringLiteral("Invalid picture: %1").arg(path), 481);
+        throw RuntimeError(QStringLiteral("Invalid picture: %1").arg(path), InvalidPicture);
     const QPoint hot = curHotSpot(data);
     return QCursor(QPixmap::fromImage(image), hot.x(), hot.y());
 }

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -95,6 +96,20 @@ bool QtClipboard::setText(const QString& text) {
         return false;
     clipboard->setText(text);
     // The window system may refuse the text without a word: only what can be read back was set.
+    return clipboard->text() == text;
+}
+
+bool QtClipboard::setFiles(const QString& text, const QStringList& paths) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return false;
+    QByteArray uris;
+    for (const QString& path : paths)
+        uris += localFileUrl(path).toEncoded() + "\r\n";
+    auto* data = new QMimeData;
+    data->setText(text);
+    data->setData(QStringLiteral("text/uri-list"), uris);
+    clipboard->setMimeData(data);
     return clipboard->text() == text;
 }
 

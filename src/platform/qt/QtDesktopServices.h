@@ -49,11 +49,12 @@ public:
     void openAddress(const QString& address) override;
 };
 
-/// The application clipboard's text.
+/// The application clipboard.
 class QtClipboard final : public Clipboard {
 public:
     bool clear() override;
     bool setText(const QString& text) override;
+    bool setFiles(const QString& text, const QStringList& paths) override;
     QString text() const override;
 };
 

@@ -1,0 +1,108 @@
+#include "PreviewDecoder.h"
+
+#include "common/NativeText.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QtConcurrent/QtConcurrentRun>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace glim {
+
+namespace {
+
+QImage decodeScaled(QIODevice& device) {
+    QImageReader reader(&device);
+    reader.setAutoTransform(true);
+    // Decoding straight to the small size lets JPEG skip most of the work on a large photo, and
+    // keeps what is allocated small; the size read is before turning upright, so a turned photo
+    // is scaled once more below.
+    const QSize full = reader.size();
+    if (full.isValid())
+        reader.setScaledSize(full.scaled(PreviewSide, PreviewSide, Qt::KeepAspectRatio));
+    const QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    if (image.size() == image.size().scaled(PreviewSide, PreviewSide, Qt::KeepAspectRatio))
+        return image;
+    return image.scaled(PreviewSide, PreviewSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage decodeImageFile(const QString& path) {
+    // Opened by the name's own bytes: QFile would write a name that is not UTF-8 otherwise.
+    const int fd = ::open(encodeBytes(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
+    return decodeScaled(file);
+}
+
+QImage decodeImageBytes(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    return decodeScaled(buffer);
+}
+
+} // namespace
+
+QImage DecodePreview(const PreviewSource& source) {
+    return source.bytes.isEmpty() ? decodeImageFile(source.path) : decodeImageBytes(source.bytes);
+}
+
+PreviewDecoder::PreviewDecoder(Decode decode, QObject* parent)
+    : QObject(parent), m_decode(std::move(decode)) {}
+
+PreviewDecoder::~PreviewDecoder() {
+    if (m_running)
+        m_running->disconnect(this);
+}
+
+void PreviewDecoder::request(const PreviewSource& source) {
+    if (m_running && m_runningSource == source) {
+        m_runningWanted = true;
+        m_waiting.reset();
+    } else if (m_running) {
+        m_runningWanted = false;
+        m_waiting = source;
+    } else {
+        start(source);
+    }
+}
+
+void PreviewDecoder::drop() {
+    m_waiting.reset();
+    m_runningWanted = false;
+}
+
+void PreviewDecoder::start(const PreviewSource& source) {
+    ++m_started;
+    m_runningSource = source;
+    m_runningWanted = true;
+    m_running = new QFutureWatcher<QImage>(this);
+    connect(m_running, &QFutureWatcher<QImage>::finished, this, &PreviewDecoder::finished);
+    // The decode holds copies only: it may outlive this object.
+    m_running->setFuture(QtConcurrent::run([decode = m_decode, source] { return decode(source); }));
+}
+
+void PreviewDecoder::finished() {
+    const QImage image = m_running->result();
+    const bool wanted = m_runningWanted;
+    m_running->deleteLater();
+    m_running = nullptr;
+    if (m_waiting) {
+        const PreviewSource next = *std::exchange(m_waiting, std::nullopt);
+        start(next);
+    }
+    if (wanted)
+        Q_EMIT decoded(image);
+}
+
+} // namespace glim

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "FolderWalk.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QThread;
+
+namespace glim {
+
+/// One folder's scan (ScanFolderTree) on a thread of its own, so that the window stays painted
+/// and answers while a large tree is walked. The rows arrive through filesFound in batches, in
+/// the order the walk finds them, then finished comes, last of all. A failure of the walk itself
+/// arrives as the text of its error box, to be shown on the receiver's thread.
+class FolderScan : public QObject {
+    Q_OBJECT
+public:
+    FolderScan(QString folder, QString pattern, QObject* parent = nullptr);
+    /// Asks a walk still going to stop and waits for its thread, which ends at the next folder.
+    ~FolderScan() override;
+
+    void start();
+
+Q_SIGNALS:
+    void filesFound(const QStringList& rows);
+    void errorBox(const QString& text, const QString& title);
+    void finished();
+
+private:
+    void walk();
+
+    QString m_folder;
+    QString m_pattern;
+    WalkStop m_stop{false};
+    std::unique_ptr<QThread> m_thread;
+};
+
+} // namespace glim
