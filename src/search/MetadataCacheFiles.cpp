@@ -126,16 +126,4 @@ void MoveAside(const QByteArray& path) {
     }
 }
 
-std::optional<quint32> ReadApplicationId(const QByteArray& path) {
-    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    unsigned char header[72];
-    const ssize_t got = ::pread(fd, header, sizeof header, 0);
-    ::close(fd);
-    if (got != ssize_t(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0)
-        return std::nullopt;
-    return quint32(header[68]) << 24 | quint32(header[69]) << 16 | quint32(header[70]) << 8 | header[71];
-}
-
 } // namespace glim::cache_files

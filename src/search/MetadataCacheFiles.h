@@ -31,8 +31,4 @@ void CloseToOthers(const QByteArray& path);
 /// open together. One such set is kept: an older one is replaced.
 void MoveAside(const QByteArray& path);
 
-/// The application id at its place in an SQLite file's header, read without SQLite; nullopt
-/// when the file is no SQLite database or cannot be read.
-std::optional<quint32> ReadApplicationId(const QByteArray& path);
-
 } // namespace glim::cache_files

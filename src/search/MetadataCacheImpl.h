@@ -97,7 +97,8 @@ struct MetadataCache::Impl {
     dev_t fileDevice = 0;
     ino_t fileInode = 0;
     bool broken = false;
-    // A write failed for want of space: nothing more is written until the run ends.
+    // The disk refused a write (full, or a limit reached): nothing more is written until the run
+    // ends, when what the log held has gone into the database and its room is free again.
     bool writesOff = false;
     QString problem;
 
