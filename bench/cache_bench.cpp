@@ -293,7 +293,7 @@ int main(int argc, char** argv) {
             });
             const Timing store = measure([&] {
                 for (int i = 0; i < count; ++i)
-                    cache->store(ids[size_t(i)], signature, reports[size_t(i)]);
+                    cache->store(ids[size_t(i)], signature, ReportKind::Plain, reports[size_t(i)]);
                 cache->flush();
             });
             const double perFileMs = (identify.wall + store.wall) / count * 1e3;
@@ -370,7 +370,7 @@ int main(int argc, char** argv) {
                     now.push_back(std::move(*id));
             });
             std::vector<std::optional<MetadataCache::Lines>> answers;
-            const Timing lookup = measure([&] { answers = cache->lookup(now, signature, {folded, true}); });
+            const Timing lookup = measure([&] { answers = cache->lookup(now, signature, ReportKind::Plain, {folded, true}); });
             size_t rows = 0, filesMatched = 0, misses = 0;
             const Timing match = measure([&] {
                 for (const auto& answer : answers) {

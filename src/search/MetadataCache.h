@@ -1,10 +1,12 @@
 #pragma once
 
+#include "CacheLineFilter.h"
 #include "DumpParser.h"
+#include "MetadataCacheFormat.h"
+#include "common/FileIdentity.h"
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -13,54 +15,15 @@
 
 namespace glim {
 
-/// What tells one state of a file from another: any difference means ExifTool must read it again.
-/// The status-change time catches a modification time that a tool has put back.
-struct FileIdentity {
-    QByteArray pathBytes; ///< the real bytes of the absolute path, as the file system knows it
-    quint64 device = 0;
-    quint64 inode = 0;
-    qint64 size = 0;
-    qint64 mtimeNs = 0;
-    qint64 ctimeNs = 0;
-
-    bool operator==(const FileIdentity&) const = default;
-};
-
-/// Stats the file, following links. nullopt when it cannot be stat'ed or is not a regular file
-/// (a pipe or a device has no state worth remembering). A relative path is made absolute against
-/// the current folder. Identify a file before reading it: a file that changes during the read
-/// then no longer matches what was stored.
-std::optional<FileIdentity> IdentifyFile(const QString& path);
-
-/// IdentifyFile for a whole list, in its order. Files of one folder that follow each other are
-/// stat'ed from that folder, without walking its path again.
-std::vector<std::optional<FileIdentity>> IdentifyFiles(const QStringList& paths);
-
-/// The bytes each file's identity is keyed by (FileIdentity::pathBytes), without looking at the
-/// files: relative paths are made absolute against the current folder.
-std::vector<QByteArray> AbsolutePathBytes(const QStringList& paths);
-
-/// IdentifyFiles for files [begin, end) of a list made by AbsolutePathBytes, on this thread only.
-/// Stops (the files left unidentified) once it sees `cancelled` set.
-std::vector<std::optional<FileIdentity>> IdentifyAbsolute(const std::vector<QByteArray>& paths, size_t begin,
-                                                          size_t end,
-                                                          const std::atomic<bool>* cancelled = nullptr);
-
-/// Chooses the lines worth handing back. Empty `text`: every line. Otherwise, with `ignoreCase`,
-/// `text` is already folded (FoldCase) and a line is kept when its folded value contains it;
-/// without, when its value contains `text` exactly. Only a pre-selection: the caller still applies
-/// the real match rule to what it gets.
-struct Prefilter {
-    QString text;
-    bool ignoreCase = true;
-};
-
-/// Remembers the metadata lines ExifTool reported for each file, keyed by the file's identity and
-/// by the reader's signature, in an SQLite database that several programs may use at once.
+/// Remembers the metadata lines ExifTool reported for each file, keyed by the file's identity, the
+/// kind of report and the reader's signature, in an SQLite database that several programs may use
+/// at once. A file whose identity is not cacheable is neither served nor stored.
 ///
 /// A cache problem never reaches the caller as a failure: a cache that cannot be opened gives
-/// nullptr, a damaged one is moved aside, and a write that fails (full disk, a writer that holds
-/// the lock too long) is dropped. Each such event leaves a one-line reason in problem().
+/// nullptr, a damaged one (or anything but a cache of ours in its place) is moved aside, an entry
+/// whose checksum fails is dropped and its file read again, and a write that fails (a writer that
+/// holds the lock too long) is dropped; after a write that fails for want of space, nothing more is
+/// written until the run ends. Each such event leaves a one-line reason in problem().
 /// One object may be used from several threads; its calls then take turns.
 struct MetadataCacheOptions {
     qint64 sizeLimitBytes = qint64(1) << 30;
@@ -77,9 +40,11 @@ public:
     /// $XDG_CACHE_HOME/glimmerine, else ~/.cache/glimmerine.
     static QString defaultFolder();
 
-    /// Opens the cache in `folder`, making the folder and the database when needed. A damaged
-    /// database is moved aside (one copy kept, named with ".damaged") and a new one made. nullptr
-    /// when no cache can be had, with a one-line reason in *problem.
+    /// Opens the cache in `folder`, making the folder and the database when needed; the folder
+    /// must be the user's own (it is closed to others), the files are the user's alone (0600). A
+    /// damaged database, and anything but a cache of ours in its place, is moved aside (one copy
+    /// kept, named with ".damaged") and a new one made. nullptr when no cache can be had, with a
+    /// one-line reason in *problem.
     static std::unique_ptr<MetadataCache> open(const QString& folder, QString* problem = nullptr,
                                                Options options = {});
 
@@ -92,28 +57,31 @@ public:
     /// order, reduced by `filter`. `signature` names the reader (tool version, options, the hash
     /// of its configuration) as bytes. Stores still buffered are written first.
     std::vector<std::optional<Lines>> lookup(const std::vector<FileIdentity>& files,
-                                             const QByteArray& signature, const Prefilter& filter);
+                                             const QByteArray& signature, ReportKind kind,
+                                             const Prefilter& filter);
 
     /// The first half of lookup(), which needs no stat of the files: for each absolute path (as
-    /// bytes, the way FileIdentity keeps it), the number of the entry kept for it under
-    /// `signature`, else 0. Whether the entry is still true of the file is left to fetch().
+    /// bytes, the way FileIdentity keeps it), the number of the entry of that kind kept for it
+    /// under `signature`, else 0. Whether the entry is still true of the file is left to fetch().
     /// Reads the key table once for a long list. Gives up, finding nothing and reporting no
     /// problem, as soon as it sees `cancelled` set.
     std::vector<qint64> find(const std::vector<QByteArray>& paths, const QByteArray& signature,
-                             const std::atomic<bool>* cancelled = nullptr);
+                             ReportKind kind, const std::atomic<bool>* cancelled = nullptr);
 
     /// The second half of lookup(): the lines kept for files that find() found (`entries` in the
     /// same order as `files`), reduced by `filter`; nullopt for 0 and for an entry whose key is not
-    /// the file's (changed since it was stored, or rewritten by another program since find()).
+    /// the file's (changed since it was stored, or rewritten by another program since find()), for
+    /// a file that is not cacheable, and for an entry whose checksum fails (it is dropped).
     /// Files looked up together in the order of their entries' numbers are read in one walk along
     /// the tables.
     std::vector<std::optional<Lines>> fetch(const std::vector<FileIdentity>& files,
                                             const std::vector<qint64>& entries, const QByteArray& signature,
-                                            const Prefilter& filter);
+                                            ReportKind kind, const Prefilter& filter);
 
-    /// Remembers the lines read for a file, replacing what was kept for its path. Buffered:
-    /// written in batches, by flush() and by the destructor.
-    void store(const FileIdentity& file, const QByteArray& signature, const Lines& lines);
+    /// Remembers the lines read for a file, replacing what was kept for its path and kind.
+    /// Buffered: written in batches, by flush() and by the destructor. A file that is not
+    /// cacheable is not stored.
+    void store(const FileIdentity& file, const QByteArray& signature, ReportKind kind, const Lines& lines);
 
     /// Writes what store() buffered, and the "last seen" days of what lookup() found, in one
     /// short transaction. A failed write is dropped and leaves a reason in problem().
@@ -122,9 +90,11 @@ public:
     /// Forgets every file. False (with a reason in problem()) when that could not be done.
     bool clear();
 
-    /// Drops the entries of files not seen for `maxAgeDays`, then, while the database holds more
-    /// than `sizeLimitBytes`, the entries seen longest ago. Does its work at most once a day
-    /// (across all programs using the cache); returns true when it did.
+    /// For the end of a run. Drops the entries of files not seen for `maxAgeDays`, then, while the
+    /// database holds more than `sizeLimitBytes`, the entries seen longest ago: at most once a
+    /// day (across all programs using the cache); returns true when it did. Every time, writes
+    /// the write-ahead log into the database and gives its room back to the file system, and
+    /// lets the next run write again after a write that failed for want of space.
     bool maintain();
 
     /// The last problem met, as one line; empty when none.

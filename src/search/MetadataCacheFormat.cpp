@@ -7,6 +7,68 @@
 
 namespace glim::cache_format {
 
+qint64 SerialiseReportKind(ReportKind kind) {
+    switch (kind) {
+    case ReportKind::Plain:
+        return 0;
+    case ReportKind::AllTags:
+        return 1;
+    }
+    return 0;
+}
+
+std::optional<ReportKind> DeserialiseReportKind(qint64 stored) {
+    switch (stored) {
+    case 0:
+        return ReportKind::Plain;
+    case 1:
+        return ReportKind::AllTags;
+    default:
+        return std::nullopt;
+    }
+}
+
+namespace {
+
+// FNV-1a taken a word at a time: every step is a bijection of the running value, so any one
+// changed byte, wherever it lies, changes the result.
+class Checksum {
+public:
+    void add(quint64 word) { m_value = (m_value ^ word) * 0x100000001b3ull; }
+    void add(QByteArrayView bytes) {
+        add(quint64(bytes.size()));
+        const char* at = bytes.data();
+        const char* const end = at + bytes.size();
+        for (; end - at >= 8; at += 8) {
+            quint64 word;
+            std::memcpy(&word, at, 8);
+            add(word);
+        }
+        quint64 tail = 0;
+        std::memcpy(&tail, at, size_t(end - at));
+        add(tail);
+    }
+    quint64 value() const { return m_value ^ (m_value >> 29); }
+
+private:
+    quint64 m_value = 0xcbf29ce484222325ull;
+};
+
+} // namespace
+
+quint64 EntryChecksum(const FileIdentity& file, ReportKind kind, qint64 signatureId, qint64 shapeId,
+                      QByteArrayView raw, QByteArrayView folded) {
+    Checksum sum;
+    sum.add(QByteArrayView(file.pathBytes));
+    for (quint64 word :
+         {file.device, file.inode, quint64(file.size), quint64(file.mtimeNs), quint64(file.ctimeNs),
+          quint64(SerialiseReportKind(kind)), quint64(signatureId), quint64(shapeId)})
+        sum.add(word);
+    sum.add(raw);
+    sum.add(folded);
+    return sum.value();
+}
+
 QString StoredText::toString() const {
     if (!wide)
         return QString::fromUtf8(data, size);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DumpParser.h"
+#include "common/FileIdentity.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,9 +13,31 @@
 // shape (the tags, with a reference value for each, shared by many files) plus the values in which
 // the file differs from its shape. Those values are kept uncompressed, in UTF-8, so that a phrase
 // can be looked for in them without decoding anything.
+namespace glim {
+
+/// Which report of a file an entry holds: a file may have one of each.
+enum class ReportKind {
+    Plain,   ///< ExifTool's usual report
+    AllTags, ///< every tag, duplicates and unknown ones too, named with its group
+};
+
+} // namespace glim
+
 namespace glim::cache_format {
 
 using Lines = std::vector<MetadataLine>;
+
+/// A report kind as the entries table keeps it. The numbers are stored: never change them.
+qint64 SerialiseReportKind(ReportKind kind);
+/// nullopt for a number no kind has (a damaged row).
+std::optional<ReportKind> DeserialiseReportKind(qint64 stored);
+
+/// A check over everything an entry's answer rests on: the file's key, the kind and signature of
+/// the report, its shape and its own values (`raw`, `folded`, as stored). A byte flipped on the
+/// disk then shows, instead of being served. A shape's own bytes need no such check: they are
+/// compressed, and decompression checks them (zlib's Adler-32).
+quint64 EntryChecksum(const FileIdentity& file, ReportKind kind, qint64 signatureId, qint64 shapeId,
+                      QByteArrayView raw, QByteArrayView folded);
 
 /// A value as stored: UTF-8 for any text that round-trips through it, UTF-16 otherwise (a lone
 /// surrogate, such as an escaped byte of a non-UTF-8 name).

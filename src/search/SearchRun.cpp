@@ -26,6 +26,12 @@ QString selectionKey(const QString& phrase, MatchRule::Options o) {
            phrase;
 }
 
+// The cache keeps a file's report with every tag apart from its usual one, so that switching
+// between the two reads nothing again.
+ReportKind KindOf(bool allTags) {
+    return allTags ? ReportKind::AllTags : ReportKind::Plain;
+}
+
 } // namespace
 
 const MatchRule& PhraseMatcher::ruleFor(const QString& phrase, MatchRule::Options options) {
@@ -148,18 +154,8 @@ private:
             ~Join() { thread.join(); }
         } joinStat{stat};
 
-        // The cache keeps one report a key: the report with every tag gets a key of its own (no
-        // path holds a NUL byte), so that switching between the two reads nothing again.
-        const QByteArray keySuffix = m_allTags ? QByteArray("\0all tags", 9) : QByteArray();
-        std::vector<qint64> entryOf;
-        if (m_allTags) {
-            std::vector<QByteArray> keys = absolute;
-            for (QByteArray& key : keys)
-                key += keySuffix;
-            entryOf = m_cache.find(keys, m_signature, &m_cancelled);
-        } else {
-            entryOf = m_cache.find(absolute, m_signature, &m_cancelled);
-        }
+        const ReportKind kind = KindOf(m_allTags);
+        const std::vector<qint64> entryOf = m_cache.find(absolute, m_signature, kind, &m_cancelled);
 
         for (int from = 0; from < count; from += Slice) {
             const int size = std::min(Slice, count - from);
@@ -183,20 +179,17 @@ private:
             std::vector<std::optional<FileIdentity>>& chunk = identified[size_t(from / StatChunk)];
             for (int i = 0; i < size; ++i) {
                 std::optional<FileIdentity>& identity = chunk[size_t(from % StatChunk + i)];
-                if (identity) {
-                    identity->pathBytes += keySuffix;
-                    if (entryOf[size_t(from + i)] != 0) {
-                        files.push_back(*identity);
-                        entries.push_back(entryOf[size_t(from + i)]);
-                        offset.push_back(i);
-                    }
+                if (identity && entryOf[size_t(from + i)] != 0) {
+                    files.push_back(*identity);
+                    entries.push_back(entryOf[size_t(from + i)]);
+                    offset.push_back(i);
                 }
                 slice->identities.push_back(std::move(identity));
             }
             slice->lines.resize(size_t(size));
             if (!files.empty()) {
                 std::vector<std::optional<MetadataCache::Lines>> lines =
-                    m_cache.fetch(files, entries, m_signature, filter);
+                    m_cache.fetch(files, entries, m_signature, kind, filter);
                 for (size_t k = 0; k < lines.size(); ++k)
                     slice->lines[size_t(offset[k])] = std::move(lines[k]);
             }
@@ -336,7 +329,8 @@ const std::vector<MetadataLine>& SearchRun::linesToMatch(const Ready& ready,
     if (!ready.fromCache() || ready.selection == selectionKey(currentPhrase(), currentOptions()))
         return ready.outcome.lines;
     if (ready.identity) {
-        auto again = m_settings.cache->lookup({*ready.identity}, m_settings.signature, Prefilter{{}, true});
+        auto again = m_settings.cache->lookup({*ready.identity}, m_settings.signature,
+                                              KindOf(m_settings.allTags), Prefilter{{}, true});
         if (!again.empty() && again.front()) {
             whole = std::move(*again.front());
             return whole;
@@ -403,7 +397,8 @@ void SearchRun::fileRead(quint64 ticket, const ReadOutcome& outcome) {
     m_tickets.erase(found);
     if (m_settings.cache && outcome.wasRead()) {
         if (const auto identity = m_toStore.find(index); identity != m_toStore.end())
-            m_settings.cache->store(identity->second, m_settings.signature, outcome.lines);
+            m_settings.cache->store(identity->second, m_settings.signature, KindOf(m_settings.allTags),
+                                    outcome.lines);
     }
     m_toStore.erase(index);
     if (!m_running)

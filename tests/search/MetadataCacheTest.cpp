@@ -4,6 +4,7 @@
 #include "common/NativeText.h"
 #include "support/Fixtures.h"
 #include "support/Permissions.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,6 +27,7 @@ using Lines = MetadataCache::Lines;
 using L = MetadataLine;
 
 const QByteArray Signature = "exiftool 12.57 | | config 0";
+constexpr ReportKind Plain = ReportKind::Plain;
 
 // A made-up identity: the cache compares keys, it does not stat them.
 FileIdentity identity(const QByteArray& path, qint64 size = 100) {
@@ -49,7 +51,7 @@ protected:
 
     std::optional<Lines> one(MetadataCache& cache, const FileIdentity& file, const Prefilter& filter = {},
                              const QByteArray& signature = Signature) {
-        return cache.lookup({file}, signature, filter).front();
+        return cache.lookup({file}, signature, Plain, filter).front();
     }
 
     QTemporaryDir folder;
@@ -67,7 +69,7 @@ TEST_F(MetadataCacheTest, GivesBackTheStoredLinesInOrderThroughBothWaysOfFinding
     };
     auto cache = openCache();
     for (const auto& [file, lines] : stored)
-        cache->store(file, Signature, lines);
+        cache->store(file, Signature, Plain, lines);
 
     std::vector<FileIdentity> asked;
     for (const auto& entry : stored)
@@ -80,7 +82,7 @@ TEST_F(MetadataCacheTest, GivesBackTheStoredLinesInOrderThroughBothWaysOfFinding
         many.push_back(identity("/elsewhere/" + QByteArray::number(i)));
 
     for (const auto* list : {&asked, &many}) {
-        const auto answers = cache->lookup(*list, Signature, {});
+        const auto answers = cache->lookup(*list, Signature, Plain, {});
         ASSERT_EQ(answers.size(), list->size());
         for (size_t i = 0; i < stored.size(); ++i) {
             ASSERT_TRUE(answers[i]) << i;
@@ -95,7 +97,7 @@ TEST_F(MetadataCacheTest, GivesBackTheStoredLinesInOrderThroughBothWaysOfFinding
     // far apart; either way, an entry rewritten since find() (by another program) is not handed
     // back for the file as it was.
     for (int i = 0; i < 60; ++i)
-        cache->store(identity("/later/" + QByteArray::number(i)), Signature, photo("later.jpg"));
+        cache->store(identity("/later/" + QByteArray::number(i)), Signature, Plain, photo("later.jpg"));
     const std::vector<FileIdentity> close = {stored[0].first, stored[1].first};
     const std::vector<FileIdentity> apart = {stored[0].first, identity("/later/59"), stored[1].first};
     auto pathsOf = [](const std::vector<FileIdentity>& files) {
@@ -104,14 +106,14 @@ TEST_F(MetadataCacheTest, GivesBackTheStoredLinesInOrderThroughBothWaysOfFinding
             paths.push_back(file.pathBytes);
         return paths;
     };
-    const std::vector<qint64> closeEntries = cache->find(pathsOf(close), Signature);
-    const std::vector<qint64> apartEntries = cache->find(pathsOf(apart), Signature);
+    const std::vector<qint64> closeEntries = cache->find(pathsOf(close), Signature, Plain);
+    const std::vector<qint64> apartEntries = cache->find(pathsOf(apart), Signature, Plain);
     FileIdentity rewritten = stored[1].first;
     rewritten.size += 1;
-    cache->store(rewritten, Signature, photo("b.jpg"));
+    cache->store(rewritten, Signature, Plain, photo("b.jpg"));
     cache->flush();
-    const auto closeAnswers = cache->fetch(close, closeEntries, Signature, {});
-    const auto apartAnswers = cache->fetch(apart, apartEntries, Signature, {});
+    const auto closeAnswers = cache->fetch(close, closeEntries, Signature, Plain, {});
+    const auto apartAnswers = cache->fetch(apart, apartEntries, Signature, Plain, {});
     EXPECT_EQ(closeAnswers[0], stored[0].second);
     EXPECT_FALSE(closeAnswers[1]);
     EXPECT_EQ(apartAnswers[0], stored[0].second);
@@ -149,12 +151,12 @@ TEST_P(PrefilterTest, HandsBackTheLinesThatMayMatch) {
     b.push_back({"Owner", decodeBytes("J\xf6rg")}); // a value that is not valid UTF-8
     Lines a = photo("IMG_0001.JPG");
     a.push_back({"Owner", "Jo"});
-    cache->store(identity("/a.jpg"), Signature, a);
-    cache->store(identity("/b.jpg"), Signature, b);
+    cache->store(identity("/a.jpg"), Signature, Plain, a);
+    cache->store(identity("/b.jpg"), Signature, Plain, b);
 
     const FilterCase& c = GetParam();
     const Prefilter filter{c.ignoreCase ? FoldCase(c.text) : c.text, c.ignoreCase};
-    const auto answers = cache->lookup({identity("/a.jpg"), identity("/b.jpg")}, Signature, filter);
+    const auto answers = cache->lookup({identity("/a.jpg"), identity("/b.jpg")}, Signature, Plain, filter);
     EXPECT_EQ(tagsOf(answers[0]), c.tagsOfA);
     EXPECT_EQ(tagsOf(answers[1]), c.tagsOfB);
 }
@@ -196,7 +198,7 @@ class KeyTest : public MetadataCacheTest, public ::testing::WithParamInterface<K
 TEST_P(KeyTest, AnyDifferenceMeansReadAgain) {
     auto cache = openCache();
     const FileIdentity stored = identity("/photos/a.jpg");
-    cache->store(stored, Signature, photo("a.jpg"));
+    cache->store(stored, Signature, Plain, photo("a.jpg"));
     FileIdentity asked = stored;
     QByteArray signature = Signature;
     GetParam().change(asked, signature);
@@ -222,84 +224,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, KeyTest, ::testing::Values(
     });
 // clang-format on
 
-// Status-change times tick with the kernel's coarse clock: repeat until the next tick.
-bool putModificationTimeBack(const QByteArray& path, const struct stat& before) {
-    QElapsedTimer guard;
-    guard.start();
-    const struct timespec times[2] = {before.st_atim, before.st_mtim};
-    struct stat after {};
-    do {
-        if (::utimensat(AT_FDCWD, path.constData(), times, 0) != 0 || ::stat(path.constData(), &after) != 0)
-            return false;
-    } while (after.st_ctim.tv_sec == before.st_ctim.tv_sec &&
-             after.st_ctim.tv_nsec == before.st_ctim.tv_nsec && guard.elapsed() < 10000);
-    return after.st_ctim.tv_nsec != before.st_ctim.tv_nsec || after.st_ctim.tv_sec != before.st_ctim.tv_sec;
-}
-
-TEST_F(MetadataCacheTest, IdentifyFileSeesChangesOnDisk) {
-    const QByteArray path = QFile::encodeName(folder.path()) + "/-it's \xff.jpg";
-    test::writeRawFile(path, "12345");
-    const auto first = IdentifyFile(decodeBytes(path));
-    ASSERT_TRUE(first);
-    EXPECT_EQ(first->pathBytes, path);
-    EXPECT_EQ(first->size, 5);
-    EXPECT_EQ(IdentifyFile(decodeBytes(path)), first);
-
-    // A tool that rewrites a file in place and puts its modification time back.
-    struct stat before {};
-    ASSERT_EQ(::stat(path.constData(), &before), 0);
-    ASSERT_TRUE(putModificationTimeBack(path, before));
-    const auto touched = IdentifyFile(decodeBytes(path));
-    ASSERT_TRUE(touched);
-    EXPECT_EQ(touched->mtimeNs, first->mtimeNs);
-    EXPECT_NE(touched->ctimeNs, first->ctimeNs);
-
-    test::writeRawFile(path, "123456");
-    EXPECT_EQ(IdentifyFile(decodeBytes(path))->size, 6);
-
-    // A relative path is keyed by where it really is.
-    const QString saved = QDir::currentPath();
-    QDir::setCurrent(folder.path());
-    EXPECT_EQ(IdentifyFile(decodeBytes("-it's \xff.jpg"))->pathBytes, path);
-    QDir::setCurrent(saved);
-
-    EXPECT_FALSE(IdentifyFile(folder.filePath("missing.jpg")));
-    EXPECT_FALSE(IdentifyFile(folder.path())); // a folder is not a file to read
-    ::unlink(path.constData());                // QTemporaryDir cannot name it to remove it
-}
-
-TEST_F(MetadataCacheTest, IdentifyFilesAgreesWithIdentifyFileInTheListsOrder) {
-    QDir(folder.path()).mkpath("sub");
-    test::writeFile(folder.filePath("a.jpg"), "a");
-    test::writeFile(folder.filePath("sub/b.jpg"), "bb");
-    const QString saved = QDir::currentPath();
-    QDir::setCurrent(folder.path());
-    const QStringList kinds = {folder.filePath("a.jpg"),
-                               "sub/b.jpg",
-                               folder.filePath("missing.jpg"),
-                               folder.filePath("sub"),
-                               folder.filePath("sub/../a.jpg"),
-                               "",
-                               "/"};
-    // Folders alternate so that the folder handle is swapped again and again.
-    QStringList paths;
-    for (int i = 0; i < 9000; ++i)
-        paths << kinds[i % kinds.size()];
-    const auto identities = IdentifyFiles(paths);
-    QDir::setCurrent(saved);
-    ASSERT_EQ(identities.size(), size_t(paths.size()));
-    for (qsizetype i = 0; i < kinds.size(); ++i) {
-        QDir::setCurrent(folder.path());
-        const auto expected = IdentifyFile(kinds[i]);
-        QDir::setCurrent(saved);
-        for (qsizetype k = i; k < paths.size(); k += kinds.size())
-            ASSERT_EQ(identities[size_t(k)], expected) << kinds[i].toStdString() << " at " << k;
-    }
-    EXPECT_TRUE(identities[0]);
-    EXPECT_EQ(identities[1]->size, 2);
-    EXPECT_FALSE(identities[2]);
-}
-
 TEST_F(MetadataCacheTest, DamagedFileIsMovedAsideAndANewOneMade) {
     const QString path = folder.filePath("metadata.sqlite");
     QByteArray noise;
@@ -316,7 +240,7 @@ TEST_F(MetadataCacheTest, DamagedFileIsMovedAsideAndANewOneMade) {
     ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
     EXPECT_EQ(aside.readAll(), noise);
 
-    cache->store(identity("/a.jpg"), Signature, photo("a.jpg"));
+    cache->store(identity("/a.jpg"), Signature, Plain, photo("a.jpg"));
     EXPECT_EQ(one(*cache, identity("/a.jpg")), photo("a.jpg"));
 }
 
@@ -324,7 +248,8 @@ TEST_F(MetadataCacheTest, DamageFoundWhileSearchingGivesMissesAndTheNextRunStart
     {
         auto cache = openCache();
         for (int i = 0; i < 40; ++i)
-            cache->store(identity("/p/" + QByteArray::number(i)), Signature, photo(QString::number(i)));
+            cache->store(identity("/p/" + QByteArray::number(i)), Signature, Plain,
+                         photo(QString::number(i)));
     }
     // Keep the first page (the header and the list of tables), scramble the rest.
     QFile file(folder.filePath("metadata.sqlite"));
@@ -343,19 +268,19 @@ TEST_F(MetadataCacheTest, DamageFoundWhileSearchingGivesMissesAndTheNextRunStart
     ASSERT_TRUE(cache) << problem.toStdString();
     EXPECT_FALSE(one(*cache, identity("/p/1")));
     EXPECT_TRUE(cache->problem().contains("moved aside")) << cache->problem().toStdString();
-    cache->store(identity("/p/1"), Signature, photo("1"));
+    cache->store(identity("/p/1"), Signature, Plain, photo("1"));
     cache->flush();
     EXPECT_FALSE(cache->clear());
 
     cache = openCache();
-    cache->store(identity("/p/1"), Signature, photo("1"));
+    cache->store(identity("/p/1"), Signature, Plain, photo("1"));
     EXPECT_EQ(one(*cache, identity("/p/1")), photo("1"));
 }
 
 // A limit on file sizes fails writes the way a full disk does, without needing one.
 TEST_F(MetadataCacheTest, AFullDiskDropsTheWritesAndKeepsWhatWasThere) {
     auto cache = openCache();
-    cache->store(identity("/kept"), Signature, photo("kept"));
+    cache->store(identity("/kept"), Signature, Plain, photo("kept"));
     cache->flush();
     const QString db = folder.filePath("metadata.sqlite");
     const qint64 now = std::max(QFileInfo(db).size(), QFileInfo(db + "-wal").size());
@@ -368,7 +293,7 @@ TEST_F(MetadataCacheTest, AFullDiskDropsTheWritesAndKeepsWhatWasThere) {
     for (int i = 0; i < 300; ++i) {
         Lines lines = photo(QString::number(i));
         lines.push_back({"Notes", QString(2000, QChar(u'n')) + QString::number(i)});
-        cache->store(identity("/lost/" + QByteArray::number(i)), Signature, lines);
+        cache->store(identity("/lost/" + QByteArray::number(i)), Signature, Plain, lines);
     }
     cache->flush();
     ::setrlimit(RLIMIT_FSIZE, &saved);
@@ -378,10 +303,119 @@ TEST_F(MetadataCacheTest, AFullDiskDropsTheWritesAndKeepsWhatWasThere) {
     EXPECT_FALSE(cache->problem().contains('\n'));
     EXPECT_EQ(one(*cache, identity("/kept")), photo("kept"));
     EXPECT_FALSE(one(*cache, identity("/lost/299")));
-    // Room again: the cache goes on.
-    cache->store(identity("/later"), Signature, photo("later"));
+    // Nothing more is tried in this run, though there is room again; the next run writes.
+    EXPECT_TRUE(cache->problem().contains("nothing more is written")) << cache->problem().toStdString();
+    cache->store(identity("/later"), Signature, Plain, photo("later"));
+    EXPECT_FALSE(one(*cache, identity("/later")));
+    cache->maintain();
+    cache->store(identity("/later"), Signature, Plain, photo("later"));
     EXPECT_EQ(one(*cache, identity("/later")), photo("later"));
 }
+
+// A cache on a file system of a few hundred kilobytes, run after run. Each run fills what room
+// there is; the log must not keep that room from one run to the next, or the cache could not
+// even be opened.
+TEST_F(MetadataCacheTest, OnANearlyFullDiskEveryRunStillUsesTheCache) {
+    test::SmallDisk disk(400);
+    if (!disk.isAvailable())
+        GTEST_SKIP() << disk.whyUnavailable().toStdString();
+    const QString cacheFolder = disk.filePath("glimmerine");
+    {
+        auto cache = MetadataCache::open(cacheFolder);
+        ASSERT_TRUE(cache);
+        cache->store(identity("/first"), Signature, Plain, photo("first"));
+    }
+    int stored = 0;
+    for (int run = 0; run < 6; ++run) {
+        QString problem;
+        auto cache = MetadataCache::open(cacheFolder, &problem);
+        ASSERT_TRUE(cache) << "run " << run << ": " << problem.toStdString();
+        EXPECT_EQ(one(*cache, identity("/first")), photo("first")) << "run " << run;
+        for (int i = 0; i < 150; ++i, ++stored) {
+            Lines lines = photo(QString::number(stored));
+            lines.push_back({"Notes", QString(1500, QChar(u'a' + stored % 26)) + QString::number(stored)});
+            cache->store(identity("/p/" + QByteArray::number(stored)), Signature, Plain, lines);
+        }
+        cache->maintain();
+        EXPECT_EQ(QFileInfo(disk.filePath("glimmerine/metadata.sqlite-wal")).size(), 0) << "run " << run;
+    }
+}
+
+TEST_F(MetadataCacheTest, EachKindOfReportIsKeptApart) {
+    auto cache = openCache();
+    const Lines allTags = {{"[IFD0] Make", "Canon"}, {"[IFD0] Make", "Canon"}, {"[Unknown] 0x1234", "7"}};
+    cache->store(identity("/a.jpg"), Signature, Plain, photo("a.jpg"));
+    cache->store(identity("/a.jpg"), Signature, ReportKind::AllTags, allTags);
+    cache->store(identity("/plain-only.jpg"), Signature, Plain, photo("plain-only.jpg"));
+    EXPECT_EQ(one(*cache, identity("/a.jpg")), photo("a.jpg"));
+    EXPECT_EQ(cache->lookup({identity("/a.jpg")}, Signature, ReportKind::AllTags, {}).front(), allTags);
+    EXPECT_FALSE(cache->lookup({identity("/plain-only.jpg")}, Signature, ReportKind::AllTags, {}).front());
+}
+
+// A file on a file system that keeps no true change time is read every time: it is not served
+// from what was kept before, nor kept now.
+TEST_F(MetadataCacheTest, AFileThatIsNotCacheableIsNeitherServedNorStored) {
+    auto cache = openCache();
+    const FileIdentity trusted = identity("/exfat/a.jpg");
+    FileIdentity untrusted = trusted;
+    untrusted.cacheable = false;
+    cache->store(trusted, Signature, Plain, photo("a.jpg"));
+    EXPECT_FALSE(one(*cache, untrusted));
+    cache->store(untrusted, Signature, Plain, photo("b.jpg", "Nikon"));
+    EXPECT_EQ(one(*cache, trusted), photo("a.jpg"));
+}
+
+struct FlipCase {
+    const char* situation;
+    QByteArray stored; // the bytes of the stored value that get a byte flipped
+    QString phrase;    // what the look-up pre-selects for (case ignored)
+};
+
+class FlippedByteTest : public MetadataCacheTest, public ::testing::WithParamInterface<FlipCase> {};
+
+// Media corruption: a byte of a stored value flips on the disk. The entry is not served, it is
+// dropped, and the file is read again.
+TEST_P(FlippedByteTest, IsNotServedAndTheEntryIsDropped) {
+    Lines odd = photo("b.jpg");
+    odd[1].value = "Zephyrcam-9931";
+    {
+        auto cache = openCache();
+        cache->store(identity("/a.jpg"), Signature, Plain, photo("a.jpg"));
+        cache->store(identity("/b.jpg"), Signature, Plain, odd);
+    }
+    QFile file(folder.filePath("metadata.sqlite"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const qsizetype at = bytes.indexOf(GetParam().stored);
+    ASSERT_GE(at, 0);
+    ASSERT_EQ(bytes.indexOf(GetParam().stored, at + 1), -1);
+    file.seek(at);
+    file.write(QByteArray(1, char(bytes[at] ^ 0x02)));
+    file.close();
+
+    auto cache = openCache();
+    const Prefilter filter{FoldCase(GetParam().phrase), true};
+    EXPECT_FALSE(one(*cache, identity("/b.jpg"), filter));
+    EXPECT_TRUE(cache->problem().contains("failed its check")) << cache->problem().toStdString();
+    EXPECT_EQ(one(*cache, identity("/a.jpg")), photo("a.jpg"));
+    cache->flush();
+    EXPECT_EQ(cache->find({"/b.jpg"}, Signature, Plain).front(), 0);
+    cache->store(identity("/b.jpg"), Signature, Plain, odd);
+    EXPECT_EQ(one(*cache, identity("/b.jpg")), odd);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, FlippedByteTest, ::testing::Values(
+    FlipCase{"in the value as read",         "Zephyrcam-9931", ""},
+    FlipCase{"in its case folded copy",      "zephyrcam-9931", "zephyrcam"}),
+    [](const ::testing::TestParamInfo<FlipCase>& info) {
+        std::string name = info.param.situation;
+        for (char& ch : name)
+            if (ch == ' ')
+                ch = '_';
+        return name;
+    });
+// clang-format on
 
 TEST_F(MetadataCacheTest, NoCacheWhereNoFolderCanBeWritten) {
     const QString blocker = folder.filePath("file-not-folder");
@@ -415,14 +449,14 @@ TEST_F(MetadataCacheTest, DefaultFolderFollowsXdgCacheHome) {
 
 TEST_F(MetadataCacheTest, ClearForgetsEveryFile) {
     auto cache = openCache();
-    cache->store(identity("/a.jpg"), Signature, photo("a.jpg"));
+    cache->store(identity("/a.jpg"), Signature, Plain, photo("a.jpg"));
     ASSERT_TRUE(one(*cache, identity("/a.jpg")));
     EXPECT_TRUE(cache->clear());
     EXPECT_FALSE(one(*cache, identity("/a.jpg")));
     // Shapes known before clearing are written again with the next file that needs them.
-    cache->store(identity("/b.jpg"), Signature, photo("b.jpg"));
+    cache->store(identity("/b.jpg"), Signature, Plain, photo("b.jpg"));
     EXPECT_EQ(one(*cache, identity("/b.jpg")), photo("b.jpg"));
-    EXPECT_EQ(openCache()->lookup({identity("/b.jpg")}, Signature, {}).front(), photo("b.jpg"));
+    EXPECT_EQ(openCache()->lookup({identity("/b.jpg")}, Signature, Plain, {}).front(), photo("b.jpg"));
 }
 
 // A search that is stopped gives up its pass over the keys: nothing found, no problem reported,
@@ -432,16 +466,16 @@ TEST_F(MetadataCacheTest, AFindGivenUpOnFindsNothingAndLeavesTheCacheWhole) {
     std::vector<QByteArray> paths;
     for (int i = 0; i < 2000; ++i) {
         const FileIdentity file = identity("/p/" + QByteArray::number(i));
-        cache->store(file, Signature, {{"File Name", QString::number(i)}});
+        cache->store(file, Signature, Plain, {{"File Name", QString::number(i)}});
         paths.push_back(file.pathBytes);
     }
     cache->flush();
     std::atomic<bool> cancelled = true;
-    const std::vector<qint64> none = cache->find(paths, Signature, &cancelled);
+    const std::vector<qint64> none = cache->find(paths, Signature, Plain, &cancelled);
     EXPECT_EQ(std::count(none.begin(), none.end(), 0), 2000);
     EXPECT_TRUE(cache->problem().isEmpty()) << cache->problem().toStdString();
     cancelled = false;
-    const std::vector<qint64> all = cache->find(paths, Signature, &cancelled);
+    const std::vector<qint64> all = cache->find(paths, Signature, Plain, &cancelled);
     EXPECT_EQ(std::count(all.begin(), all.end(), 0), 0);
     EXPECT_EQ(one(*cache, identity("/p/7")), (Lines{{"File Name", "7"}}));
 }
@@ -468,8 +502,8 @@ TEST_F(MetadataCacheTest, TwoWritersAtOnceStayRightAndTheFileWhole) {
             return;
         for (int round = 0; round < 3; ++round) {
             for (int i = 0; i < Files; ++i)
-                cache->store(files[size_t(i)], Signature, version(writer, i));
-            const auto answers = cache->lookup(files, Signature, {});
+                cache->store(files[size_t(i)], Signature, Plain, version(writer, i));
+            const auto answers = cache->lookup(files, Signature, Plain, {});
             for (int i = 0; i < Files; ++i) {
                 const auto& a = answers[size_t(i)];
                 if (!a || (*a != version(0, i) && *a != version(1, i)))
@@ -520,7 +554,7 @@ TEST_F(PruneTest, OldestGoBeyondTheSizeLimitAtMostOnceADay) {
     constexpr qint64 Limit = 512 * 1024;
     auto cache = openCache(options(Limit));
     for (int i = 0; i < Files; ++i) {
-        cache->store(identity("/p/" + QByteArray::number(i)), Signature, bulky(i));
+        cache->store(identity("/p/" + QByteArray::number(i)), Signature, Plain, bulky(i));
         cache->flush();
         now += 3600; // one an hour, so that some share a day
     }
@@ -531,7 +565,7 @@ TEST_F(PruneTest, OldestGoBeyondTheSizeLimitAtMostOnceADay) {
     std::vector<FileIdentity> all;
     for (int i = 0; i < Files; ++i)
         all.push_back(identity("/p/" + QByteArray::number(i)));
-    const auto answers = cache->lookup(all, Signature, {});
+    const auto answers = cache->lookup(all, Signature, Plain, {});
     int firstKept = Files;
     for (int i = 0; i < Files; ++i) {
         if (answers[size_t(i)]) {
@@ -555,14 +589,14 @@ TEST_F(PruneTest, OldestGoBeyondTheSizeLimitAtMostOnceADay) {
 
 TEST_F(PruneTest, FilesNotSeenForNinetyDaysGo) {
     auto cache = openCache(options());
-    cache->store(identity("/seen"), Signature, photo("seen"));
-    cache->store(identity("/forgotten"), Signature, photo("forgotten"));
+    cache->store(identity("/seen"), Signature, Plain, photo("seen"));
+    cache->store(identity("/forgotten"), Signature, Plain, photo("forgotten"));
     cache->flush();
     now += 80 * 86400LL;
     ASSERT_TRUE(one(*cache, identity("/seen")));
     now += 20 * 86400LL;
     EXPECT_TRUE(cache->maintain());
-    const auto answers = cache->lookup({identity("/seen"), identity("/forgotten")}, Signature, {});
+    const auto answers = cache->lookup({identity("/seen"), identity("/forgotten")}, Signature, Plain, {});
     EXPECT_TRUE(answers[0]);
     EXPECT_FALSE(answers[1]);
 }

@@ -8,14 +8,16 @@
 
 namespace glim::test {
 
-SmallDisk::SmallDisk() {
+SmallDisk::SmallDisk(int kilobytes) {
     if (!m_folder.isValid()) {
         m_why = QStringLiteral("no scratch folder for the mount point");
         return;
     }
+    const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k,mode=0777";
     if (::mount("tmpfs", m_folder.nativePath().constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                "size=64k,mode=0777") != 0) {
-        m_why = QStringLiteral("a 64 KB tmpfs cannot be mounted here: %1")
+                options.constData()) != 0) {
+        m_why = QStringLiteral("a %1 KB tmpfs cannot be mounted here: %2")
+                    .arg(kilobytes)
                     .arg(QString::fromLocal8Bit(std::strerror(errno)));
         return;
     }

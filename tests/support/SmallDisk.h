@@ -6,12 +6,13 @@
 
 namespace glim::test {
 
-/// A real file system of 64 KB (tmpfs) mounted for one test, for writes that run out of space.
+/// A real file system (tmpfs, 64 KB unless told) mounted for one test, for writes that run out of
+/// space.
 /// Mounting needs the right to mount (root in a sandbox that allows it); without it the disk is
 /// not available and `whyUnavailable()` says why.
 class SmallDisk {
 public:
-    SmallDisk();
+    explicit SmallDisk(int kilobytes = 64);
     ~SmallDisk();
     SmallDisk(const SmallDisk&) = delete;
     SmallDisk& operator=(const SmallDisk&) = delete;

@@ -1,0 +1,285 @@
+#pragma once
+
+// The inside of MetadataCache, shared by the files that implement it: MetadataCache.cpp (opening,
+// storing, the public calls) and MetadataCacheLookup.cpp (finding and fetching).
+
+#include "CacheShapes.h"
+#include "MetadataCache.h"
+#include "MetadataCacheDatabase.h"
+#include "MetadataCacheFiles.h"
+#include "SqliteStatement.h"
+#include "common/NativeText.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <mutex>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <thread>
+
+namespace glim::cache_impl {
+
+// Stores are written in batches of this many files, so that no transaction holds the lock long.
+constexpr size_t FlushBatch = 256;
+// Below this many files find() asks for each path; above, it reads the key table in one pass.
+constexpr size_t PointQueryLimit = 512;
+constexpr int BusyTimeoutMs = 2000;
+constexpr qint64 SecondsPerDay = 86400;
+
+inline bool IsDamage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// The statements a search or a store runs again and again, prepared once. The key columns come
+// first in every query that reads entries: id, sig, dev, ino, size, mtime, ctime, seen, shape, kind.
+enum Query {
+    SignatureId,
+    KeyByPath,
+    KindKeys,
+    ShapeById,
+    KeysRange,
+    BodiesRange,
+    KeyById,
+    BodyById,
+    AddSignature,
+    KeepShape,
+    PutEntry,
+    PutBody,
+    MarkSeen,
+    DropEntry,
+    DropBody,
+    QueryCount
+};
+constexpr std::array<const char*, QueryCount> QuerySql = {
+    "SELECT id FROM signatures WHERE bytes=?",
+    "SELECT id, sig FROM entries WHERE path=? AND kind=?",
+    "SELECT id, sig, path FROM entries WHERE kind=?",
+    "SELECT tags_hash, lines FROM shapes WHERE id=?",
+    "SELECT id, sig, dev, ino, size, mtime, ctime, seen, shape, kind FROM entries"
+    " WHERE id BETWEEN ? AND ? ORDER BY id",
+    "SELECT id, raw, folded, checksum FROM bodies WHERE id BETWEEN ? AND ? ORDER BY id",
+    "SELECT id, sig, dev, ino, size, mtime, ctime, seen, shape, kind FROM entries WHERE id=?",
+    "SELECT id, raw, folded, checksum FROM bodies WHERE id=?",
+    "INSERT OR IGNORE INTO signatures(bytes) VALUES(?)",
+    "INSERT OR IGNORE INTO shapes(id, tags_hash, lines) VALUES(?, ?, ?)",
+    "INSERT INTO entries(path, kind, sig, dev, ino, size, mtime, ctime, seen, shape)"
+    " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(path, kind) DO UPDATE SET"
+    " sig=excluded.sig, dev=excluded.dev, ino=excluded.ino, size=excluded.size, mtime=excluded.mtime,"
+    " ctime=excluded.ctime, seen=excluded.seen, shape=excluded.shape RETURNING id",
+    "INSERT OR REPLACE INTO bodies(id, raw, folded, checksum) VALUES(?, ?, ?, ?)",
+    "UPDATE entries SET seen=? WHERE id=? AND seen<?",
+    "DELETE FROM entries WHERE id=?",
+    "DELETE FROM bodies WHERE id=?",
+};
+
+} // namespace glim::cache_impl
+
+namespace glim {
+
+using namespace cache_impl;
+using namespace cache_format;
+
+struct MetadataCache::Impl {
+    // A search looks files up on a thread of its own while the window's thread stores what the
+    // readers read: one caller at a time.
+    mutable std::mutex mutex;
+    QString path;
+    QByteArray pathBytes;
+    Options options;
+    sqlite3* db = nullptr;
+    SqliteStatementSet statements{QueryCount};
+    dev_t fileDevice = 0;
+    ino_t fileInode = 0;
+    bool broken = false;
+    // The disk refused a write (full, or a limit reached): nothing more is written until the run
+    // ends, when what the log held has gone into the database and its room is free again.
+    bool writesOff = false;
+    QString problem;
+
+    struct Pending {
+        FileIdentity file;
+        QByteArray signature;
+        ReportKind kind;
+        Lines lines;
+    };
+    std::vector<Pending> pending;
+    std::vector<qint64> seenIds;
+    std::vector<qint64> droppedIds; // entries whose checksum failed
+
+    CacheShapes shapes;
+
+    ~Impl() { close(); }
+
+    SqliteStatement statement(Query query) { return statements.use(db, query, QuerySql[query]); }
+
+    qint64 today() const {
+        const qint64 now = options.now ? options.now() : QDateTime::currentSecsSinceEpoch();
+        return now / SecondsPerDay;
+    }
+
+    // Two programs opening a new cache at once: one may find the file half made, with locks that
+    // SQLite does not wait for here (only for those it knows will be freed). Try again, for as
+    // long as a write would wait.
+    void connect() {
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            try {
+                db = cache_database::OpenDatabase(pathBytes, BusyTimeoutMs);
+                break;
+            } catch (const SqliteError& error) {
+                if ((error.primary() != SQLITE_BUSY && error.primary() != SQLITE_LOCKED) ||
+                    waited.elapsed() >= BusyTimeoutMs)
+                    throw;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        struct stat st {};
+        if (::lstat(pathBytes.constData(), &st) == 0)
+            fileDevice = st.st_dev, fileInode = st.st_ino;
+    }
+
+    void close() {
+        statements.finalizeAll();
+        if (db)
+            sqlite3_close_v2(db);
+        db = nullptr;
+    }
+
+    // Only the file this object opened is moved: another program may already have made a new one.
+    void moveAside() {
+        struct stat st {};
+        if (::lstat(pathBytes.constData(), &st) != 0 || st.st_dev != fileDevice || st.st_ino != fileInode)
+            return;
+        cache_files::MoveAside(pathBytes);
+    }
+
+    // The disk would not take a write: full, over a quota or a file size limit. SQLite names a
+    // full disk only when the system said so at the write itself; a refused write, a journal
+    // that cannot grow or be cut come in as plain I/O errors, the system's reason often lost.
+    static bool isDiskRefusal(const SqliteError& error) {
+        switch (error.code) {
+        case SQLITE_FULL:
+        case SQLITE_IOERR_WRITE:
+        case SQLITE_IOERR_TRUNCATE:
+        case SQLITE_IOERR_SHMSIZE:
+            return true;
+        default:
+            return error.primary() == SQLITE_IOERR &&
+                   (error.systemError == ENOSPC || error.systemError == EFBIG || error.systemError == EDQUOT);
+        }
+    }
+
+    // Hands the write-ahead log's room back to the file system. It never waits: with another
+    // program reading, the log stays for that program to hand back.
+    void checkpoint() {
+        sqlite3_busy_timeout(db, 0);
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        sqlite3_busy_timeout(db, BusyTimeoutMs);
+    }
+
+    void fail(const SqliteError& error, const QString& doing) {
+        if (db && !sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        problem = QStringLiteral("metadata cache %1: %2 (%3)").arg(doing, error.what, displayEscaped(path));
+        if (IsDamage(error.code)) {
+            broken = true;
+            moveAside();
+            problem += QStringLiteral("; it was moved aside and is not used in this run");
+        } else if (isDiskRefusal(error)) {
+            // Every further batch would fail the same way, and grow the log while it tried.
+            writesOff = true;
+            pending.clear();
+            seenIds.clear();
+            checkpoint();
+            problem += QStringLiteral("; nothing more is written in this run");
+        }
+    }
+
+    qint64 signatureId(const QByteArray& signature) {
+        SqliteStatement find = statement(SignatureId);
+        find.bind(1, signature);
+        return find.step() ? find.integer(0) : 0;
+    }
+
+    void writePending() {
+        if (broken || writesOff || (pending.empty() && seenIds.empty() && droppedIds.empty()))
+            return;
+        const qint64 day = today();
+        SqliteExecute(db, "BEGIN IMMEDIATE");
+        SqliteStatement addSignature = statement(AddSignature);
+        SqliteStatement keepShape = statement(KeepShape);
+        SqliteStatement putEntry = statement(PutEntry);
+        SqliteStatement putBody = statement(PutBody);
+        QHash<QByteArray, qint64> signatureIds;
+        QSet<qint64> shapesKept;
+        for (const Pending& p : pending) {
+            auto sig = signatureIds.find(p.signature);
+            if (sig == signatureIds.end()) {
+                addSignature.bind(1, p.signature).run();
+                sig = signatureIds.insert(p.signature, signatureId(p.signature));
+            }
+            const std::shared_ptr<CacheShape> shape = shapes.choose(db, p.lines);
+            // Pruning by another program may have dropped a shape this one still holds.
+            if (!shapesKept.contains(shape->id)) {
+                keepShape.bind(1, shape->id).bind(2, qint64(shape->tagsHash)).bind(3, shape->stored).run();
+                shapesKept.insert(shape->id);
+            }
+            const Body body = EncodeBody(shape->lines, p.lines);
+            const FileIdentity& f = p.file;
+            putEntry.bind(1, f.pathBytes).bind(2, SerialiseReportKind(p.kind)).bind(3, *sig);
+            putEntry.bind(4, qint64(f.device)).bind(5, qint64(f.inode)).bind(6, f.size).bind(7, f.mtimeNs);
+            putEntry.bind(8, f.ctimeNs).bind(9, day).bind(10, shape->id);
+            putEntry.step();
+            const qint64 id = putEntry.integer(0);
+            putEntry.reset();
+            putBody.bind(1, id).bind(2, body.raw);
+            if (body.folded.isEmpty())
+                putBody.bindNull(3);
+            else
+                putBody.bind(3, body.folded);
+            putBody.bind(4, qint64(EntryChecksum(f, p.kind, *sig, shape->id, body.raw, body.folded)));
+            putBody.run();
+        }
+        SqliteStatement seen = statement(MarkSeen);
+        for (qint64 id : seenIds)
+            seen.bind(1, day).bind(2, id).bind(3, day).run();
+        SqliteStatement dropEntry = statement(DropEntry);
+        SqliteStatement dropBody = statement(DropBody);
+        for (qint64 id : droppedIds) {
+            dropEntry.bind(1, id).run();
+            dropBody.bind(1, id).run();
+        }
+        SqliteExecute(db, "COMMIT");
+        pending.clear();
+        seenIds.clear();
+        droppedIds.clear();
+    }
+
+    void flush() {
+        try {
+            writePending();
+        } catch (const SqliteError& error) {
+            pending.clear();
+            seenIds.clear();
+            droppedIds.clear();
+            shapes.forget();
+            fail(error, QStringLiteral("not written"));
+        }
+    }
+
+    std::vector<qint64> find(const std::vector<QByteArray>& paths, const QByteArray& signature,
+                             ReportKind kind);
+    std::vector<std::optional<Lines>> fetch(const std::vector<FileIdentity>& files,
+                                            const std::vector<qint64>& entries, const QByteArray& signature,
+                                            ReportKind kind, const Prefilter& filter);
+    bool maintain();
+};
+
+} // namespace glim
