@@ -1,5 +1,6 @@
 #include "SearchRun.h"
 
+#include "CacheLookAhead.h"
 #include "GroupedTag.h"
 #include "ReaderPool.h"
 #include "ShellAndWait.h"
@@ -7,9 +8,6 @@
 #include "common/ProgressDisplay.h"
 
 #include <QElapsedTimer>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 namespace glim {
 
@@ -55,175 +53,6 @@ Prefilter SearchRun::currentPrefilter() {
     return Prefilter{m_matcher.ruleFor(currentPhrase(), options).literalHint(), !options.matchCase};
 }
 
-// The answers of the cache for files [from, from + identities.size()).
-struct SearchRun::LookedUp {
-    int from = 0;
-    std::vector<std::optional<FileIdentity>> identities;
-    std::vector<std::optional<MetadataCache::Lines>> lines;
-    QString selection;
-};
-
-// Looks the whole list up in the cache at once (one pass over its keys) while the files are
-// stat'ed, then fetches what the cache holds a slice at a time, in list order, never far ahead of
-// the file the run awaits, so that memory stays bounded whatever the phrase lets through. Works on
-// threads of its own; the run hears of each slice through `deliver`, called on those threads.
-class SearchRun::CacheLookAhead {
-public:
-    static constexpr int Slice = 256;
-    static constexpr int Ahead = 1024;
-    static constexpr int StatChunk = 1024; // a whole number of slices
-    // Far enough for the stats to run on while the keys are searched, which is when they get
-    // ahead; a bound all the same, for a list of millions.
-    static constexpr int StatAhead = 32768;
-
-    using Deliver = std::function<void(std::shared_ptr<LookedUp>)>;
-
-    CacheLookAhead(MetadataCache& cache, QByteArray signature, QStringList paths, bool allTags,
-                   Prefilter filter, QString selection, Deliver deliver)
-        : m_cache(cache), m_signature(std::move(signature)), m_paths(std::move(paths)), m_allTags(allTags),
-          m_filter(std::move(filter)), m_selection(selection), m_deliver(std::move(deliver)),
-          m_chosen(std::move(selection)) {
-        m_thread = std::thread([this] { run(); });
-    }
-
-    ~CacheLookAhead() {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_cancelled = true;
-        }
-        m_wake.notify_all();
-        m_thread.join();
-    }
-
-    // The phrase has changed: what is fetched from now on is chosen for the new one.
-    void choose(Prefilter filter, const QString& selection) {
-        m_chosen = selection;
-        const std::lock_guard lock(m_mutex);
-        m_filter = std::move(filter);
-        m_selection = selection;
-    }
-    // What the lines fetched from now on are chosen for; for the run's thread, without a lock.
-    const QString& chosen() const { return m_chosen; }
-
-    void awaiting(int index) {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_awaited = index;
-        }
-        m_wake.notify_all();
-    }
-
-private:
-    void run() {
-        const std::vector<QByteArray> absolute = AbsolutePathBytes(m_paths);
-        const int count = int(absolute.size());
-        // The files are stat'ed in list order on a thread of their own while the cache's keys are
-        // searched here: neither needs the other until the first slice is fetched. They come in
-        // chunks, each dropped once fetched from, so that the memory is used again.
-        std::vector<std::vector<std::optional<FileIdentity>>> identified(size_t(count + StatChunk - 1) /
-                                                                         StatChunk);
-        std::thread stat([&] {
-            for (int from = 0; from < count; from += StatChunk) {
-                const int end = std::min(count, from + StatChunk);
-                {
-                    std::unique_lock lock(m_mutex);
-                    m_wake.wait(lock, [&] { return m_cancelled || from - m_awaited < StatAhead; });
-                    if (m_cancelled)
-                        return;
-                }
-                std::vector<std::optional<FileIdentity>> chunk =
-                    IdentifyAbsolute(absolute, size_t(from), size_t(end), &m_cancelled);
-                {
-                    const std::lock_guard lock(m_mutex);
-                    identified[size_t(from / StatChunk)] = std::move(chunk);
-                    m_identified = end;
-                    if (m_cancelled)
-                        return;
-                }
-                m_wake.notify_all();
-            }
-        });
-        struct Join {
-            std::thread& thread;
-            ~Join() { thread.join(); }
-        } joinStat{stat};
-
-        // The cache keeps one report a key: the report with every tag gets a key of its own (no
-        // path holds a NUL byte), so that switching between the two reads nothing again.
-        const QByteArray keySuffix = m_allTags ? QByteArray("\0all tags", 9) : QByteArray();
-        std::vector<qint64> entryOf;
-        if (m_allTags) {
-            std::vector<QByteArray> keys = absolute;
-            for (QByteArray& key : keys)
-                key += keySuffix;
-            entryOf = m_cache.find(keys, m_signature, &m_cancelled);
-        } else {
-            entryOf = m_cache.find(absolute, m_signature, &m_cancelled);
-        }
-
-        for (int from = 0; from < count; from += Slice) {
-            const int size = std::min(Slice, count - from);
-            Prefilter filter;
-            auto slice = std::make_shared<LookedUp>();
-            {
-                std::unique_lock lock(m_mutex);
-                m_wake.wait(lock, [&] {
-                    return m_cancelled || (from - m_awaited < Ahead && m_identified >= from + size);
-                });
-                if (m_cancelled)
-                    return;
-                filter = m_filter;
-                slice->selection = m_selection;
-            }
-            slice->from = from;
-            std::vector<FileIdentity> files;
-            std::vector<qint64> entries;
-            std::vector<int> offset;
-            // The stat thread is past this chunk and no longer touches it.
-            std::vector<std::optional<FileIdentity>>& chunk = identified[size_t(from / StatChunk)];
-            for (int i = 0; i < size; ++i) {
-                std::optional<FileIdentity>& identity = chunk[size_t(from % StatChunk + i)];
-                if (identity) {
-                    identity->pathBytes += keySuffix;
-                    if (entryOf[size_t(from + i)] != 0) {
-                        files.push_back(*identity);
-                        entries.push_back(entryOf[size_t(from + i)]);
-                        offset.push_back(i);
-                    }
-                }
-                slice->identities.push_back(std::move(identity));
-            }
-            slice->lines.resize(size_t(size));
-            if (!files.empty()) {
-                std::vector<std::optional<MetadataCache::Lines>> lines =
-                    m_cache.fetch(files, entries, m_signature, filter);
-                for (size_t k = 0; k < lines.size(); ++k)
-                    slice->lines[size_t(offset[k])] = std::move(lines[k]);
-            }
-            if ((from + size) % StatChunk == 0 || from + size == count)
-                chunk = {};
-            m_deliver(std::move(slice));
-        }
-    }
-
-    MetadataCache& m_cache;
-    const QByteArray m_signature;
-    const QStringList m_paths;
-    const bool m_allTags;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    // Set under m_mutex (so that no wait misses it), read anywhere: a stop must not wait for a
-    // pass over the cache or a thousand stats to end.
-    std::atomic<bool> m_cancelled = false;
-    int m_awaited = 0;
-    int m_identified = 0; // files stat'ed so far, from the first
-    Prefilter m_filter;
-    QString m_selection;
-    Deliver m_deliver;
-    QString m_chosen; // the run's copy of m_selection
-    std::thread m_thread;
-};
-
 SearchRun::SearchRun(ReaderPool& pool, QStringList paths, Settings settings, QObject* parent)
     : QObject(parent), m_pool(pool), m_paths(std::move(paths)), m_settings(std::move(settings)) {
     m_ticker.setInterval(m_settings.tickMs);
@@ -254,7 +83,7 @@ void SearchRun::start() {
         const QString selection = selectionKey(currentPhrase(), currentOptions());
         // Called on the look-up's threads; the run is alive then, as it waits for them before it
         // goes. A slice that arrives after the run has ended is dropped.
-        auto deliver = [this](std::shared_ptr<LookedUp> slice) {
+        auto deliver = [this](std::shared_ptr<LookedUpSlice> slice) {
             QMetaObject::invokeMethod(
                 this,
                 [this, slice] {
@@ -303,7 +132,7 @@ void SearchRun::fillReadAhead() {
     }
 }
 
-void SearchRun::takeLookedUp(LookedUp& slice) {
+void SearchRun::takeLookedUp(LookedUpSlice& slice) {
     for (size_t i = 0; i < slice.identities.size(); ++i) {
         const int index = slice.from + int(i);
         if (slice.lines[i]) {

@@ -17,8 +17,10 @@
 
 namespace glim {
 
+class CacheLookAhead;
 class ProgressDisplay;
 class ReaderPool;
+struct LookedUpSlice;
 
 /// Compares values with the phrase. The rule is compiled again only when the phrase or the
 /// options change, so a run folds the phrase once and every value once.
@@ -87,8 +89,6 @@ Q_SIGNALS:
     void finished(bool stopped);
 
 private:
-    class CacheLookAhead;
-    struct LookedUp;
     // A file's outcome waiting for its turn.
     struct Ready {
         ReadOutcome outcome;
@@ -101,7 +101,7 @@ private:
     };
 
     void fileRead(quint64 ticket, const ReadOutcome& outcome);
-    void takeLookedUp(LookedUp& slice);
+    void takeLookedUp(LookedUpSlice& slice);
     MatchRule::Options currentOptions() const;
     QString currentPhrase() const;
     Prefilter currentPrefilter();
