@@ -3,10 +3,9 @@
 namespace glim {
 
 CacheLookAhead::CacheLookAhead(MetadataCache& cache, QByteArray signature, QStringList paths, bool allTags,
-                               Prefilter filter, QString selection, Deliver deliver)
+                               Prefilter filter, Deliver deliver)
     : m_cache(cache), m_signature(std::move(signature)), m_paths(std::move(paths)), m_allTags(allTags),
-      m_filter(std::move(filter)), m_selection(selection), m_deliver(std::move(deliver)),
-      m_chosen(std::move(selection)) {
+      m_filter(filter), m_deliver(std::move(deliver)), m_chosen(std::move(filter)) {
     m_thread = std::thread([this] { run(); });
 }
 
@@ -19,11 +18,10 @@ CacheLookAhead::~CacheLookAhead() {
     m_thread.join();
 }
 
-void CacheLookAhead::choose(Prefilter filter, const QString& selection) {
-    m_chosen = selection;
+void CacheLookAhead::choose(const Prefilter& filter) {
+    m_chosen = filter;
     const std::lock_guard lock(m_mutex);
-    m_filter = std::move(filter);
-    m_selection = selection;
+    m_filter = filter;
 }
 
 void CacheLookAhead::awaiting(int index) {
@@ -83,7 +81,6 @@ void CacheLookAhead::run() {
 
     for (int from = 0; from < count; from += Slice) {
         const int size = std::min(Slice, count - from);
-        Prefilter filter;
         auto slice = std::make_shared<LookedUpSlice>();
         {
             std::unique_lock lock(m_mutex);
@@ -92,8 +89,7 @@ void CacheLookAhead::run() {
             });
             if (m_cancelled)
                 return;
-            filter = m_filter;
-            slice->selection = m_selection;
+            slice->selection = m_filter;
         }
         slice->from = from;
         std::vector<FileIdentity> files;
@@ -116,7 +112,7 @@ void CacheLookAhead::run() {
         slice->lines.resize(size_t(size));
         if (!files.empty()) {
             std::vector<std::optional<MetadataCache::Lines>> lines =
-                m_cache.fetch(files, entries, m_signature, filter);
+                m_cache.fetch(files, entries, m_signature, slice->selection);
             for (size_t k = 0; k < lines.size(); ++k)
                 slice->lines[size_t(offset[k])] = std::move(lines[k]);
         }

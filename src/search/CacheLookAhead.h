@@ -21,7 +21,8 @@ struct LookedUpSlice {
     int from = 0;
     std::vector<std::optional<FileIdentity>> identities;
     std::vector<std::optional<MetadataCache::Lines>> lines;
-    QString selection;
+    /// What the lines were pre-selected by.
+    Prefilter selection;
 };
 
 /// Looks the whole list up in the cache at once (one pass over its keys) while the files are
@@ -40,14 +41,14 @@ public:
     using Deliver = std::function<void(std::shared_ptr<LookedUpSlice>)>;
 
     CacheLookAhead(MetadataCache& cache, QByteArray signature, QStringList paths, bool allTags,
-                   Prefilter filter, QString selection, Deliver deliver);
+                   Prefilter filter, Deliver deliver);
     /// Stops the look-up where it is and waits for its threads.
     ~CacheLookAhead();
 
     /// The phrase has changed: what is fetched from now on is chosen for the new one.
-    void choose(Prefilter filter, const QString& selection);
-    /// What the lines fetched from now on are chosen for; for the run's thread, without a lock.
-    const QString& chosen() const { return m_chosen; }
+    void choose(const Prefilter& filter);
+    /// What the lines fetched from now on are chosen by; for the run's thread, without a lock.
+    const Prefilter& chosen() const { return m_chosen; }
 
     /// The run now awaits file `index`: slices are fetched up to Ahead files beyond it.
     void awaiting(int index);
@@ -67,9 +68,8 @@ private:
     int m_awaited = 0;
     int m_identified = 0; // files stat'ed so far, from the first
     Prefilter m_filter;
-    QString m_selection;
     Deliver m_deliver;
-    QString m_chosen; // the run's copy of m_selection
+    Prefilter m_chosen; // the run's copy of m_filter
     std::thread m_thread;
 };
 

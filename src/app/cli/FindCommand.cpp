@@ -12,6 +12,7 @@
 #include "search/MatchRule.h"
 #include "search/MetadataCache.h"
 #include "search/MetadataDump.h"
+#include "search/Query.h"
 #include "search/ReaderPool.h"
 #include "search/SearchRun.h"
 #include "search/TagPattern.h"
@@ -217,10 +218,7 @@ int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
     bool readerGone = false;
     bool csvHeaderWritten = false;
     SearchRun::Settings settings;
-    settings.phrase = [&] { return phrase; };
-    settings.matchCase = [&] { return caseSensitive; };
-    settings.wholeWord = [&] { return matchOptions.wholeWord; };
-    settings.regularExpression = [&] { return matchOptions.regularExpression; };
+    settings.query = Query{phrase, matchOptions};
     settings.allTags = parser.isSet(allTags);
     settings.cache = cache.get();
     settings.signature = readers.signature(settings.allTags);
@@ -284,6 +282,12 @@ int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
         print(err, QStringLiteral("glimmerine-find: cache: %1\n").arg(cache->problem()));
     if (readerGone)
         return 2;
+    // A value the engine gave up on was not searched: like a file that could not be read.
+    const int givenUp = run.summary().givenUp;
+    if (givenUp > 0)
+        print(err, QStringLiteral("glimmerine-find: The pattern was too complex for %1 values; they were not "
+                                  "searched.\n")
+                       .arg(givenUp));
 
     if (style == u"aligned" && matched > 0) {
         QFile stdoutFile;
@@ -292,7 +296,7 @@ int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
     }
     if (std::fflush(out) != 0)
         return 2;
-    if (unread > 0 || walkErrors.problems > 0)
+    if (unread > 0 || walkErrors.problems > 0 || givenUp > 0)
         return 2;
     return matched > 0 ? 0 : 1;
 }
