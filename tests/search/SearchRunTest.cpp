@@ -172,8 +172,9 @@ TEST_F(SearchRunWithCache, KnownAndUnknownFilesInterleavedKeepTheirOrderAndFollo
     // lines for "dawn". Two files in five are touched, so that they are read again and hold the
     // matcher back until the change has come.
     for (int i = 0; i < all.size(); ++i) {
-        if (i % 5 < 2)
+        if (i % 5 < 2) {
             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(all[i]).constData(), nullptr, 0), 0);
+        }
     }
     const QStringList changed = search("dawn", cache.get(), {}, false, 15, [](SearchRun& run, int shown) {
         if (shown == 350)
