@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -301,18 +302,24 @@ TEST_F(SearchRunMatching, AValueThePatternIsTooComplexForIsCountedAndNotTakenFor
     EXPECT_EQ(o.summary.givenUp, 1);
 }
 
-// A file ExifTool has long finished must not run into the time limit while the window's thread is
-// busy comparing another one's values.
+// A good file must not run into the time limit while another one's values are compared: its
+// report, larger than a pipe holds, only gets out while the window's thread takes it in.
 TEST_F(SearchRunMatching, AGoodFileIsNotGivenUpWhileAnotherIsCompared) {
     const QString slow = dir.filePath("slow.png");
-    test::makeBacktrackingPng(slow, 30);
+    test::makeBacktrackingPng(slow, 80);
+    const QString large = dir.filePath("large.png");
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    for (int i = 0; i < 800; ++i)
+        image.setText(QStringLiteral("Line%1").arg(i, 4, 10, QChar(u'0')), QString(120, u'x'));
+    ASSERT_TRUE(image.save(large, "PNG"));
     ReaderPool pool{{{}, 1, 2000, &folder}};
     const Outcome o =
-        search(pool, {slow, canon}, Query{test::BacktrackingPattern, {.regularExpression = true}});
+        search(pool, {slow, large}, Query{test::BacktrackingPattern, {.regularExpression = true}});
     EXPECT_TRUE(o.failed.isEmpty()) << o.failed.join("\n").toStdString();
     EXPECT_TRUE(o.rows.contains("slow.png|Note 0000|ab ab"));
-    EXPECT_TRUE(o.rows.contains("a.jpg|Make|Canon"));
-    EXPECT_EQ(o.summary.givenUp, 30);
+    EXPECT_TRUE(o.rows.contains("large.png|Line 0000|" + QString(120, u'x')));
+    EXPECT_EQ(o.summary.givenUp, 80);
 }
 
 struct QueryChangeRow {
