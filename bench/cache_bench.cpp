@@ -330,8 +330,7 @@ int main(int argc, char** argv) {
             const Timing open = measure([&] { cache = MetadataCache::open(cacheDir, &problem); });
             ReaderPool readers({{}, 0, 60000, nullptr});
             SearchRun::Settings settings;
-            settings.phrase = [&] { return phrase.text; };
-            settings.matchCase = [] { return false; };
+            settings.query = Query{phrase.text, {}};
             settings.cache = cache.get();
             settings.signature = signature;
             size_t rows = 0, filesMatched = 0, failed = 0;

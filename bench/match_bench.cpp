@@ -1,14 +1,19 @@
-// The cost of comparing one metadata value with the phrase, for each way of matching: today's
-// phrase matcher beside the match rule in every mode, over a million values shaped like
-// ExifTool's (numbers, dates, camera and lens names, a few words beyond ASCII).
+// The cost of comparing one metadata value with the phrase, for each way of matching: the match
+// rule in every mode, over a million values shaped like ExifTool's (numbers, dates, camera and
+// lens names, a few words beyond ASCII); then the search run's matcher thread over the same
+// values, thirty to a file, handed over and back as the run does.
 //   match_bench [--values N]
 #include "search/MatchRule.h"
-#include "search/SearchRun.h"
+#include "search/MatchWorker.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStringList>
+#include <algorithm>
+#include <condition_variable>
 #include <cstdio>
+#include <functional>
+#include <mutex>
 #include <vector>
 
 using namespace glim;
@@ -56,11 +61,6 @@ int main(int argc, char** argv) {
     const std::vector<QString> all = values(count);
     const QString phrase = QStringLiteral("200");
 
-    // The search run's matcher: the rule looked up afresh for every value, as the run reads the
-    // phrase afresh for every line.
-    PhraseMatcher run;
-    time("search run's matcher, ignoring case", all,
-         [&](const QString& v) { return run.matches(v, phrase, MatchRule::Options{}); });
     struct Mode {
         const char* name;
         QString phrase;
@@ -80,5 +80,44 @@ int main(int argc, char** argv) {
         const MatchRule rule = MatchRule::compile(mode.phrase, mode.options);
         time(mode.name, all, [&](const QString& v) { return rule.matches(v); });
     }
+
+    // The matcher thread, files submitted a slice at a time as the cache hands them on.
+    constexpr int LinesPerFile = 30;
+    constexpr int FilesPerSlice = 256;
+    std::vector<MatchJob> jobs;
+    for (size_t from = 0; from < all.size(); from += LinesPerFile) {
+        MatchJob job;
+        job.index = int(jobs.size());
+        for (size_t i = from; i < std::min(all.size(), from + LinesPerFile); ++i)
+            job.lines.push_back({QStringLiteral("Tag"), all[i]});
+        jobs.push_back(std::move(job));
+    }
+    const int files = int(jobs.size());
+    std::mutex mutex;
+    std::condition_variable allBack;
+    int back = 0, found = 0, batches = 0;
+    MatchWorker worker(MatchRule::compile(phrase, {}), false, nullptr, {},
+                       [&](std::vector<MatchedFile> batch) {
+                           const std::lock_guard lock(mutex);
+                           for (const MatchedFile& file : batch)
+                               found += int(file.matches.size());
+                           back += int(batch.size());
+                           ++batches;
+                           allBack.notify_all();
+                       },
+                       {});
+    QElapsedTimer timer;
+    timer.start();
+    for (int from = 0; from < files; from += FilesPerSlice) {
+        std::vector<MatchJob> slice;
+        for (int i = from; i < std::min(files, from + FilesPerSlice); ++i)
+            slice.push_back(std::move(jobs[size_t(i)]));
+        worker.submit(std::move(slice));
+    }
+    std::unique_lock lock(mutex);
+    allBack.wait(lock, [&] { return back == files; });
+    std::printf("%-34s %8.1f ns a value  (%d found, %d files in %d batches)\n",
+                "matcher thread, ignoring case", double(timer.nsecsElapsed()) / double(all.size()), found,
+                files, batches);
     return 0;
 }

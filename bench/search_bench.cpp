@@ -126,8 +126,7 @@ double windowSearch(const QStringList& files, const QString& phrase, int* rows) 
     ResultsModel results;
     PlainProgress bar;
     SearchRun::Settings settings;
-    settings.phrase = [&] { return phrase; };
-    settings.matchCase = [] { return false; };
+    settings.query = Query{phrase, {}};
     settings.bar = &bar;
     SearchRun run(readers, files, settings);
     QObject::connect(&run, &SearchRun::fileStarted, [&](int i, int count, const QString& path) {

@@ -105,14 +105,21 @@ MatchRule MatchRule::compile(const QString& phrase, Options options) {
         return rule;
     }
     if (options.wholeWord && !phrase.isEmpty()) {
+        // The same word characters as a plain phrase's whole word, so that both mean "no word
+        // character touches it": "\b" would ask for a word character inside the match (missing
+        // "-5" in "EV -5"), accept one outside it (".jpg" in "photo.jpg"), and cut a letter from
+        // its combining mark.
+        static const QString word = QStringLiteral("[\\p{L}\\p{N}\\p{M}_]");
         const qsizetype verbs = LeadingVerbsLength(phrase);
-        const QString head = phrase.left(verbs) + QStringLiteral("\\b(?:") + phrase.mid(verbs);
+        const QString head =
+            phrase.left(verbs) + QStringLiteral("(?<!") + word + QStringLiteral(")(?:") + phrase.mid(verbs);
+        const QString tail = QStringLiteral(")(?!") + word + u')';
         // "\E" closes a quotation (\Q...) left open at the end and is ignored otherwise. A pattern
         // in extended mode may end in a # comment, which would swallow the closing parenthesis;
         // there a line break ends the comment and is itself ignored.
-        QRegularExpression wrapped(head + QStringLiteral("\\E)\\b"), patternOptions);
+        QRegularExpression wrapped(head + QStringLiteral("\\E") + tail, patternOptions);
         if (!wrapped.isValid())
-            wrapped = QRegularExpression(head + QStringLiteral("\n)\\b"), patternOptions);
+            wrapped = QRegularExpression(head + u'\n' + tail, patternOptions);
         if (!wrapped.isValid()) {
             rule.m_error = PatternError{wrapped.errorString(), CharactersIn(phrase)};
             return rule;
@@ -123,16 +130,25 @@ MatchRule MatchRule::compile(const QString& phrase, Options options) {
     return rule;
 }
 
-bool MatchRule::matches(QStringView value) const {
+MatchRule::Verdict MatchRule::test(QStringView value) const {
     if (value.isEmpty() || m_error)
-        return false;
+        return Verdict::NoMatch;
     if (m_phrase.isEmpty())
-        return true;
+        return Verdict::Match;
     if (m_options.regularExpression) {
-        if (HoldsLoneSurrogate(value))
-            return m_expression.match(WithoutLoneSurrogates(value)).hasMatch();
-        return m_expression.match(value).hasMatch();
+        const QRegularExpressionMatch match = HoldsLoneSurrogate(value)
+                                                  ? m_expression.match(WithoutLoneSurrogates(value))
+                                                  : m_expression.match(value);
+        // The engine reports running into its backtracking limit only as a match that is not
+        // valid: the value was not searched, which is not the same as "not found".
+        if (!match.isValid())
+            return Verdict::GaveUp;
+        return match.hasMatch() ? Verdict::Match : Verdict::NoMatch;
     }
+    return matchesPlain(value) ? Verdict::Match : Verdict::NoMatch;
+}
+
+bool MatchRule::matchesPlain(QStringView value) const {
     if (m_options.matchCase)
         return m_options.wholeWord ? matchesWholeWord(value) : value.contains(m_needle, Qt::CaseSensitive);
     // Folding changes lengths ("ß" becomes "ss"), so positions in the folded text do not map back

@@ -23,9 +23,13 @@ QString PatternErrorMessage(const PatternError& error);
 ///
 /// Plain phrases ignore case by full Unicode case folding ("straße" finds "STRASSE"). A regular
 /// expression ignores case the way the engine does, one character for one character, so there
-/// "ß" does not find "SS". Whole word asks that the characters just before and after the match be
-/// no word characters: letters, digits and "_" in every script (a combining mark counts as part of
-/// the letter it sits on).
+/// "ß" does not find "SS". Whole word asks, in both modes alike, that the characters just before
+/// and after the match be no word characters `[\p{L}\p{N}\p{M}_]`: letters, digits and "_" in
+/// every script, and combining marks, which belong to the letter they sit on.
+///
+/// A regular expression may make the engine give up (it bounds the work one value may cost, so
+/// that a pattern with nested repeats cannot hang the search): such a value is neither a match
+/// nor a miss, and the caller is told.
 ///
 /// An empty phrase matches every value that is not empty, in every mode.
 class MatchRule {
@@ -34,7 +38,11 @@ public:
         bool matchCase = false;
         bool wholeWord = false;
         bool regularExpression = false;
+
+        bool operator==(const Options&) const = default;
     };
+
+    enum class Verdict { NoMatch, Match, GaveUp };
 
     /// A rule whose `error()` is set when the phrase is a regular expression that does not
     /// compile; such a rule matches nothing.
@@ -44,7 +52,8 @@ public:
     bool isValid() const { return !m_error; }
 
     /// An empty value never matches.
-    bool matches(QStringView value) const;
+    Verdict test(QStringView value) const;
+    bool matches(QStringView value) const { return test(value) == Verdict::Match; }
 
     /// A text every matching value holds, for a quick look before the real test: already folded
     /// when case is ignored, so compare it with `ContainsFolded`. Empty for a regular expression
@@ -55,6 +64,7 @@ public:
     Options options() const { return m_options; }
 
 private:
+    bool matchesPlain(QStringView value) const;
     bool matchesWholeWord(QStringView text) const;
 
     QString m_phrase;

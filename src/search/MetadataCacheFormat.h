@@ -21,6 +21,12 @@ enum class ReportKind {
     AllTags, ///< every tag, duplicates and unknown ones too, named with its group
 };
 
+/// The report a search with or without every tag reads. The cache keeps the two apart, so that
+/// switching between them reads nothing again.
+inline ReportKind ReportKindFor(bool allTags) {
+    return allTags ? ReportKind::AllTags : ReportKind::Plain;
+}
+
 } // namespace glim
 
 namespace glim::cache_format {

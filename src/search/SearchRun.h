@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MatchRule.h"
 #include "MetadataCache.h"
+#include "Query.h"
 #include "ReadOutcome.h"
 
 #include <QHash>
@@ -9,52 +9,44 @@
 #include <QStringList>
 #include <QTimer>
 #include <deque>
-#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace glim {
 
+class CacheLookAhead;
+class MatchWorker;
 class ProgressDisplay;
 class ReaderPool;
+struct LookedUpSlice;
+struct MatchedFile;
 
-/// Compares values with the phrase. The rule is compiled again only when the phrase or the
-/// options change, so a run folds the phrase once and every value once.
-class PhraseMatcher {
-public:
-    /// True when the phrase occurs in the value; an empty value never matches.
-    bool matches(const QString& value, const QString& phrase, MatchRule::Options options);
-    const MatchRule& ruleFor(const QString& phrase, MatchRule::Options options);
-
-private:
-    std::optional<MatchRule> m_rule;
-};
-
-/// One search over a list of files. Files are read ahead by every reader of the pool, but handed
-/// on strictly in list order; nothing here waits, everything is reported through signals.
+/// One search over a list of files. Files are read ahead by every reader of the pool and compared
+/// with the phrase on a thread of the run's own, but handed on strictly in list order; nothing
+/// here waits, everything is reported through signals.
 ///
 /// With a cache, a thread of the run's own identifies every file and looks the whole list up
 /// first; files the cache knows are ready at once, and the readers read ahead only the others.
 ///
 /// For each file in turn it emits `fileStarted` (the window shows the file there), then looks for
-/// a stop; once the file's report is in, it emits the matching lines (or the failure) and goes on.
-/// While the awaited file is outstanding, a 100 ms tick counts the wait on the progress display:
-/// "Please wait.. N" after 50 ticks, and the bar's creep every 150.
+/// a stop; once the file's report is in and compared, it emits the matching lines (or the failure)
+/// and goes on. While the awaited file is outstanding, a 100 ms tick counts the wait on the
+/// progress display: "Please wait.. N" after 50 ticks, and the bar's creep every 150.
 class SearchRun : public QObject {
     Q_OBJECT
 public:
     struct Settings {
-        /// Read afresh for every line, as the user may change them while the run goes on.
-        std::function<QString()> phrase;
-        std::function<bool()> matchCase;
-        std::function<bool()> wholeWord;
-        std::function<bool()> regularExpression;
+        /// What the run starts with; setQuery() changes it as the run goes.
+        Query query;
         /// Where the wait is shown; may be null.
         ProgressDisplay* bar = nullptr;
         int tickMs = 100;
-        /// How long a stopped run waits for its current file before abandoning it.
+        /// How long a stopped run waits for its current file, read or compared, before it ends:
+        /// a read is abandoned, a comparison cut short.
         int stopGraceMs = 2000;
         /// How many files may be read ahead of the awaited one, per reader.
         int readAheadPerReader = 4;
@@ -68,17 +60,33 @@ public:
         int yieldAfterMs = 15;
     };
 
+    /// What the "Done." of a run has to say beyond its files.
+    struct Summary {
+        /// Values the pattern was too complex for: neither found nor missed.
+        int givenUp = 0;
+        /// Why the query given last by setQuery() was never used; empty when it was.
+        QString unusedQuery;
+        /// The file whose comparison a stop cut short (its matches so far were handed on).
+        QString cutShort;
+    };
+
     SearchRun(ReaderPool& pool, QStringList paths, Settings settings, QObject* parent = nullptr);
     ~SearchRun() override;
 
-    /// Starts the run; `finished` follows, at once for an empty list.
+    /// Starts the run; `finished` follows, soon after for an empty list.
     void start();
-    /// Ends the run after the current file; a current file still being read after the grace
-    /// period is abandoned.
+    /// Takes another phrase or options, from the next value compared on; one that cannot be
+    /// searched for (blank, or a pattern that does not compile) is not taken, and the run goes on
+    /// with the last one that could.
+    void setQuery(const Query& query);
+    /// Ends the run after the current file; a current file still being read or compared after
+    /// the grace period is given up.
     void stop();
-    /// Ends the run now, abandoning whatever is being read.
+    /// Ends the run now, abandoning whatever is being read or compared.
     void cancel();
-    bool isRunning() const { return m_running; }
+    /// From start() until `finished`.
+    bool isRunning() const { return m_phase != Phase::Idle; }
+    const Summary& summary() const { return m_summary; }
 
 Q_SIGNALS:
     void fileStarted(int index, int count, const QString& path);
@@ -87,50 +95,60 @@ Q_SIGNALS:
     void finished(bool stopped);
 
 private:
-    class CacheLookAhead;
-    struct LookedUp;
-    // A file's outcome waiting for its turn.
+    enum class Phase { Idle, Running, Ending };
+    // A file's outcome waiting to be compared.
     struct Ready {
         ReadOutcome outcome;
-        // For a cache hit: the phrase and options its lines were pre-selected for (never empty),
-        // and the file as it was looked up (to fetch its whole report again if the phrase changes).
-        QString selection;
+        // For a cache hit: what its lines were pre-selected by, and the file as it was looked up.
+        std::optional<Prefilter> selectedBy;
         std::optional<FileIdentity> identity;
-
-        bool fromCache() const { return !selection.isEmpty(); }
+    };
+    // A file's outcome, compared, waiting for its turn.
+    struct Finished {
+        bool read = true;
+        QString problem;
+        std::vector<MetadataLine> matches;
+        int givenUp = 0;
+        bool complete = true;
     };
 
     void fileRead(quint64 ticket, const ReadOutcome& outcome);
-    void takeLookedUp(LookedUp& slice);
-    MatchRule::Options currentOptions() const;
-    QString currentPhrase() const;
-    Prefilter currentPrefilter();
+    void takeLookedUp(LookedUpSlice& slice);
+    void takeMatched(std::vector<MatchedFile>& batch);
     void fillReadAhead();
-    const std::vector<MetadataLine>& linesToMatch(const Ready& ready, std::vector<MetadataLine>& whole);
+    void submitReady();
     void beginAwaited();
     void resumeAwaited();
     bool completeAwaited();
+    void stopGraceOver();
     void tick();
     void end(bool stopped);
+    void finish();
 
     ReaderPool& m_pool;
     QStringList m_paths;
     Settings m_settings;
-    PhraseMatcher m_matcher;
+    Query m_query; // the last one that could be searched for
+    Summary m_summary;
 
-    bool m_running = false;
+    Phase m_phase = Phase::Idle;
     bool m_stopAsked = false;
+    bool m_endedStopped = false;
     bool m_continuationPending = false;
-    int m_awaited = 0;   // index (from 0) of the file whose result goes next
-    int m_submitted = 0; // without a cache: files handed to the pool so far
+    int m_awaited = 0;     // index (from 0) of the file whose result goes next
+    int m_submitted = 0;   // without a cache: files handed to the pool so far
+    int m_nextToMatch = 0; // files before it have gone to the matcher
     QHash<quint64, int> m_tickets;
     std::map<int, Ready> m_ready;
-    int m_readsReady = 0; // outcomes of the pool in m_ready
+    std::map<int, Finished> m_finished;
+    // Files read by the pool whose outcome has not been handed on yet: they bound the read-ahead.
+    std::unordered_set<int> m_pooled;
     // With a cache: the files it did not know, in list order, not yet handed to the pool, and
     // the identity of those the readers are to read, stored with what they read.
     std::deque<int> m_toRead;
     std::unordered_map<int, FileIdentity> m_toStore;
     std::unique_ptr<CacheLookAhead> m_lookAhead;
+    std::unique_ptr<MatchWorker> m_matcher;
 
     QTimer m_ticker;
     QTimer m_stopGrace;

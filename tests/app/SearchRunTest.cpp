@@ -7,6 +7,7 @@
 #include "support/WindowFixture.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -230,6 +231,68 @@ TEST_F(SearchRun, ARepeatSearchTakesUnchangedFilesFromTheCache) {
     EXPECT_EQ(fakes.boxes.messageTexts(), (QStringList{"Done.", "Done."}));
 }
 
+// Three copies of a file whose comparison costs the engine seconds; Stop during the first ends
+// the run soon, keeps what that file had already given and says it was not completely searched.
+TEST_F(SearchRun, StopCutsShortAFileWhoseComparisonIsSlow) {
+    QStringList copies;
+    for (const char* name : {"slow1.png", "slow2.png", "slow3.png"}) {
+        copies << images.filePath(name);
+        test::makeBacktrackingPng(copies.back(), 100);
+    }
+    window->fileList().append(copies);
+    control<QCheckBox>("Check6")->setChecked(true);
+    control<QLineEdit>("Text1")->setText(test::BacktrackingPattern);
+    QElapsedTimer sinceStop;
+    QObject::connect(control<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged, [&](int v) {
+        if (v == 33)
+            QTimer::singleShot(500, [&] {
+                control<QPushButton>("PushButton1")->click();
+                sinceStop.start();
+            });
+    });
+    control<QPushButton>("PushButton1")->click();
+    ASSERT_TRUE(runEventsUntil([this] { return !window->search().inProgress(); }, 60000));
+    // Two seconds of grace and one value's comparison; the first file alone would take far longer.
+    EXPECT_LT(sinceStop.elapsed(), 12000);
+    EXPECT_TRUE(rows().contains("slow1.png|Note 0000|ab ab")) << rows().join("\n").toStdString();
+    EXPECT_FALSE(rows().join("\n").contains("slow2.png"));
+    ASSERT_EQ(fakes.boxes.messageTexts().size(), 1);
+    const QString done = fakes.boxes.messageTexts().front();
+    EXPECT_TRUE(
+        done.startsWith("Done.\n\nThe search was stopped before this file was completely searched:\n" +
+                        copies[0] + "\n\nThe pattern was too complex for "))
+        << done.toStdString();
+    EXPECT_TRUE(done.endsWith(" values; they were not searched.")) << done.toStdString();
+}
+
+// Typing a pattern passes through states that do not compile: each is skipped, and the run goes
+// on with the last one that does. The change lands as the first file is shown, before anything is
+// compared, so every file sees it.
+TEST_F(SearchRun, APatternTypedDuringTheRunIsTakenOnlyOnceItCompiles) {
+    window->fileList().append(QStringList{canon, nikon, canon, nikon});
+    control<QCheckBox>("Check6")->setChecked(true);
+    QStringList typed;
+    QObject::connect(control<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged, [&](int v) {
+        if (v == 25)
+            for (const QString& text : typed)
+                control<QLineEdit>("Text1")->setText(text);
+    });
+    typed = QStringList{"(", "(N"};
+    search("canon");
+    EXPECT_EQ(rows().size(), 6) << rows().join("\n").toStdString();
+    EXPECT_EQ(
+        fakes.boxes.messageTexts(),
+        QStringList{"Done.\n\nThe phrase typed during the search was not used: it is not a valid regular "
+                    "expression (missing closing parenthesis at position 2)."});
+
+    typed = QStringList{"(", "(N", "(NIKON)"};
+    search("canon");
+    EXPECT_EQ(rows(),
+              (QStringList{"second.jpg|Make|NIKON CORPORATION", "second.jpg|Camera Model Name|NIKON D850",
+                           "second.jpg|Make|NIKON CORPORATION", "second.jpg|Camera Model Name|NIKON D850"}));
+    EXPECT_EQ(fakes.boxes.messageTexts().last(), "Done.");
+}
+
 TEST(DoneText, NamesTenFilesAtMost) {
     QStringList files;
     for (int i = 1; i <= 12; ++i)
@@ -238,6 +301,18 @@ TEST(DoneText, NamesTenFilesAtMost) {
     EXPECT_TRUE(text.startsWith("Done.\n\n12 file(s) could not be read:\n/p/1.jpg\n"));
     EXPECT_TRUE(text.endsWith("\n/p/10.jpg"));
     EXPECT_EQ(DoneText({}), "Done.");
+}
+
+TEST(DoneText, SaysWhatWasNotSearchedAfterTheUnreadFiles) {
+    glim::SearchRun::Summary summary;
+    summary.cutShort = "/p/slow.png";
+    summary.givenUp = 7;
+    summary.unusedQuery = "it is blank";
+    EXPECT_EQ(DoneText({"/p/gone.jpg"}, summary),
+              "Done.\n\n1 file(s) could not be read:\n/p/gone.jpg"
+              "\n\nThe search was stopped before this file was completely searched:\n/p/slow.png"
+              "\n\nThe pattern was too complex for 7 values; they were not searched."
+              "\n\nThe phrase typed during the search was not used: it is blank.");
 }
 
 TEST_F(SearchRun, RowsRemovedDuringARunAreNotReadAgain) {

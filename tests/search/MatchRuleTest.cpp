@@ -95,6 +95,12 @@ INSTANTIATE_TEST_SUITE_P(RegularExpression, MatchRuleMatches, ::testing::Values(
     MatchCaseRow{"whole word with a trailing comment",        "(?x) 200 # focal", RegexWord, "ISO 200",    true},
     MatchCaseRow{"whole word with a trailing comment, glued", "(?x) 200 # focal", RegexWord, "ISO 2000",   false},
     MatchCaseRow{"whole word after a leading verb",           "(*UCP)200", RegexWord,      "ISO 200",      true},
+    MatchCaseRow{"whole word starting in punctuation",        "-5",        RegexWord,      "EV -5 step",   true},
+    MatchCaseRow{"whole word starting in punctuation, glued", "-5",        RegexWord,      "EV-5 step",    false},
+    MatchCaseRow{"whole word glued to a letter before a dot", "\\.jpg",    RegexWord,      "photo.jpg",    false},
+    MatchCaseRow{"whole word after a blank before a dot",     "\\.jpg",    RegexWord,      "name .jpg",    true},
+    MatchCaseRow{"whole word before a combining mark",        "nai",       RegexWord,      "nai\u0308ve",  false},
+    MatchCaseRow{"whole word after a combining mark",         "ve",        RegexWord,      "nai\u0308ve x", false},
     MatchCaseRow{"a value with an undecodable character",     "caf.e",     Regex,          QStringLiteral("caf") + QChar(0xDC80) + QStringLiteral("e"), true}),
     test::SituationName());
 // clang-format on
@@ -141,6 +147,14 @@ TEST(MatchRule, TheMessageNamesReasonAndPosition) {
     EXPECT_EQ(
         PatternErrorMessage({QStringLiteral("missing closing parenthesis"), 4}),
         QStringLiteral("The regular expression is not valid: missing closing parenthesis at position 4."));
+}
+
+TEST(MatchRule, AValueThePatternIsTooComplexForIsNeitherFoundNorMissed) {
+    const MatchRule rule = MatchRule::compile(QStringLiteral("(a+)+b"), Regex);
+    EXPECT_EQ(rule.test(QString(40, u'a') + QStringLiteral("c ab")), MatchRule::Verdict::GaveUp);
+    EXPECT_FALSE(rule.matches(QString(40, u'a') + QStringLiteral("c ab")));
+    EXPECT_EQ(rule.test(QStringLiteral("c ab")), MatchRule::Verdict::Match);
+    EXPECT_EQ(rule.test(QStringLiteral("c a")), MatchRule::Verdict::NoMatch);
 }
 
 TEST(MatchRule, LiteralHintIsWhatEveryMatchHolds) {

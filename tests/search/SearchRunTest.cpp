@@ -4,12 +4,17 @@
 #include "search/ReaderPool.h"
 #include "search/WorkingFolder.h"
 #include "support/Fixtures.h"
+#include "support/QtPrinters.h"
+#include "support/Situation.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -37,26 +42,23 @@ protected:
         QObject::connect(&pool, &ReaderPool::fileRead, [this] { ++reads; });
     }
 
-    /// The rows of one run, as "name|tag|value".
+    /// The rows of one run, as "name|tag|value". `onShown` is called as each file is shown, with
+    /// the run and the number of files shown so far.
     QStringList search(const QString& phrase, MetadataCache* cache, const QByteArray& signature = {},
-                       bool allTags = false, int yieldAfterMs = 15) {
-        return search([phrase](int) { return phrase; }, cache, signature, allTags, yieldAfterMs);
-    }
-
-    /// The same with a phrase that may change as the run goes: phraseAt(files shown so far).
-    QStringList search(const std::function<QString(int)>& phraseAt, MetadataCache* cache,
-                       const QByteArray& signature = {}, bool allTags = false, int yieldAfterMs = 15) {
-        int shown = 0;
+                       bool allTags = false, int yieldAfterMs = 15,
+                       const std::function<void(SearchRun&, int)>& onShown = {}) {
         SearchRun::Settings settings;
         settings.yieldAfterMs = yieldAfterMs;
         settings.allTags = allTags;
-        settings.phrase = [&] { return phraseAt(shown); };
-        settings.matchCase = [] { return false; };
+        settings.query = Query{phrase, {}};
         settings.cache = cache;
         settings.signature = signature.isEmpty() ? pool.signature(allTags) : signature;
         SearchRun run(pool, files, settings);
         QStringList rows;
-        QObject::connect(&run, &SearchRun::fileStarted, [&](int index) { shown = index; });
+        QObject::connect(&run, &SearchRun::fileStarted, [&](int index) {
+            if (onShown)
+                onShown(run, index);
+        });
         QObject::connect(&run, &SearchRun::linesMatched,
                          [&](const QString& path, const std::vector<MetadataLine>& l) {
                              for (const MetadataLine& line : l)
@@ -166,10 +168,33 @@ TEST_F(SearchRunWithCache, KnownAndUnknownFilesInterleavedKeepTheirOrderAndFollo
     EXPECT_EQ(search("canon", cache.get()), plain);
     EXPECT_EQ(reads, 280);
 
-    auto changing = [](int shown) {
-        return shown < 350 ? QStringLiteral("dawn") : QStringLiteral("harbour");
-    };
-    EXPECT_EQ(search(changing, cache.get()), search(changing, nullptr));
+    // The change is taken at whichever value the matcher is at: the files before it keep their
+    // "dawn" row, every file after it has its "harbour" row, also where the cache had chosen its
+    // lines for "dawn". Two files in five are touched, so that they are read again and hold the
+    // matcher back until the change has come.
+    for (int i = 0; i < all.size(); ++i) {
+        if (i % 5 < 2) {
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(all[i]).constData(), nullptr, 0), 0);
+        }
+    }
+    const QStringList changed = search("dawn", cache.get(), {}, false, 15, [](SearchRun& run, int shown) {
+        if (shown == 350)
+            run.setQuery(Query{QStringLiteral("harbour"), {}});
+    });
+    std::vector<QStringList> values(size_t(files.size()));
+    for (const QString& row : changed) {
+        const QStringList cells = row.split(u'|');
+        values[size_t(cells[0].mid(4, 3).toInt())] << cells[2];
+    }
+    const auto firstChanged = std::find_if(values.begin(), values.end(),
+                                           [](const QStringList& v) { return v.contains("harbour"); });
+    ASSERT_NE(firstChanged, values.end());
+    for (auto file = values.begin(); file != values.end(); ++file) {
+        if (file != firstChanged) {
+            EXPECT_EQ(*file, QStringList{file < firstChanged ? "dawn" : "harbour"})
+                << "file " << file - values.begin();
+        }
+    }
 }
 
 // Ending a run while its list is still being looked up leaves nothing behind and reports nothing more.
@@ -179,7 +204,7 @@ TEST_F(SearchRunWithCache, EndingARunDuringItsLookUpIsClean) {
     auto cache = MetadataCache::open(cacheDir.path());
     for (int round = 0; round < 2; ++round) {
         SearchRun::Settings settings;
-        settings.phrase = [] { return QStringLiteral("canon"); };
+        settings.query = Query{QStringLiteral("canon"), {}};
         settings.cache = cache.get();
         settings.signature = pool.signature();
         auto run = std::make_unique<SearchRun>(pool, files, settings);
@@ -211,5 +236,135 @@ TEST_F(SearchRunWithCache, ADamagedCacheFileGivesTheSameRows) {
     EXPECT_EQ(rows, search("canon", nullptr));
     EXPECT_EQ(rows.size(), 9);
 }
+
+// Runs over real files with the real ExifTool and no cache, one reader per pool made by the test.
+class SearchRunMatching : public ::testing::Test {
+protected:
+    struct Outcome {
+        QStringList rows; // "name|tag|value"
+        QStringList failed;
+        SearchRun::Summary summary;
+    };
+
+    void SetUp() override {
+        // Names that no phrase of the tests finds: the file's name is one of its values.
+        canon = dir.filePath("a.jpg");
+        nikon = dir.filePath("b.jpg");
+        test::makeImage(canon);
+        test::writeTags(canon, {"-Make=Canon", "-Model=Canon EOS 5D"});
+        test::makeImage(nikon);
+        test::writeTags(nikon, {"-Make=NIKON CORPORATION", "-Artist=Ann Canonbury"});
+    }
+
+    Outcome search(ReaderPool& pool, const QStringList& files, const Query& query,
+                   const std::function<void(SearchRun&, int)>& onShown = {}) {
+        SearchRun::Settings settings;
+        settings.query = query;
+        SearchRun run(pool, files, settings);
+        Outcome outcome;
+        QObject::connect(&run, &SearchRun::fileStarted, [&](int index) {
+            if (onShown)
+                onShown(run, index);
+        });
+        QObject::connect(
+            &run, &SearchRun::linesMatched, [&](const QString& path, const std::vector<MetadataLine>& lines) {
+                for (const MetadataLine& line : lines)
+                    outcome.rows << QFileInfo(path).fileName() + "|" + line.tag + "|" + line.value;
+            });
+        QObject::connect(&run, &SearchRun::fileFailed, [&](const QString& path, const QString& problem) {
+            outcome.failed << path + ": " + problem;
+        });
+        QEventLoop loop;
+        QObject::connect(&run, &SearchRun::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        run.start();
+        if (run.isRunning())
+            loop.exec();
+        EXPECT_FALSE(run.isRunning());
+        outcome.summary = run.summary();
+        return outcome;
+    }
+
+    QTemporaryDir dir;
+    WorkingFolder folder;
+    QString canon, nikon;
+};
+
+TEST_F(SearchRunMatching, AValueThePatternIsTooComplexForIsCountedAndNotTakenForAMiss) {
+    const QString tangled = dir.filePath("tangled.jpg");
+    test::makeImage(tangled);
+    test::writeTags(tangled, {"-Comment=" + QString(40, u'a') + "c ab"});
+    test::writeTags(canon, {"-Comment=ab"});
+    ReaderPool pool{{{}, 1, 60000, &folder}};
+    // Anchored, so that no other value (the folder's random name) can hold a match.
+    const Outcome o = search(pool, {tangled, canon}, Query{"^(a+)+b", {.regularExpression = true}});
+    EXPECT_EQ(o.rows, QStringList{"a.jpg|Comment|ab"});
+    EXPECT_EQ(o.summary.givenUp, 1);
+}
+
+// A good file must not run into the time limit while another one's values are compared: its
+// report, larger than a pipe holds, only gets out while the window's thread takes it in.
+TEST_F(SearchRunMatching, AGoodFileIsNotGivenUpWhileAnotherIsCompared) {
+    const QString slow = dir.filePath("slow.png");
+    test::makeBacktrackingPng(slow, 80);
+    const QString large = dir.filePath("large.png");
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    for (int i = 0; i < 800; ++i)
+        image.setText(QStringLiteral("Line%1").arg(i, 4, 10, QChar(u'0')), QString(120, u'x'));
+    ASSERT_TRUE(image.save(large, "PNG"));
+    ReaderPool pool{{{}, 1, 2000, &folder}};
+    const Outcome o =
+        search(pool, {slow, large}, Query{test::BacktrackingPattern, {.regularExpression = true}});
+    EXPECT_TRUE(o.failed.isEmpty()) << o.failed.join("\n").toStdString();
+    EXPECT_TRUE(o.rows.contains("slow.png|Note 0000|ab ab"));
+    EXPECT_TRUE(o.rows.contains("large.png|Line 0000|" + QString(120, u'x')));
+    EXPECT_EQ(o.summary.givenUp, 80);
+}
+
+struct QueryChangeRow {
+    const char* situation;
+    std::vector<Query> typed; // one after the other, as the first file is shown
+    QStringList rows;
+    QString unusedQuery;
+};
+
+void PrintTo(const QueryChangeRow& row, std::ostream* os) {
+    *os << row.situation;
+}
+
+class SearchRunQueryChange : public SearchRunMatching,
+                             public ::testing::WithParamInterface<QueryChangeRow> {};
+
+// The changes arrive before any value is compared, so every file sees the last one taken.
+TEST_P(SearchRunQueryChange, OnlyAChangeThatCanBeSearchedForIsTaken) {
+    const QueryChangeRow& row = GetParam();
+    ReaderPool pool{{{}, 1, 60000, &folder}};
+    const Outcome o = search(pool, {canon, nikon}, Query{"canon", {}}, [&](SearchRun& run, int shown) {
+        if (shown == 1)
+            for (const Query& query : row.typed)
+                run.setQuery(query);
+    });
+    EXPECT_EQ(o.rows, row.rows);
+    EXPECT_EQ(o.summary.unusedQuery, row.unusedQuery);
+}
+
+constexpr MatchRule::Options Regex{.regularExpression = true};
+const QStringList CanonRows{"a.jpg|Make|Canon", "a.jpg|Camera Model Name|Canon EOS 5D",
+                            "b.jpg|Artist|Ann Canonbury"};
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Typed, SearchRunQueryChange, ::testing::Values(
+    QueryChangeRow{"a pattern that does not compile is not taken",
+                   {{"(", Regex}}, CanonRows,
+                   "it is not a valid regular expression (missing closing parenthesis at position 1)"},
+    QueryChangeRow{"a blank phrase is not taken",
+                   {{" ", {}}}, CanonRows, "it is blank"},
+    QueryChangeRow{"a valid pattern after an invalid one is taken",
+                   {{"(", Regex}, {"^nikon", Regex}}, {"b.jpg|Make|NIKON CORPORATION"}, ""},
+    QueryChangeRow{"back to the phrase it had, nothing is said",
+                   {{"canon (", Regex}, {"canon", {}}}, CanonRows, ""}),
+    test::SituationName());
+// clang-format on
 
 } // namespace

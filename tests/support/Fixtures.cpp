@@ -38,6 +38,16 @@ void makeCanonImage(const QString& path) {
                      QStringLiteral("-GPSAltitude=352.676"), QStringLiteral("-GPSAltitudeRef=0")});
 }
 
+void makeBacktrackingPng(const QString& path, int slowValues) {
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(QColor(200, 120, 40));
+    image.setText(QStringLiteral("Note0000"), QStringLiteral("ab ab"));
+    const QString slow = QStringLiteral("ab ").repeated(35) + u'!';
+    for (int i = 1; i <= slowValues; ++i)
+        image.setText(QStringLiteral("Note%1").arg(i, 4, 10, QChar(u'0')), slow);
+    ASSERT_TRUE(image.save(path, "PNG")) << path.toStdString();
+}
+
 void writeRawFile(const QByteArray& nativePath, const QByteArray& content) {
     const int fd = ::open(nativePath.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
     ASSERT_GE(fd, 0) << nativePath.toStdString();

@@ -16,6 +16,14 @@ void writeTags(const QString& path, const QStringList& arguments);
 /// A small image with Make, Model, a comment, a date and a GPS altitude.
 void makeCanonImage(const QString& path);
 
+/// The pattern that makeBacktrackingPng's slow values are written for.
+inline const QString BacktrackingPattern = QStringLiteral("(\\w+\\s?)+$");
+
+/// A small PNG with text chunks: "Note0000" holds "ab ab", which BacktrackingPattern matches at
+/// once, and "Note0001" onwards (`slowValues` of them) hold "ab ab ... ab !", over each of which
+/// the engine spends its whole backtracking limit (a few hundred milliseconds) and gives up.
+void makeBacktrackingPng(const QString& path, int slowValues);
+
 /// Writes raw bytes to a path given as bytes (for names that are not UTF-8).
 void writeRawFile(const QByteArray& nativePath, const QByteArray& content = {});
 

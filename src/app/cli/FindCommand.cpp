@@ -11,6 +11,7 @@
 #include "search/MatchRule.h"
 #include "search/MetadataCache.h"
 #include "search/MetadataDump.h"
+#include "search/Query.h"
 #include "search/ReaderPool.h"
 #include "search/SearchRun.h"
 #include "search/TagPattern.h"
@@ -125,10 +126,7 @@ int search(const FindRequest& request, std::FILE* out, std::FILE* err) {
     bool readerGone = !output.begin() || std::fflush(out) != 0;
 
     SearchRun::Settings settings;
-    settings.phrase = [&] { return request.phrase; };
-    settings.matchCase = [&] { return matchOptions.matchCase; };
-    settings.wholeWord = [&] { return matchOptions.wholeWord; };
-    settings.regularExpression = [&] { return matchOptions.regularExpression; };
+    settings.query = Query{request.phrase, matchOptions};
     settings.allTags = request.allTags;
     settings.cache = cache.get();
     settings.signature = readers.signature(settings.allTags);
@@ -171,7 +169,11 @@ int search(const FindRequest& request, std::FILE* out, std::FILE* err) {
         complain(err, QStringLiteral("cache: %1").arg(cache->problem()));
     if (readerGone || !output.finish() || std::fflush(out) != 0)
         return 2;
-    if (unread > 0 || walkErrors.problems > 0)
+    // A value the engine gave up on was not searched: like a file that could not be read.
+    const int givenUp = run.summary().givenUp;
+    if (givenUp > 0)
+        complain(err, QStringLiteral("The pattern was too complex for %1 values; they were not searched.").arg(givenUp));
+    if (unread > 0 || walkErrors.problems > 0 || givenUp > 0)
         return 2;
     return matched > 0 ? 0 : 1;
 }

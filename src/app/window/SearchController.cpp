@@ -57,9 +57,8 @@ void SearchController::startOrStop() {
     // A pattern that cannot be searched for is said now, while the old results are still there.
     std::optional<PatternError> patternError;
     trap(175, [&] {
-        patternError =
-            MatchRule::compile(m_window.control<QLineEdit>(Control::Phrase)->text(), currentOptions())
-                .error();
+        const Query query = currentQuery();
+        patternError = MatchRule::compile(query.phrase, query.options).error();
     });
     if (patternError) {
         trap(177, [&] { m_window.info(PatternErrorMessage(*patternError)); });
@@ -107,16 +106,19 @@ void SearchController::beginSearch(bool toolReady) {
 
     SearchRun::Settings settings;
     settings.bar = &m_window.progress();
-    auto* phrase = m_window.control<QLineEdit>(Control::Phrase);
-    settings.phrase = [phrase] { return phrase->text(); };
-    settings.matchCase = ticked(Control::MatchCase);
-    settings.wholeWord = ticked(Control::WholeWord);
-    settings.regularExpression = ticked(Control::RegularExpression);
+    settings.query = currentQuery();
     // The tags asked for decide what each file's report is: fixed for the whole run.
-    settings.allTags = ticked(Control::AllTags)();
+    settings.allTags = ticked(Control::AllTags);
     settings.cache = ctx.cache;
     settings.signature = ctx.readers.signature(settings.allTags);
     m_run = std::make_unique<SearchRun>(ctx.readers, paths, settings);
+    // The user may change the phrase or a box while the run goes on: it takes them from the next
+    // value on (or says at the end why it could not).
+    SearchRun* run = m_run.get();
+    auto changed = [this, run] { run->setQuery(currentQuery()); };
+    connect(m_window.control<QLineEdit>(Control::Phrase), &QLineEdit::textChanged, run, changed);
+    for (Control box : {Control::MatchCase, Control::WholeWord, Control::RegularExpression})
+        connect(m_window.control<QCheckBox>(box), &QCheckBox::stateChanged, run, changed);
     connect(m_run.get(), &SearchRun::fileStarted, this, [this, where](int i, int count, const QString& path) {
         ErrorTrap trap(m_window.context().services.boxes, where);
         ProgressDisplay& bar = m_window.progress();
@@ -149,9 +151,12 @@ void SearchController::beginSearch(bool toolReady) {
 void SearchController::endSearch() {
     ErrorTrap trap(m_window.context().services.boxes, m_window.handlerLocation(Control::StartFinding));
     m_inProgress = false;
+    SearchRun::Summary summary;
     // The run is still inside its own signal: let it go once that has returned.
-    if (m_run)
+    if (m_run) {
+        summary = m_run->summary();
         m_run.release()->deleteLater();
+    }
     trap(400, [&] { m_window.control<QPushButton>(Control::StartFinding)->setText(m_savedCaption); });
     trap(410, [&] { m_stopped = true; });
     trap(420, [&] { m_window.fileList().setHeaderText(QStringLiteral("Image(s)")); });
@@ -160,26 +165,35 @@ void SearchController::endSearch() {
         m_window.progress().setValue(0);
         m_window.progress().setText(IdleProgressText);
     });
-    trap(450, [&] { m_window.info(DoneText(m_unreadFiles)); });
+    trap(450, [&] { m_window.info(DoneText(m_unreadFiles, summary)); });
 }
 
-std::function<bool()> SearchController::ticked(Control box) const {
+bool SearchController::ticked(Control box) const {
     // Only a tick counts: a box shown grey from the settings is off.
-    auto* check = m_window.control<QCheckBox>(box);
-    return [check] { return check->checkState() == Qt::Checked; };
+    return m_window.control<QCheckBox>(box)->checkState() == Qt::Checked;
 }
 
-MatchRule::Options SearchController::currentOptions() const {
-    return {ticked(Control::MatchCase)(), ticked(Control::WholeWord)(), ticked(Control::RegularExpression)()};
+Query SearchController::currentQuery() const {
+    return {m_window.control<QLineEdit>(Control::Phrase)->text(),
+            {ticked(Control::MatchCase), ticked(Control::WholeWord), ticked(Control::RegularExpression)}};
 }
 
-QString DoneText(const QStringList& unreadFiles) {
+QString DoneText(const QStringList& unreadFiles, const SearchRun::Summary& summary) {
     QString text = QStringLiteral("Done.");
-    if (unreadFiles.isEmpty())
-        return text;
-    text += QStringLiteral("\n\n%1 file(s) could not be read:").arg(unreadFiles.size());
-    for (const QString& path : unreadFiles.mid(0, 10))
-        text += u'\n' + displayEscaped(path);
+    if (!unreadFiles.isEmpty()) {
+        text += QStringLiteral("\n\n%1 file(s) could not be read:").arg(unreadFiles.size());
+        for (const QString& path : unreadFiles.mid(0, 10))
+            text += u'\n' + displayEscaped(path);
+    }
+    if (!summary.cutShort.isEmpty())
+        text += QStringLiteral("\n\nThe search was stopped before this file was completely searched:\n") +
+                displayEscaped(summary.cutShort);
+    if (summary.givenUp > 0)
+        text += QStringLiteral("\n\nThe pattern was too complex for %1 values; they were not searched.")
+                    .arg(summary.givenUp);
+    if (!summary.unusedQuery.isEmpty())
+        text += QStringLiteral("\n\nThe phrase typed during the search was not used: %1.")
+                    .arg(summary.unusedQuery);
     return text;
 }
 

@@ -1,20 +1,21 @@
 #pragma once
 
 #include "ControlTable.h"
-#include "search/MatchRule.h"
+#include "search/Query.h"
+#include "search/SearchRun.h"
 
 #include <QObject>
 #include <QStringList>
-#include <functional>
 #include <memory>
 
 namespace glim {
 
 class MainWindow;
-class SearchRun;
 
-/// The box at the end of a search: "Done.", and the files that could not be read (ten at most).
-QString DoneText(const QStringList& unreadFiles);
+/// The box at the end of a search: "Done.", the files that could not be read (ten at most), the
+/// file a stop cut short, the values the pattern was too complex for, and a phrase typed during
+/// the search that was never used.
+QString DoneText(const QStringList& unreadFiles, const SearchRun::Summary& summary = {});
 
 /// "Start Finding" and "Stop": runs one search at a time over the input list and fills the
 /// results as the run reports.
@@ -35,9 +36,9 @@ public:
 private:
     void beginSearch(bool toolReady);
     void endSearch();
-    /// Reads whether a match option's box is ticked, at the time it is called.
-    std::function<bool()> ticked(Control box) const;
-    MatchRule::Options currentOptions() const;
+    bool ticked(Control box) const;
+    /// The phrase and the boxes as they stand.
+    Query currentQuery() const;
 
     MainWindow& m_window;
     std::unique_ptr<SearchRun> m_run;

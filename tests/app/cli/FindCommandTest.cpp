@@ -443,6 +443,18 @@ TEST(FindArguments, TimeoutsInRangeAreMilliseconds) {
         EXPECT_EQ(TimeoutMsFromText(refused), std::nullopt) << refused;
 }
 
+// grep -P gives up on the same pattern and value and exits 2: nothing may pass for "no match".
+TEST_F(FindCommand, AValueThePatternIsTooComplexForExitsTwo) {
+    const QString tangled = dir.filePath("tangled-exiftool");
+    test::writeCannedExifTool(tangled,
+                              "Comment                         : " + QByteArray(40, 'a') + "c ab\\n");
+    const Outcome o =
+        run({"--format", "tsv", "--tag", "Comment", "--regex", "--", "(a+)+b", "a.jpg"}, tangled);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "glimmerine-find: The pattern was too complex for 1 values; they were not searched.\n");
+}
+
 TEST(TsvField, EscapesTheSeparatorsAndTheEscape) {
     EXPECT_EQ(TsvField(u"a\tb\nc\rd\\e"), "a\\tb\\nc\\rd\\\\e");
     EXPECT_EQ(TsvField(u"plain café"), "plain café");

@@ -1,0 +1,195 @@
+#include "MatchWorker.h"
+
+#include "GroupedTag.h"
+
+#include <chrono>
+
+namespace glim {
+
+namespace {
+
+// How long matched files may wait before they are handed back during a long stream of jobs.
+constexpr std::chrono::milliseconds DeliveryInterval{10};
+
+bool Covers(const Prefilter& selection, const Prefilter& wanted) {
+    return selection.text.isEmpty() ||
+           (selection.ignoreCase == wanted.ignoreCase && selection.text == wanted.text);
+}
+
+// Where to go on in a whole report once `done` lines of a pre-selection of it have been
+// compared: the pre-selection keeps the report's order, so its lines are found one after another.
+size_t PositionAfter(const std::vector<MetadataLine>& whole, const std::vector<MetadataLine>& selected,
+                     size_t done) {
+    size_t at = 0;
+    for (size_t i = 0; i < done; ++i) {
+        while (at < whole.size() &&
+               !(whole[at].tag == selected[i].tag && whole[at].value == selected[i].value))
+            ++at;
+        if (at < whole.size())
+            ++at;
+    }
+    return at;
+}
+
+} // namespace
+
+Prefilter PrefilterFor(const MatchRule& rule) {
+    return Prefilter{rule.literalHint(), !rule.options().matchCase};
+}
+
+MatchWorker::MatchWorker(MatchRule rule, bool groupedTags, MetadataCache* cache, QByteArray signature,
+                         Deliver deliver, std::function<void()> retired)
+    : m_groupedTags(groupedTags), m_cache(cache), m_signature(std::move(signature)),
+      m_deliver(std::move(deliver)), m_retired(std::move(retired)), m_nextRule(rule),
+      m_rule(std::move(rule)) {
+    m_thread = std::thread([this] { run(); });
+}
+
+MatchWorker::~MatchWorker() {
+    retire();
+    m_thread.join();
+}
+
+void MatchWorker::submit(std::vector<MatchJob> jobs) {
+    {
+        const std::lock_guard lock(m_mutex);
+        for (MatchJob& job : jobs)
+            m_queue.push_back(std::move(job));
+    }
+    m_wake.notify_all();
+}
+
+void MatchWorker::setRule(MatchRule rule) {
+    const std::lock_guard lock(m_mutex);
+    m_nextRule = std::move(rule);
+    ++m_ruleGeneration;
+}
+
+void MatchWorker::cutShort() {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_cut = true;
+    }
+    m_wake.notify_all();
+}
+
+void MatchWorker::retire() {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_retiring = true;
+    }
+    m_wake.notify_all();
+}
+
+void MatchWorker::run() {
+    std::vector<MatchedFile> batch;
+    auto lastDelivery = std::chrono::steady_clock::now();
+    auto deliver = [&] {
+        if (!batch.empty() && !m_retiring)
+            m_deliver(std::move(batch));
+        batch.clear();
+        lastDelivery = std::chrono::steady_clock::now();
+    };
+    for (;;) {
+        MatchJob job;
+        {
+            std::unique_lock lock(m_mutex);
+            if (m_queue.empty() && !batch.empty()) {
+                lock.unlock();
+                deliver();
+                lock.lock();
+            }
+            m_wake.wait(lock, [&] { return m_retiring || m_cut || !m_queue.empty(); });
+            if (m_retiring)
+                break;
+            if (m_cut) {
+                // The job that was next is the one cut short, before its first value.
+                if (!m_queue.empty())
+                    batch.push_back(MatchedFile{m_queue.front().index, {}, 0, false});
+                m_queue.clear();
+                lock.unlock();
+                deliver();
+                lock.lock();
+                m_wake.wait(lock, [&] { return bool(m_retiring); });
+                break;
+            }
+            job = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        batch.push_back(match(job));
+        if (!batch.back().complete || std::chrono::steady_clock::now() - lastDelivery >= DeliveryInterval)
+            deliver();
+    }
+    if (m_retired)
+        m_retired();
+}
+
+bool MatchWorker::takeNewRule() {
+    if (m_ruleGeneration.load() == m_ruleSeen)
+        return false;
+    const std::lock_guard lock(m_mutex);
+    m_rule = m_nextRule;
+    m_ruleSeen = m_ruleGeneration.load();
+    return true;
+}
+
+std::optional<std::vector<MetadataLine>> MatchWorker::wholeReport(const MatchJob& job) {
+    if (!m_cache || !job.identity)
+        return std::nullopt;
+    auto again =
+        m_cache->lookup({*job.identity}, m_signature, ReportKindFor(m_groupedTags), Prefilter{{}, true});
+    if (again.empty() || !again.front())
+        return std::nullopt;
+    return std::move(*again.front());
+}
+
+// A change of the rule is taken at the next value, even in the middle of a file.
+MatchedFile MatchWorker::match(MatchJob& job) {
+    MatchedFile done;
+    done.index = job.index;
+    takeNewRule();
+    const std::vector<MetadataLine>* lines = &job.lines;
+    std::vector<MetadataLine> whole;
+    // Lines the cache pre-selected for an earlier phrase may leave out what this one finds.
+    auto needsWhole = [&] {
+        return lines == &job.lines && job.selectedBy && !Covers(*job.selectedBy, PrefilterFor(m_rule));
+    };
+    size_t i = 0;
+    if (needsWhole()) {
+        if (auto fetched = wholeReport(job)) {
+            whole = std::move(*fetched);
+            lines = &whole;
+        }
+    }
+    for (; i < lines->size(); ++i) {
+        if (m_cut || m_retiring) {
+            done.complete = false;
+            break;
+        }
+        if (takeNewRule() && needsWhole()) {
+            if (auto fetched = wholeReport(job)) {
+                whole = std::move(*fetched);
+                i = PositionAfter(whole, job.lines, i);
+                lines = &whole;
+                if (i >= lines->size())
+                    break;
+            }
+        }
+        const MetadataLine& line = (*lines)[i];
+        switch (m_rule.test(line.value)) {
+        case MatchRule::Verdict::Match:
+            done.matches.push_back(line);
+            if (m_groupedTags)
+                done.matches.back().tag = ShowGroupedTag(line.tag);
+            break;
+        case MatchRule::Verdict::GaveUp:
+            ++done.givenUp;
+            break;
+        case MatchRule::Verdict::NoMatch:
+            break;
+        }
+    }
+    return done;
+}
+
+} // namespace glim

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "DumpParser.h"
+#include "MatchRule.h"
+#include "MetadataCache.h"
+
+#include <QByteArray>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace glim {
+
+/// One file's report, to be compared with the rule.
+struct MatchJob {
+    int index = 0;
+    std::vector<MetadataLine> lines;
+    /// For a report from the cache: what its lines were pre-selected by, and the file as it was
+    /// looked up, so that the whole report can be fetched when the rule needs lines the
+    /// pre-selection left out.
+    std::optional<Prefilter> selectedBy;
+    std::optional<FileIdentity> identity;
+};
+
+/// What came of one job.
+struct MatchedFile {
+    int index = 0;
+    std::vector<MetadataLine> matches;
+    /// Values the engine gave up on (MatchRule::Verdict::GaveUp).
+    int givenUp = 0;
+    /// False when cutShort() ended the job before its last line.
+    bool complete = true;
+};
+
+/// The pre-selection of the cache's lines that is enough for `rule`.
+Prefilter PrefilterFor(const MatchRule& rule);
+
+/// Compares reports with the match rule on a thread of its own, so that a pattern that costs
+/// seconds a file never holds up the window. Jobs are done in the order they were given; their
+/// outcomes are handed to `deliver` (called on the worker's thread) in batches: whenever the
+/// queue runs dry, when a job was cut short, and every few milliseconds during a long stream.
+class MatchWorker {
+public:
+    using Deliver = std::function<void(std::vector<MatchedFile>)>;
+
+    /// `cache` and `signature` serve to fetch whole reports (may be null without a cache). With
+    /// `groupedTags`, the tags of the matches are shown with their group ("[IFD0] Make").
+    /// `retired` is called on the worker's thread once it has let go after retire().
+    MatchWorker(MatchRule rule, bool groupedTags, MetadataCache* cache, QByteArray signature, Deliver deliver,
+                std::function<void()> retired);
+    /// Retires the worker if need be and waits for its thread (at most one value's matching).
+    ~MatchWorker();
+    MatchWorker(const MatchWorker&) = delete;
+    MatchWorker& operator=(const MatchWorker&) = delete;
+
+    void submit(std::vector<MatchJob> jobs);
+    /// The rule for the next value to be compared, whichever job it belongs to.
+    void setRule(MatchRule rule);
+    /// Ends the job in hand at its next value and delivers what it found so far as incomplete (a
+    /// job not yet begun, as incomplete with nothing found); the jobs after it are dropped.
+    void cutShort();
+    /// Drops everything and lets go of the thread; `retired` follows.
+    void retire();
+
+private:
+    void run();
+    MatchedFile match(MatchJob& job);
+    bool takeNewRule();
+    std::optional<std::vector<MetadataLine>> wholeReport(const MatchJob& job);
+
+    const bool m_groupedTags;
+    MetadataCache* const m_cache;
+    const QByteArray m_signature;
+    const Deliver m_deliver;
+    const std::function<void()> m_retired;
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<MatchJob> m_queue;
+    MatchRule m_nextRule;
+    // Read between values without the lock; set under it, so that no wait misses them.
+    std::atomic<unsigned> m_ruleGeneration = 0;
+    std::atomic<bool> m_cut = false;
+    std::atomic<bool> m_retiring = false;
+
+    // The worker thread's own.
+    MatchRule m_rule;
+    unsigned m_ruleSeen = 0;
+
+    std::thread m_thread;
+};
+
+} // namespace glim

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "MatchRule.h"
+
+#include <QString>
+
+namespace glim {
+
+/// What a search looks for: the phrase as typed (blanks included) and how it is compared.
+struct Query {
+    QString phrase;
+    MatchRule::Options options;
+
+    bool operator==(const Query&) const = default;
+};
+
+} // namespace glim
