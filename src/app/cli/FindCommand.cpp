@@ -275,7 +275,16 @@ int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
             }
         });
     QObject::connect(&run, &SearchRun::finished, &loop, &QEventLoop::quit);
-    run.start();
+    // Readers that never answer would leave every file to the slow one-shot way, or wait for ever.
+    bool warmModeFailed = readers.state() == ReaderPool::State::Failed && !files.isEmpty();
+    QObject::connect(&readers, &ReaderPool::started, &run, [&](bool ok) {
+        if (!ok) {
+            warmModeFailed = true;
+            run.cancel();
+        }
+    });
+    if (!warmModeFailed)
+        run.start();
     if (run.isRunning())
         loop.exec();
     if (showProgress)
@@ -284,6 +293,9 @@ int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
         print(err, QStringLiteral("glimmerine-find: cache: %1\n").arg(cache->problem()));
     if (readerGone)
         return 2;
+    if (warmModeFailed)
+        return fail(err, QStringLiteral("ExifTool does not work in its -stay_open mode: no reader could be "
+                                        "started"));
 
     if (style == u"aligned" && matched > 0) {
         QFile stdoutFile;
