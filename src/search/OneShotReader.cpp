@@ -20,8 +20,9 @@ OneShotReader::OneShotReader(WorkingFolder& folder, QByteArray configuration, QO
 
 OneShotReader::~OneShotReader() {
     {
+        // Nothing starts from now on, and what runs is ended.
         std::lock_guard lock(m_mutex);
-        m_running = 0;
+        m_closing = true;
     }
     m_processes->endAll();
     m_thread.quit();
@@ -34,7 +35,7 @@ void OneShotReader::read(quint64 ticket, const QString& path, bool allTags, cons
     QMetaObject::invokeMethod(&m_worker, [this, self, ticket, path, allTags, tool, timeLimitMs] {
         {
             std::lock_guard lock(m_mutex);
-            if (m_abandoned.remove(ticket))
+            if (m_abandoned.remove(ticket) || m_closing)
                 return;
             m_running = ticket;
         }

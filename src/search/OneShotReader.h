@@ -49,6 +49,7 @@ private:
     std::unique_ptr<ProcessStarter> m_processes;
     std::mutex m_mutex;
     QSet<quint64> m_abandoned;
+    bool m_closing = false;
     std::atomic<quint64> m_running{0};
 };
 

@@ -76,7 +76,9 @@ QByteArray EnvironmentDigest(const QByteArray& probeOutput, const QByteArray& pr
     const qsizetype listed = probeErrors.indexOf("{loaded}\n");
     if (listed >= 0) {
         for (const QByteArray& file : probeErrors.mid(listed + 9).split('\n')) {
-            if (file.isEmpty())
+            // Our own configuration comes through a pipe ("/dev/fd/3"), whose name means
+            // something else in this process; its text is in the signature already.
+            if (file.isEmpty() || file.startsWith("/dev/fd/") || file.startsWith("/proc/"))
                 continue;
             struct stat info {};
             digest.addData(file + '\0');

@@ -167,10 +167,10 @@ void ReaderPool::start() {
         m_startLimit.start(m_options.startLimitMs);
 
     const int count = m_options.readers > 0 ? m_options.readers : std::max(1, QThread::idealThreadCount());
-    const WarmReader::Limits limits{m_options.timeoutMs, m_options.startLimitMs};
+    const StayOpenReader::Limits limits{m_options.timeoutMs, m_options.startLimitMs};
     for (int i = 0; i < count; ++i) {
         Slot slot;
-        slot.reader = std::make_unique<WarmReader>(static_cast<WarmReader::Listener&>(*this), *m_processes, m_tool, ReaderConfiguration(), limits);
+        slot.reader = std::make_unique<StayOpenReader>(static_cast<StayOpenReader::Listener&>(*this), *m_processes, m_tool, ReaderConfiguration(), limits);
         m_readers.push_back(std::move(slot));
     }
     for (Slot& slot : m_readers)
@@ -221,7 +221,7 @@ void ReaderPool::startFailed() {
     Q_EMIT started(false);
 }
 
-ReaderPool::Slot& ReaderPool::slotOf(const WarmReader& reader) {
+ReaderPool::Slot& ReaderPool::slotOf(const StayOpenReader& reader) {
     return *std::find_if(m_readers.begin(), m_readers.end(),
                          [&](const Slot& slot) { return slot.reader.get() == &reader; });
 }
@@ -232,14 +232,14 @@ void ReaderPool::restartLater(Slot& slot) {
         return;
     }
     slot.restartPending = true;
-    WarmReader* reader = slot.reader.get();
+    StayOpenReader* reader = slot.reader.get();
     QTimer::singleShot(RestartBackOffMs << std::max(0, slot.failedStarts - 1), reader, [this, reader] {
         slotOf(*reader).restartPending = false;
         reader->launch();
     });
 }
 
-void ReaderPool::readerStarted(WarmReader& reader, bool ok, const QString& version) {
+void ReaderPool::readerStarted(StayOpenReader& reader, bool ok, const QString& version) {
     Slot& slot = slotOf(reader);
     if (ok) {
         slot.failedStarts = 0;
@@ -325,7 +325,7 @@ void ReaderPool::dispatch() {
                 m_queue.pop_front();
             if (m_queue.empty())
                 return;
-            WarmReader& reader = *slot.reader;
+            StayOpenReader& reader = *slot.reader;
             if (reader.up() && !reader.busy() && (!idleOnly || reader.idle())) {
                 reader.send(m_queue.front());
                 m_queue.pop_front();
@@ -340,12 +340,12 @@ void ReaderPool::requeue(std::deque<ReaderRequest> requests) {
         m_queue.push_front(std::move(*it));
 }
 
-void ReaderPool::readerAnswered(WarmReader&, const ReaderRequest& request, const ReadOutcome& outcome) {
+void ReaderPool::readerAnswered(StayOpenReader&, const ReaderRequest& request, const ReadOutcome& outcome) {
     finish(request.ticket, outcome);
     dispatch();
 }
 
-void ReaderPool::readerLost(WarmReader& reader, std::optional<ReaderRequest> current,
+void ReaderPool::readerLost(StayOpenReader& reader, std::optional<ReaderRequest> current,
                             std::deque<ReaderRequest> waiting, bool timedOut) {
     requeue(std::move(waiting));
     Slot& slot = slotOf(reader);
@@ -390,7 +390,7 @@ void ReaderPool::abandon(quint64 ticket) {
     if (!m_live.remove(ticket))
         return;
     for (Slot& slot : m_readers) {
-        WarmReader& reader = *slot.reader;
+        StayOpenReader& reader = *slot.reader;
         if (reader.current() && reader.current()->ticket == ticket) {
             requeue(reader.abandonCurrent());
             reader.launch();

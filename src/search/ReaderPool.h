@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ReadOutcome.h"
-#include "WarmReader.h"
+#include "StayOpenReader.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -32,7 +32,7 @@ QString AbsolutePath(const QString& path);
 /// starting Perl. Requests are answered through `fileRead`, in the order the readers finish.
 /// Files the warm readers cannot take, and files a reader died on, are read once more by the
 /// one-shot script path in the working folder. A reader that dies is started again.
-class ReaderPool : public QObject, private WarmReader::Listener {
+class ReaderPool : public QObject, private StayOpenReader::Listener {
     Q_OBJECT
 public:
     struct Options {
@@ -94,7 +94,7 @@ Q_SIGNALS:
 private:
     // One reader's place, and how its starts went.
     struct Slot {
-        std::unique_ptr<WarmReader> reader;
+        std::unique_ptr<StayOpenReader> reader;
         int failedStarts = 0; // in a row
         bool restartPending = false;
         bool gaveUp = false;
@@ -102,11 +102,11 @@ private:
         bool alive() const { return reader->up() || reader->starting() || restartPending; }
     };
 
-    void readerStarted(WarmReader& reader, bool ok, const QString& version) override;
-    void readerAnswered(WarmReader& reader, const ReaderRequest& request, const ReadOutcome& outcome) override;
-    void readerLost(WarmReader& reader, std::optional<ReaderRequest> current, std::deque<ReaderRequest> waiting,
+    void readerStarted(StayOpenReader& reader, bool ok, const QString& version) override;
+    void readerAnswered(StayOpenReader& reader, const ReaderRequest& request, const ReadOutcome& outcome) override;
+    void readerLost(StayOpenReader& reader, std::optional<ReaderRequest> current, std::deque<ReaderRequest> waiting,
                     bool timedOut) override;
-    Slot& slotOf(const WarmReader& reader);
+    Slot& slotOf(const StayOpenReader& reader);
     void restartLater(Slot& slot);
     void probeEnded();
     void maybeReady();

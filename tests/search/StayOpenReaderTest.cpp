@@ -26,7 +26,7 @@ QByteArray done(quint64 ticket) {
     return "{done" + QByteArray::number(ticket) + "}\n";
 }
 
-class WarmReaderTest : public ::testing::Test {
+class StayOpenReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::writeFile(dir.filePath("a.jpg"), "x");
@@ -77,7 +77,7 @@ protected:
     std::optional<bool> started;
 };
 
-TEST_F(WarmReaderTest, RepliesInPiecesAndTwoInFlightAreTakenWhole) {
+TEST_F(StayOpenReaderTest, RepliesInPiecesAndTwoInFlightAreTakenWhole) {
     auto pool = makePool();
     pool->start();
     bringUp();
@@ -103,7 +103,7 @@ TEST_F(WarmReaderTest, RepliesInPiecesAndTwoInFlightAreTakenWhole) {
     EXPECT_EQ(outcomes[b].lines, (std::vector<MetadataLine>{{"Camera Model Name", "EOS"}}));
 }
 
-TEST_F(WarmReaderTest, AReaderThatDiesMidReplyIsStartedAgainAndOnlyItsFileIsGivenUp) {
+TEST_F(StayOpenReaderTest, AReaderThatDiesMidReplyIsStartedAgainAndOnlyItsFileIsGivenUp) {
     auto pool = makePool(); // no working folder: the one-shot retry fails at once
     pool->start();
     bringUp();
@@ -124,7 +124,7 @@ TEST_F(WarmReaderTest, AReaderThatDiesMidReplyIsStartedAgainAndOnlyItsFileIsGive
     EXPECT_EQ(outcomes[c].status, Status::Read);
 }
 
-TEST_F(WarmReaderTest, AReaderLostWhileStartingIsStartedAgainAfterAPause) {
+TEST_F(StayOpenReaderTest, AReaderLostWhileStartingIsStartedAgainAfterAPause) {
     auto pool = makePool();
     pool->start();
     const quint64 a = pool->read(dir.filePath("a.jpg"));
@@ -139,7 +139,7 @@ TEST_F(WarmReaderTest, AReaderLostWhileStartingIsStartedAgainAfterAPause) {
     EXPECT_EQ(outcomes[a].status, Status::Read);
 }
 
-TEST_F(WarmReaderTest, AReaderThatKeepsDyingAtStartIsGivenUpAndTheStartFails) {
+TEST_F(StayOpenReaderTest, AReaderThatKeepsDyingAtStartIsGivenUpAndTheStartFails) {
     auto pool = makePool();
     pool->start();
     for (size_t deaths = 1; deaths < 10 && !started; ++deaths) {
@@ -151,7 +151,7 @@ TEST_F(WarmReaderTest, AReaderThatKeepsDyingAtStartIsGivenUpAndTheStartFails) {
     EXPECT_EQ(pool->state(), ReaderPool::State::Failed);
 }
 
-TEST_F(WarmReaderTest, ReadersThatNeverAnswerAtStartFailWithinTheStartLimit) {
+TEST_F(StayOpenReaderTest, ReadersThatNeverAnswerAtStartFailWithinTheStartLimit) {
     // clang-format off
     for (const QByteArray& firstAnswer : {QByteArray(), QByteArray("garbage\n")}) {
         // clang-format on
@@ -173,7 +173,7 @@ TEST_F(WarmReaderTest, ReadersThatNeverAnswerAtStartFailWithinTheStartLimit) {
 
 // The event loop was busy past the file's limit while the answer already waited in the pipe:
 // the answer counts.
-TEST_F(WarmReaderTest, AnAnswerWaitingWhenTheLimitFiresCounts) {
+TEST_F(StayOpenReaderTest, AnAnswerWaitingWhenTheLimitFiresCounts) {
     auto pool = makePool(200);
     pool->start();
     bringUp();
@@ -188,7 +188,7 @@ TEST_F(WarmReaderTest, AnAnswerWaitingWhenTheLimitFiresCounts) {
     EXPECT_EQ(outcomes[b].status, Status::TimedOut);
 }
 
-TEST_F(WarmReaderTest, ExifToolsErrorAboutOpeningOrReadingTheFileIsAFailure) {
+TEST_F(StayOpenReaderTest, ExifToolsErrorAboutOpeningOrReadingTheFileIsAFailure) {
     auto pool = makePool();
     pool->start();
     bringUp();

@@ -26,7 +26,7 @@ struct ReaderRequest {
 };
 
 /// One warm ExifTool (-stay_open), answering the requests written to it in turn.
-class WarmReader : public QObject {
+class StayOpenReader : public QObject {
     Q_OBJECT
 public:
     struct Limits {
@@ -43,18 +43,18 @@ public:
     class Listener {
     public:
         virtual ~Listener() = default;
-        virtual void readerStarted(WarmReader& reader, bool ok, const QString& version) = 0;
-        virtual void readerAnswered(WarmReader& reader, const ReaderRequest& request,
+        virtual void readerStarted(StayOpenReader& reader, bool ok, const QString& version) = 0;
+        virtual void readerAnswered(StayOpenReader& reader, const ReaderRequest& request,
                                     const ReadOutcome& outcome) = 0;
         /// The process ended (or was ended after `timedOut`) with `current` in hand; `waiting` had
         /// been written to it behind that one and were never answered.
-        virtual void readerLost(WarmReader& reader, std::optional<ReaderRequest> current,
+        virtual void readerLost(StayOpenReader& reader, std::optional<ReaderRequest> current,
                                 std::deque<ReaderRequest> waiting, bool timedOut) = 0;
     };
 
-    WarmReader(Listener& listener, WarmProcessStarter& starter, QString tool, QByteArray configuration,
+    StayOpenReader(Listener& listener, WarmProcessStarter& starter, QString tool, QByteArray configuration,
                Limits limits);
-    ~WarmReader() override;
+    ~StayOpenReader() override;
 
     /// Starts the process (ending one still running): `readerStarted` follows.
     void launch();

@@ -1,4 +1,4 @@
-#include "WarmReader.h"
+#include "StayOpenReader.h"
 
 #include "MetadataDump.h"
 #include "TextFiles.h"
@@ -50,26 +50,26 @@ qsizetype lineAt(const QByteArray& text, const QByteArray& line) {
 
 } // namespace
 
-WarmReader::WarmReader(Listener& listener, WarmProcessStarter& starter, QString tool, QByteArray configuration,
+StayOpenReader::StayOpenReader(Listener& listener, WarmProcessStarter& starter, QString tool, QByteArray configuration,
                        Limits limits)
     : m_listener(listener), m_starter(starter), m_tool(std::move(tool)),
       m_configuration(std::move(configuration)), m_limits(limits) {
     m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &WarmReader::limitReached);
+    connect(&m_timer, &QTimer::timeout, this, &StayOpenReader::limitReached);
 }
 
-WarmReader::~WarmReader() {
+StayOpenReader::~StayOpenReader() {
     end(0);
 }
 
-void WarmReader::launch() {
+void StayOpenReader::launch() {
     end(0);
     m_process = m_starter.start(m_tool,
                                 {QStringLiteral("-config"), ConfigurationPath, QStringLiteral("-stay_open"),
                                  QStringLiteral("True"), QStringLiteral("-@"), QStringLiteral("-")},
                                 m_configuration);
     WarmProcess* process = m_process.get();
-    connect(process, &WarmProcess::readable, this, &WarmReader::takeInput);
+    connect(process, &WarmProcess::readable, this, &StayOpenReader::takeInput);
     // Queued: the process is not ended inside its own signal. A process ended meanwhile is no
     // longer ours, and its end says nothing about this reader.
     connect(
@@ -87,7 +87,7 @@ void WarmReader::launch() {
         m_timer.start(m_limits.startMs);
 }
 
-void WarmReader::send(const ReaderRequest& request) {
+void StayOpenReader::send(const ReaderRequest& request) {
     m_inFlight.push_back(request);
     QByteArray text;
     for (const QString& option : ReportOptions(request.allTags))
@@ -104,7 +104,7 @@ void WarmReader::send(const ReaderRequest& request) {
     }
 }
 
-void WarmReader::askToEnd() {
+void StayOpenReader::askToEnd() {
     if (m_process && m_up && idle()) {
         m_process->write("-stay_open\nFalse\n");
         m_process->closeInput();
@@ -112,7 +112,7 @@ void WarmReader::askToEnd() {
     }
 }
 
-void WarmReader::end(int graceMs) {
+void StayOpenReader::end(int graceMs) {
     m_timer.stop();
     m_inFlight.clear();
     m_out.clear();
@@ -131,7 +131,7 @@ void WarmReader::end(int graceMs) {
     process->deleteLater();
 }
 
-std::deque<ReaderRequest> WarmReader::abandonCurrent() {
+std::deque<ReaderRequest> StayOpenReader::abandonCurrent() {
     std::deque<ReaderRequest> waiting;
     if (!m_inFlight.empty())
         waiting.assign(m_inFlight.begin() + 1, m_inFlight.end());
@@ -139,7 +139,7 @@ std::deque<ReaderRequest> WarmReader::abandonCurrent() {
     return waiting;
 }
 
-void WarmReader::takeInput() {
+void StayOpenReader::takeInput() {
     if (!m_process)
         return;
     m_out += m_process->takeOutput();
@@ -148,7 +148,7 @@ void WarmReader::takeInput() {
 }
 
 // A reply is whole once both its report ends in {readyN} and its complaints in {doneN}.
-void WarmReader::settle() {
+void StayOpenReader::settle() {
     if (m_starting) {
         const QByteArray ready = marker("ready", 0);
         const QByteArray done = marker("done", 0);
@@ -193,7 +193,7 @@ void WarmReader::settle() {
     }
 }
 
-void WarmReader::armFileLimit() {
+void StayOpenReader::armFileLimit() {
     if (m_limits.fileMs <= 0 || m_inFlight.empty())
         return;
     m_timer.start(int(std::max<qint64>(0, m_limits.fileMs - m_currentSince.elapsed())));
@@ -201,7 +201,7 @@ void WarmReader::armFileLimit() {
 
 // The timer may fire late, after the event loop was busy with other work while the answer was
 // already waiting in the pipe: that answer counts, and so does only ExifTool's own time.
-void WarmReader::limitReached() {
+void StayOpenReader::limitReached() {
     if (m_starting) {
         m_startGaveNoAnswer = true;
         lose(false);
@@ -216,7 +216,7 @@ void WarmReader::limitReached() {
         armFileLimit();
 }
 
-void WarmReader::lose(bool timedOut) {
+void StayOpenReader::lose(bool timedOut) {
     std::optional<ReaderRequest> current;
     std::deque<ReaderRequest> waiting;
     if (!m_inFlight.empty()) {
