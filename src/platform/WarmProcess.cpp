@@ -139,9 +139,7 @@ private:
         m_missed = false; // the caller takes it
     }
 
-    void failLater() {
-        QMetaObject::invokeMethod(this, &WarmProcess::ended, Qt::QueuedConnection);
-    }
+    void failLater() { QMetaObject::invokeMethod(this, &WarmProcess::ended, Qt::QueuedConnection); }
 
     QProcess m_process;
     pid_t m_pid = 0;

@@ -52,7 +52,8 @@ ReadOutcome OutcomeOfLines(std::vector<MetadataLine> lines) {
         if (line.value == u"Error opening file")
             return ReadOutcome::failure(ReadOutcome::Status::Failed, QStringLiteral("permission denied"));
         if (line.value == u"Error reading file")
-            return ReadOutcome::failure(ReadOutcome::Status::Failed, QStringLiteral("error reading the file"));
+            return ReadOutcome::failure(ReadOutcome::Status::Failed,
+                                        QStringLiteral("error reading the file"));
     }
     ReadOutcome outcome;
     outcome.lines = std::move(lines);

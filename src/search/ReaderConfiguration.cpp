@@ -52,8 +52,8 @@ const char LoadedFilesPart[] = "print STDERR \"{loaded}\\n\";\n"
 } // namespace
 
 QByteArray ReaderConfiguration() {
-    return QByteArray("# Read by each reader before anything else.\n") + UserConfigurationPart + CompositePart +
-           "1;\n";
+    return QByteArray("# Read by each reader before anything else.\n") + UserConfigurationPart +
+           CompositePart + "1;\n";
 }
 
 QByteArray ProbeConfiguration() {

@@ -158,8 +158,9 @@ void ReaderPool::start() {
     }
     // Loading every tag table makes a reader slow to start; a plain version query is quick, and
     // with it files already known to the cache need not wait for the readers.
-    m_probe = m_processes->start(m_tool, {QStringLiteral("-config"), QStringLiteral("/dev/fd/3"),
-                                          QStringLiteral("-ver"), QStringLiteral("-v")},
+    m_probe = m_processes->start(m_tool,
+                                 {QStringLiteral("-config"), QStringLiteral("/dev/fd/3"),
+                                  QStringLiteral("-ver"), QStringLiteral("-v")},
                                  ProbeConfiguration());
     m_probe->closeInput();
     connect(m_probe.get(), &WarmProcess::ended, this, &ReaderPool::probeEnded, Qt::QueuedConnection);
@@ -170,7 +171,8 @@ void ReaderPool::start() {
     const StayOpenReader::Limits limits{m_options.timeoutMs, m_options.startLimitMs};
     for (int i = 0; i < count; ++i) {
         Slot slot;
-        slot.reader = std::make_unique<StayOpenReader>(static_cast<StayOpenReader::Listener&>(*this), *m_processes, m_tool, ReaderConfiguration(), limits);
+        slot.reader = std::make_unique<StayOpenReader>(static_cast<StayOpenReader::Listener&>(*this),
+                                                       *m_processes, m_tool, ReaderConfiguration(), limits);
         m_readers.push_back(std::move(slot));
     }
     for (Slot& slot : m_readers)
@@ -200,8 +202,8 @@ void ReaderPool::probeEnded() {
 void ReaderPool::maybeReady() {
     if (m_state != State::Starting || m_probe)
         return;
-    const bool anyUp = std::any_of(m_readers.begin(), m_readers.end(),
-                                   [](const Slot& slot) { return slot.reader->up(); });
+    const bool anyUp =
+        std::any_of(m_readers.begin(), m_readers.end(), [](const Slot& slot) { return slot.reader->up(); });
     if (!anyUp)
         return;
     m_startLimit.stop();
@@ -352,8 +354,9 @@ void ReaderPool::readerLost(StayOpenReader& reader, std::optional<ReaderRequest>
     if (current) {
         if (timedOut) {
             finish(current->ticket,
-                   ReadOutcome::failure(ReadOutcome::Status::TimedOut,
-                                        QStringLiteral("not read within %1 s").arg(m_options.timeoutMs / 1000.0)));
+                   ReadOutcome::failure(
+                       ReadOutcome::Status::TimedOut,
+                       QStringLiteral("not read within %1 s").arg(m_options.timeoutMs / 1000.0)));
         } else if (m_live.contains(current->ticket)) {
             // The reader died on this file: one more try, the one-shot way.
             readOnce(*current);

@@ -103,9 +103,10 @@ private:
     };
 
     void readerStarted(StayOpenReader& reader, bool ok, const QString& version) override;
-    void readerAnswered(StayOpenReader& reader, const ReaderRequest& request, const ReadOutcome& outcome) override;
-    void readerLost(StayOpenReader& reader, std::optional<ReaderRequest> current, std::deque<ReaderRequest> waiting,
-                    bool timedOut) override;
+    void readerAnswered(StayOpenReader& reader, const ReaderRequest& request,
+                        const ReadOutcome& outcome) override;
+    void readerLost(StayOpenReader& reader, std::optional<ReaderRequest> current,
+                    std::deque<ReaderRequest> waiting, bool timedOut) override;
     Slot& slotOf(const StayOpenReader& reader);
     void restartLater(Slot& slot);
     void probeEnded();

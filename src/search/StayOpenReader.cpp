@@ -50,8 +50,8 @@ qsizetype lineAt(const QByteArray& text, const QByteArray& line) {
 
 } // namespace
 
-StayOpenReader::StayOpenReader(Listener& listener, WarmProcessStarter& starter, QString tool, QByteArray configuration,
-                       Limits limits)
+StayOpenReader::StayOpenReader(Listener& listener, WarmProcessStarter& starter, QString tool,
+                               QByteArray configuration, Limits limits)
     : m_listener(listener), m_starter(starter), m_tool(std::move(tool)),
       m_configuration(std::move(configuration)), m_limits(limits) {
     m_timer.setSingleShot(true);

@@ -53,7 +53,7 @@ public:
     };
 
     StayOpenReader(Listener& listener, WarmProcessStarter& starter, QString tool, QByteArray configuration,
-               Limits limits);
+                   Limits limits);
     ~StayOpenReader() override;
 
     /// Starts the process (ending one still running): `readerStarted` follows.

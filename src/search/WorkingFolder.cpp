@@ -80,7 +80,8 @@ void WorkingFolder::RemoveAbandoned(int minimumAgeSeconds) {
 void WorkingFolder::make() const {
     std::call_once(m_made, [this] {
         m_dir = std::make_unique<QTemporaryDir>(
-            QDir(TemporaryFolder()).absoluteFilePath(QString::fromLatin1(FolderPrefix) + QStringLiteral("XXXXXX")));
+            QDir(TemporaryFolder())
+                .absoluteFilePath(QString::fromLatin1(FolderPrefix) + QStringLiteral("XXXXXX")));
         if (!m_dir->isValid())
             return;
         // Held until the folder goes: see RemoveAbandoned.

@@ -121,7 +121,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<ChildProcess> FakeProcessStarter::start(const QString& program, const QStringList& arguments) {
+std::unique_ptr<ChildProcess> FakeProcessStarter::start(const QString& program,
+                                                        const QStringList& arguments) {
     requests.push_back({program, arguments});
     if (failToStart)
         return nullptr;

@@ -17,8 +17,8 @@ void FakeWarmProcess::die(int exitCode) {
     QMetaObject::invokeMethod(this, &WarmProcess::ended, Qt::QueuedConnection);
 }
 
-std::unique_ptr<WarmProcess> FakeWarmProcessStarter::start(const QString& program, const QStringList& arguments,
-                                                           const QByteArray&) {
+std::unique_ptr<WarmProcess> FakeWarmProcessStarter::start(const QString& program,
+                                                           const QStringList& arguments, const QByteArray&) {
     auto process = std::make_unique<FakeWarmProcess>(program, arguments);
     (arguments.contains(QStringLiteral("-stay_open")) ? readers : probes).push_back(process.get());
     if (onStart)

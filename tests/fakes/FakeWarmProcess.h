@@ -13,7 +13,8 @@ namespace glim::test {
 class FakeWarmProcess final : public WarmProcess {
     Q_OBJECT
 public:
-    FakeWarmProcess(QString program, QStringList arguments) : program(std::move(program)), arguments(std::move(arguments)) {}
+    FakeWarmProcess(QString program, QStringList arguments)
+        : program(std::move(program)), arguments(std::move(arguments)) {}
 
     void write(const QByteArray& bytes) override { written += bytes; }
     void closeInput() override { inputClosed = true; }

@@ -371,9 +371,10 @@ TEST_F(ReaderPoolTest, OneShotFilesAreTimedFromTheirOwnStart) {
 TEST_F(ReaderPoolTest, OneShotReportsKeepTheWarmReadersOrder) {
     test::makeImage(dir.filePath("source.jpg"), 64, 48);
     test::writeTags(dir.filePath("source.jpg"),
-                    {"-Make=Canon", "-Model=Canon EOS 5D", "-ExposureTime=1/864", "-FNumber=4", "-FocalLength=40",
-                     "-ISO=200", "-GPSLatitude=51.4254", "-GPSLatitudeRef=N", "-GPSLongitude=116.1773",
-                     "-GPSLongitudeRef=W", "-GPSAltitude=1731", "-DateTimeOriginal=2019:05:01 10:22:33"});
+                    {"-Make=Canon", "-Model=Canon EOS 5D", "-ExposureTime=1/864", "-FNumber=4",
+                     "-FocalLength=40", "-ISO=200", "-GPSLatitude=51.4254", "-GPSLatitudeRef=N",
+                     "-GPSLongitude=116.1773", "-GPSLongitudeRef=W", "-GPSAltitude=1731",
+                     "-DateTimeOriginal=2019:05:01 10:22:33"});
     const QStringList paths = copiesOf(dir.filePath("source.jpg"), dir, {"warm.jpg", "one\nshot $.jpg"});
     ReaderPool pool({{}, 1, 60000, &folder});
     auto outcomes = readAll(pool, paths);
@@ -436,7 +437,8 @@ TEST_F(ReaderPoolTest, AFileExifToolCouldNotOpenIsAFailure) {
     ReaderPool pool({canned, 1, 60000, &folder});
     const auto outcomes = readAll(pool, paths);
     for (const QString& path : paths) {
-        EXPECT_EQ(outcomes.at(path).status, ReadOutcome::Status::Failed) << displayEscaped(path).toStdString();
+        EXPECT_EQ(outcomes.at(path).status, ReadOutcome::Status::Failed)
+            << displayEscaped(path).toStdString();
         EXPECT_EQ(outcomes.at(path).problem, "permission denied");
     }
 }
@@ -481,8 +483,7 @@ protected:
             saved.emplace_back(name, qgetenv(name));
         qputenv("HOME", QFile::encodeName(scratch.path()));
         // The user's configuration loads a module of its own.
-        test::writeFile(scratch.filePath(".ExifTool_config"),
-                        "require \"$ENV{HOME}/Extra.pm\";\n1;\n");
+        test::writeFile(scratch.filePath(".ExifTool_config"), "require \"$ENV{HOME}/Extra.pm\";\n1;\n");
         test::writeFile(scratch.filePath("Extra.pm"), "package Extra; 1;\n");
         qputenv("TZ", "UTC");
     }

@@ -51,8 +51,9 @@ TEST(ShellAndWait, ATimeLimitEndsTheChildFromItsStart) {
     QtProcessStarter starter;
     QElapsedTimer timer;
     timer.start();
-    EXPECT_EQ(ShellAndWait(starter, {"/bin/sh", "-c", QString("'%1' --sleep-ms 30000").arg(STANDIN_TOOL)}, 300),
-              TimedOutResult);
+    EXPECT_EQ(
+        ShellAndWait(starter, {"/bin/sh", "-c", QString("'%1' --sleep-ms 30000").arg(STANDIN_TOOL)}, 300),
+        TimedOutResult);
     EXPECT_LT(timer.elapsed(), 20000);
     // A child that ends within its limit gives its own exit code.
     EXPECT_EQ(ShellAndWait(starter, standin({"--exit", "4"}), 30000), 4);

@@ -1,7 +1,6 @@
 // The warm readers' replies, deaths and time limits, with processes the test speaks for.
-#include "search/ReaderPool.h"
-
 #include "fakes/FakeWarmProcess.h"
+#include "search/ReaderPool.h"
 #include "support/Fixtures.h"
 
 #include <QCoreApplication>

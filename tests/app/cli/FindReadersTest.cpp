@@ -1,6 +1,5 @@
 // glimmerine-find's search when ExifTool's readers misbehave, run in-process.
 #include "app/cli/FindCommand.h"
-
 #include "support/Fixtures.h"
 
 #include <QFile>
