@@ -76,8 +76,7 @@ QtProcessStarter::QtProcessStarter() : m_registry(std::make_shared<Registry>()) 
 
 QtProcessStarter::~QtProcessStarter() = default;
 
-std::unique_ptr<ChildProcess> QtProcessStarter::start(const QString& program, const QStringList& arguments,
-                                                      int /*windowStyle*/) {
+std::unique_ptr<ChildProcess> QtProcessStarter::start(const QString& program, const QStringList& arguments) {
     auto process = std::make_unique<QProcess>();
     process->setProgram(program);
     process->setArguments(arguments);

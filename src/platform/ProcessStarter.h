@@ -12,7 +12,8 @@ public:
     /// Ends the child (and everything it started) when it is still running.
     virtual ~ChildProcess() = default;
 
-    /// Blocks for at most `msecs`, returning as soon as the child has ended; true once it has.
+    /// Blocks for at most `msecs` (-1: no limit), returning as soon as the child has ended; true
+    /// once it has. Another thread may end the child meanwhile (ProcessStarter::endAll).
     virtual bool waitForFinished(int msecs) = 0;
     virtual int exitCode() const = 0;
 };
@@ -22,10 +23,8 @@ class ProcessStarter {
 public:
     virtual ~ProcessStarter() = default;
 
-    /// Starts `program` with `arguments`. The show state `windowStyle` is accepted for the
-    /// record; a Linux child has no window. Returns null when the program cannot be started.
-    virtual std::unique_ptr<ChildProcess> start(const QString& program, const QStringList& arguments,
-                                                int windowStyle) = 0;
+    /// Starts `program` with `arguments`. Returns null when the program cannot be started.
+    virtual std::unique_ptr<ChildProcess> start(const QString& program, const QStringList& arguments) = 0;
 
     /// Ends every child still running, with everything it started. Safe to call at exit.
     virtual void endAll() = 0;
@@ -38,8 +37,7 @@ public:
     QtProcessStarter();
     ~QtProcessStarter() override;
 
-    std::unique_ptr<ChildProcess> start(const QString& program, const QStringList& arguments,
-                                        int windowStyle) override;
+    std::unique_ptr<ChildProcess> start(const QString& program, const QStringList& arguments) override;
     void endAll() override;
 
     struct Registry;

@@ -3,7 +3,6 @@
 #include "ShellAndWait.h"
 #include "TextFiles.h"
 #include "WorkingFolder.h"
-#include "common/ProgressDisplay.h"
 #include "common/RuntimeError.h"
 #include "platform/ProcessStarter.h"
 
@@ -31,14 +30,34 @@ QStringList ReportOptions(bool allTags) {
 }
 
 QString DumpCommandLine(const QString& toolPath, const QString& imagePath, const QString& dumpPath,
-                        const QStringList& reportOptions) {
-    QString options;
+                        const QStringList& reportOptions, const QString& configurationPath) {
+    // ExifTool takes its configuration only as its very first option.
+    QString options = configurationPath.isEmpty()
+                          ? QString()
+                          : QStringLiteral("-config ") + ShellQuote(configurationPath) + u' ';
     for (const QString& option : reportOptions)
         options += ShellQuote(option) + u' ';
     const QString image = imagePath.startsWith(u'-') ? QStringLiteral("./") + imagePath : imagePath;
     return QStringLiteral("exec ") + ShellQuote(toolPath) + u' ' + options + QStringLiteral("-echo3 ") +
            ShellQuote(ReportEndMarker) + u' ' + ShellQuote(image) + QStringLiteral(" > ") +
            ShellQuote(dumpPath);
+}
+
+ReadOutcome OutcomeOfLines(std::vector<MetadataLine> lines) {
+    // ExifTool still reports the name and the folder of a file it could not open or read, and
+    // puts its error among the tags ("[ExifTool] Error" with every tag asked for).
+    for (const MetadataLine& line : lines) {
+        if (line.tag != u"Error" && !line.tag.endsWith(u"] Error"))
+            continue;
+        if (line.value == u"Error opening file")
+            return ReadOutcome::failure(ReadOutcome::Status::Failed, QStringLiteral("permission denied"));
+        if (line.value == u"Error reading file")
+            return ReadOutcome::failure(ReadOutcome::Status::Failed,
+                                        QStringLiteral("error reading the file"));
+    }
+    ReadOutcome outcome;
+    outcome.lines = std::move(lines);
+    return outcome;
 }
 
 MetadataDump::MetadataDump(ProcessStarter& processes, WorkingFolder& folder)
@@ -48,7 +67,7 @@ bool MetadataDump::ensureTool() {
     m_tool = LocateExifTool();
     if (m_tool.isEmpty())
         return false;
-    auto child = m_processes.start(m_tool, {QStringLiteral("-ver")}, 0);
+    auto child = m_processes.start(m_tool, {QStringLiteral("-ver")});
     if (!child)
         return false;
     // A version query takes a fraction of a second; a tool that hangs longer is not usable.
@@ -65,17 +84,15 @@ void MetadataDump::prepare() {
     DeleteFileQuiet(m_folder.dumpPath());
 }
 
-void MetadataDump::dump(const QString& imagePath, ProgressDisplay* bar, int itemCount) {
+bool MetadataDump::dump(const QString& imagePath, int timeLimitMs) {
     if (!m_folder.isValid())
         throw RuntimeError(
             QStringLiteral("The working folder could not be made: %1").arg(m_folder.errorString()),
             PathNotFound);
-    WriteTextFile(DumpCommandLine(m_tool, imagePath, m_folder.dumpPath(), m_reportOptions),
+    WriteTextFile(DumpCommandLine(m_tool, imagePath, m_folder.dumpPath(), m_reportOptions, m_configuration),
                   m_folder.scriptPath());
-    const QString text = bar ? bar->text() : QString();
-    const int value = bar ? bar->value() : 0;
-    ShellAndWait(m_processes, {QStringLiteral("/bin/sh"), m_folder.scriptPath()}, 0, bar, text, value,
-                 itemCount);
+    return ShellAndWait(m_processes, {QStringLiteral("/bin/sh"), m_folder.scriptPath()}, timeLimitMs) !=
+           TimedOutResult;
 }
 
 std::vector<MetadataLine> MetadataDump::read() const {
@@ -96,11 +113,15 @@ void MetadataDump::cleanUp() {
     prepare();
 }
 
-ReadOutcome MetadataDump::readOnce(const QString& imagePath) {
+ReadOutcome MetadataDump::readOnce(const QString& imagePath, int timeLimitMs) {
     using Status = ReadOutcome::Status;
     try {
         prepare();
-        dump(imagePath, nullptr, 1);
+        if (!dump(imagePath, timeLimitMs)) {
+            cleanUp();
+            return ReadOutcome::failure(Status::TimedOut,
+                                        QStringLiteral("not read within %1 s").arg(timeLimitMs / 1000.0));
+        }
         QString text;
         if (IsRegularFile(m_folder.dumpPath()))
             text = ReadTextFile(m_folder.dumpPath());
@@ -112,21 +133,19 @@ ReadOutcome MetadataDump::readOnce(const QString& imagePath) {
             return ReadOutcome::failure(Status::Failed,
                                         QStringLiteral("the report could not be written completely"));
         report.chop(ReportEndMarker.size());
-        ReadOutcome outcome;
-        outcome.lines = CutDumpIntoLines(report.toString());
-        if (outcome.lines.empty())
+        std::vector<MetadataLine> lines = CutDumpIntoLines(report.toString());
+        if (lines.empty())
             return ReadOutcome::failure(Status::Failed, QStringLiteral("ExifTool gave no report"));
-        return outcome;
+        return OutcomeOfLines(std::move(lines));
     } catch (const std::exception& e) {
         cleanUp();
         return ReadOutcome::failure(Status::Failed, QString::fromUtf8(e.what()));
     }
 }
 
-std::vector<MetadataLine> MetadataDump::linesOf(const QString& imagePath, ProgressDisplay* bar,
-                                                int itemCount) {
+std::vector<MetadataLine> MetadataDump::linesOf(const QString& imagePath) {
     prepare();
-    dump(imagePath, bar, itemCount);
+    dump(imagePath);
     std::vector<MetadataLine> lines = read();
     cleanUp();
     return lines;

@@ -10,7 +10,6 @@
 namespace glim {
 
 class ProcessStarter;
-class ProgressDisplay;
 class WorkingFolder;
 
 inline const QString ExifToolMissingText =
@@ -31,15 +30,21 @@ inline const QString ReportEndMarker = QStringLiteral("{end of report}");
 /// The one line of the dump script: the tool (run with exec, so that signals meant for the
 /// script reach it), the image, and the report sent into the dump, closed by ReportEndMarker.
 /// A path starting with "-" is given as "./" + path, so ExifTool never reads it as an option.
+/// With `configurationPath`, ExifTool reads that configuration instead of the user's own.
 QString DumpCommandLine(const QString& toolPath, const QString& imagePath, const QString& dumpPath,
-                        const QStringList& reportOptions = {});
+                        const QStringList& reportOptions = {}, const QString& configurationPath = {});
 
 /// ExifTool's options for the report the search reads: the default one, or every tag with its
 /// group, duplicates and unknown tags included.
 QStringList ReportOptions(bool allTags);
 
+/// The report's lines as the outcome of reading a file: a report that holds ExifTool's error
+/// about opening or reading the file is a failure, never a report to keep.
+ReadOutcome OutcomeOfLines(std::vector<MetadataLine> lines);
+
 /// Turns one image file into its metadata lines by running ExifTool on it through a one-line
-/// script inside the program's private working folder.
+/// script inside the program's private working folder. It blocks while ExifTool runs: use it off
+/// the window's thread, one file at a time per working folder.
 class MetadataDump {
 public:
     MetadataDump(ProcessStarter& processes, WorkingFolder& folder);
@@ -50,8 +55,9 @@ public:
 
     /// Deletes the script and the dump, in that order.
     void prepare();
-    /// Writes the script for this image and waits for it, showing the wait on `bar`.
-    void dump(const QString& imagePath, ProgressDisplay* bar, int itemCount);
+    /// Writes the script for this image and waits for it; false when it ran out of time (and
+    /// was ended).
+    bool dump(const QString& imagePath, int timeLimitMs = 0);
     /// The dump's lines (none when there is no dump or it is empty).
     std::vector<MetadataLine> read() const;
     /// Deletes the script and the dump again.
@@ -61,20 +67,22 @@ public:
     void useTool(const QString& toolPath) { m_tool = toolPath; }
     /// Options put before the image (ReportOptions).
     void useReportOptions(const QStringList& options) { m_reportOptions = options; }
+    /// The configuration file ExifTool reads instead of the user's own ("": the user's own).
+    void useConfiguration(const QString& path) { m_configuration = path; }
 
     /// All four steps for one file, telling a file that could not be read from one without
-    /// matching lines. Never throws.
-    ReadOutcome readOnce(const QString& imagePath);
+    /// matching lines. ExifTool gets `timeLimitMs` (0: no limit) from its start. Never throws.
+    ReadOutcome readOnce(const QString& imagePath, int timeLimitMs = 0);
 
     /// All four steps for one file.
-    std::vector<MetadataLine> linesOf(const QString& imagePath, ProgressDisplay* bar = nullptr,
-                                      int itemCount = 1);
+    std::vector<MetadataLine> linesOf(const QString& imagePath);
 
 private:
     ProcessStarter& m_processes;
     WorkingFolder& m_folder;
     QString m_tool;
     QStringList m_reportOptions;
+    QString m_configuration;
 };
 
 } // namespace glim

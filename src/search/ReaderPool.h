@@ -1,22 +1,23 @@
 #pragma once
 
 #include "ReadOutcome.h"
+#include "StayOpenReader.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QSet>
 #include <QString>
-#include <QStringList>
+#include <QTimer>
 #include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
 
-class QProcess;
-class QThread;
-
 namespace glim {
 
+class OneShotReader;
+class WarmProcess;
+class WarmProcessStarter;
 class WorkingFolder;
 
 /// The line of a warm ExifTool's argument stream that names `pathBytes` (an absolute path), or
@@ -24,21 +25,14 @@ class WorkingFolder;
 /// form, which in turn mangles "$" and "@".
 std::optional<QByteArray> ArgumentLineFor(const QByteArray& pathBytes);
 
-/// The Perl configuration every warm reader starts with: the user's own ExifTool configuration,
-/// where ExifTool itself would look for it, then every module that defines Composite tags. The
-/// order of a report's Composite lines follows the Composite definitions loaded so far; with all
-/// of them loaded up front it no longer depends on the files read before. (Loading every tag
-/// table would do the same at twice the start-up cost.)
-QByteArray ReaderConfiguration();
-
 /// The absolute form of a path (relative ones are taken from the current folder), bytes kept.
 QString AbsolutePath(const QString& path);
 
 /// Reads files' metadata with warm ExifTool processes, one per core, so that no file pays for
 /// starting Perl. Requests are answered through `fileRead`, in the order the readers finish.
 /// Files the warm readers cannot take, and files a reader died on, are read once more by the
-/// one-shot script path in the working folder.
-class ReaderPool : public QObject {
+/// one-shot script path in the working folder. A reader that dies is started again.
+class ReaderPool : public QObject, private StayOpenReader::Listener {
     Q_OBJECT
 public:
     struct Options {
@@ -46,10 +40,14 @@ public:
         QString tool;
         /// How many warm readers; 0: one per core.
         int readers = 0;
-        /// How long one file may take before its reader is ended; 0: no limit.
+        /// How long ExifTool may take over one file before it is ended; 0: no limit.
         int timeoutMs = 60000;
         /// Where the one-shot path keeps its script and report; null: no one-shot path.
         WorkingFolder* workingFolder = nullptr;
+        /// How long the readers (and the version probe) may take to give their first answer.
+        int startLimitMs = 30000;
+        /// Starts the warm processes; null: real ones.
+        WarmProcessStarter* processes = nullptr;
     };
 
     enum class State { NotStarted, Starting, Ready, Failed };
@@ -64,11 +62,12 @@ public:
     /// ExifTool's version as it reports it, once started.
     QString toolVersion() const { return m_version; }
     /// What names the readers' reports, once started: the tool's version, the options the files
-    /// are read with and a digest of the configuration in use (ours and the user's own). Reports
-    /// kept under another signature are not the same reports.
+    /// are read with and a digest of everything else that shapes a report (the configuration in
+    /// use, ours and the user's own, the files it loads, ExifTool's optional modules, the time
+    /// zone). Reports kept under another signature are not the same reports.
     QByteArray signature(bool allTags = false) const;
     int readerCount() const { return int(m_readers.size()); }
-    void setTimeoutMs(int ms) { m_options.timeoutMs = ms; }
+    void setTimeoutMs(int ms);
 
     /// Ends every reader at once (the program is ending without unwinding).
     void endNow();
@@ -84,6 +83,8 @@ public:
     void abandon(quint64 ticket);
 
 Q_SIGNALS:
+    /// The readers are up (true), or none could be started (false). Ready waits for the version
+    /// probe too, so that the signature is whole.
     void started(bool ok);
     /// The tool's version (and so the signature) is known, usually well before the readers are
     /// up: a quick look-up runs beside them. False when the tool cannot be run at all.
@@ -91,41 +92,50 @@ Q_SIGNALS:
     void fileRead(quint64 ticket, const glim::ReadOutcome& outcome);
 
 private:
-    class Reader;
-    class OneShot;
-    friend class Reader;
-    struct Request {
-        quint64 ticket = 0;
-        QString path;
-        QByteArray line;
-        bool allTags = false;
-        QByteArray imageTag; // set: the binary image of that tag instead of the report
+    // One reader's place, and how its starts went.
+    struct Slot {
+        std::unique_ptr<StayOpenReader> reader;
+        int failedStarts = 0; // in a row
+        bool restartPending = false;
+        bool gaveUp = false;
+
+        bool alive() const { return reader->up() || reader->starting() || restartPending; }
     };
 
-    void readerStarted(Reader* reader, bool ok, const QString& version);
-    void readerDone(Reader* reader, const Request& request, const ReadOutcome& outcome);
-    void readerLost(Reader* reader, const Request& request, bool timedOut);
+    void readerStarted(StayOpenReader& reader, bool ok, const QString& version) override;
+    void readerAnswered(StayOpenReader& reader, const ReaderRequest& request,
+                        const ReadOutcome& outcome) override;
+    void readerLost(StayOpenReader& reader, std::optional<ReaderRequest> current,
+                    std::deque<ReaderRequest> waiting, bool timedOut) override;
+    Slot& slotOf(const StayOpenReader& reader);
+    void restartLater(Slot& slot);
+    void probeEnded();
+    void maybeReady();
+    void startFailed();
     void dispatch();
-    void requeue(const std::deque<Request>& requests);
-    void readOnce(const Request& request);
+    void requeue(std::deque<ReaderRequest> requests);
+    void readOnce(const ReaderRequest& request);
     void finish(quint64 ticket, const ReadOutcome& outcome);
     quint64 enqueue(const QString& path, bool allTags, const QByteArray& imageTag);
     void sendQueueOneShot();
     void announceVersion(bool ok);
 
     Options m_options;
+    std::unique_ptr<WarmProcessStarter> m_ownProcesses;
+    WarmProcessStarter* m_processes = nullptr;
     QString m_tool;
-    QByteArray m_configPath;
     State m_state = State::NotStarted;
     QString m_version;
+    QByteArray m_environment; // EnvironmentDigest, from the probe
     bool m_versionAnnounced = false;
-    QProcess* m_probe = nullptr;
-    int m_pendingStarts = 0;
-    std::vector<std::unique_ptr<Reader>> m_readers;
-    std::deque<Request> m_queue;
+    std::unique_ptr<WarmProcess> m_probe;
+    QTimer m_startLimit;
+    std::vector<Slot> m_readers;
+    std::deque<ReaderRequest> m_queue;
     quint64 m_nextTicket = 1;
-    QSet<quint64> m_live; // tickets asked for and not yet answered or abandoned
-    std::unique_ptr<OneShot> m_oneShot;
+    QSet<quint64> m_live;    // tickets asked for and not yet answered or abandoned
+    QSet<quint64> m_oneShot; // of those, the ones the one-shot path has
+    std::unique_ptr<OneShotReader> m_oneShotReader;
 };
 
 } // namespace glim

@@ -1,7 +1,5 @@
 #include "ShellAndWait.h"
 
-#include "common/EventPacing.h"
-#include "common/ProgressDisplay.h"
 #include "platform/ProcessStarter.h"
 
 #include <cfenv>
@@ -22,12 +20,6 @@ int roundHalfEven(double v) {
 
 } // namespace
 
-int SettleWindowStyle(std::optional<int> windowStyle) {
-    if (!windowStyle || *windowStyle < 0 || *windowStyle > 6)
-        return 6;
-    return *windowStyle;
-}
-
 int CreepValue(int polls, int progressValue, int itemCount) {
     const double share = 100.0 / double(itemCount < 1 ? 1 : itemCount);
     const int step = roundHalfEven(share / 10.0);
@@ -37,43 +29,18 @@ int CreepValue(int polls, int progressValue, int itemCount) {
     return candidate >= limit ? limit : candidate;
 }
 
-int ShellAndWait(ProcessStarter& starter, const QStringList& commandLine, std::optional<int> windowStyle,
-                 ProgressDisplay* bar, const QString& progressText, int progressValue, int itemCount,
-                 int pollMs) {
-    const int style = SettleWindowStyle(windowStyle);
+int ShellAndWait(ProcessStarter& starter, const QStringList& commandLine, int timeLimitMs) {
     if (commandLine.isEmpty())
         return StartFailedResult;
-    std::unique_ptr<ChildProcess> child = starter.start(commandLine.first(), commandLine.mid(1), style);
+    std::unique_ptr<ChildProcess> child = starter.start(commandLine.first(), commandLine.mid(1));
     if (!child)
         return StartFailedResult;
-
-    int polls = 0;
-    // The wait returns the moment the child ends; a poll only measures how long the display has
-    // been waiting, so a quick child costs no idle tick.
-    while (!child->waitForFinished(pollMs)) {
-        PumpEvents();
-        if (!bar)
-            continue;
-        PumpEvents();
-        ++polls;
-        if (polls >= 50) {
-            PumpEvents();
-            const int shown = polls - 50;
-            bar->setText(progressText + (progressText.isEmpty() ? QString() : QStringLiteral(", ")) +
-                         QStringLiteral("Please wait.. ") + QString::number(shown));
-            if (shown % 150 == 0)
-                bar->setValue(CreepValue(polls, progressValue, itemCount));
-            PumpEvents();
-        }
-        PumpEvents();
+    // The wait returns the moment the child ends.
+    if (!child->waitForFinished(timeLimitMs > 0 ? timeLimitMs : -1)) {
+        child.reset(); // ends it, with everything it started
+        return TimedOutResult;
     }
-    PumpEvents();
-    const int exitCode = child->exitCode();
-    child.reset();
-
-    if (bar)
-        bar->setText(progressText.isEmpty() ? IdleProgressText : progressText);
-    return exitCode;
+    return child->exitCode();
 }
 
 } // namespace glim

@@ -1,6 +1,5 @@
 #include "TextFiles.h"
 
-#include "common/EventPacing.h"
 #include "common/FileHelpers.h"
 #include "common/NativeText.h"
 #include "common/RuntimeError.h"
@@ -86,7 +85,6 @@ QString DecodeDumpBytes(const QByteArray& data) {
 }
 
 void DeleteFileQuiet(const QString& path) {
-    PumpEvents();
     const QByteArray native = encodeBytes(path);
     if (::unlink(native.constData()) == 0 || errno == ENOENT)
         return;

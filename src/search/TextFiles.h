@@ -16,7 +16,7 @@ QString ReadTextFile(const QString& path);
 /// A report's bytes as text, decoded as ReadTextFile decodes a dump that is not empty.
 QString DecodeDumpBytes(const QByteArray& data);
 
-/// Deletes the file if it can; never reports anything. Lets the window handle its events first.
+/// Deletes the file if it can; never reports anything.
 void DeleteFileQuiet(const QString& path);
 
 /// True when the path names a regular file (a plain look-up, no data read).

@@ -129,9 +129,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<ChildProcess> FakeProcessStarter::start(const QString& program, const QStringList& arguments,
-                                                        int windowStyle) {
-    requests.push_back({program, arguments, windowStyle});
+std::unique_ptr<ChildProcess> FakeProcessStarter::start(const QString& program,
+                                                        const QStringList& arguments) {
+    requests.push_back({program, arguments});
     if (failToStart)
         return nullptr;
     return std::make_unique<FinishedChild>(exitCode);

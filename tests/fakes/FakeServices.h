@@ -99,14 +99,12 @@ public:
 /// Records start requests; each child ends at once with `exitCode`, or fails to start.
 class FakeProcessStarter final : public ProcessStarter {
 public:
-    std::unique_ptr<ChildProcess> start(const QString& program, const QStringList& arguments,
-                                        int windowStyle) override;
+    std::unique_ptr<ChildProcess> start(const QString& program, const QStringList& arguments) override;
     void endAll() override { ++endAllCalls; }
 
     struct Request {
         QString program;
         QStringList arguments;
-        int windowStyle;
     };
     std::vector<Request> requests;
     bool failToStart = false;

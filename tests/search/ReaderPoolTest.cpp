@@ -5,6 +5,7 @@
 #include "search/MetadataDump.h"
 #include "search/WorkingFolder.h"
 #include "support/Fixtures.h"
+#include "support/Situation.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,8 +17,10 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -289,6 +292,292 @@ INSTANTIATE_TEST_SUITE_P(Cases, ArgumentLineTest, ::testing::Values(
     ArgumentCase{"DollarAndNewlineCannotGo",  "/p/$x\n.jpg",      std::nullopt},
     ArgumentCase{"AtAndNewlineCannotGo",      "/p/@x\n.jpg",      std::nullopt}
 ), [](const auto& info) { return std::string(info.param.situation); });
+// clang-format on
+
+} // namespace
+
+namespace {
+
+/// Copies of one real image under the given names (bytes), in `dir`.
+QStringList copiesOf(const QString& source, const QTemporaryDir& dir, const QList<QByteArray>& names) {
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray image = file.readAll();
+    QStringList paths;
+    for (const QByteArray& name : names) {
+        const QByteArray native = QFile::encodeName(dir.path()) + '/' + name;
+        test::writeRawFile(native, image);
+        paths << decodeBytes(native);
+    }
+    return paths;
+}
+
+// A reader died on one file while another waited in it: the one it was working on is read the
+// one-shot way while the next file, having killed its reader too, goes that way as well. Each
+// one-shot read has the working folder to itself.
+TEST_F(ReaderPoolTest, ACrashWithAnotherFileInHandLosesOnlyTheFileThatCrashed) {
+    const QString faulty = dir.filePath("faulty-exiftool");
+    test::writeFaultyExifTool(faulty, 3);
+    test::makeCanonImage(dir.filePath("source.jpg"));
+    const QStringList paths =
+        copiesOf(dir.filePath("source.jpg"), dir, {"a-slow.jpg", "b-crash.jpg", "c.jpg", "d.jpg"});
+    ReaderPool pool({faulty, 1, 60000, &folder});
+    const auto outcomes = readAll(pool, paths);
+    for (const QString& path : paths) {
+        const ReadOutcome& outcome = outcomes.at(path);
+        EXPECT_EQ(outcome.wasRead(), !path.contains("crash"))
+            << path.toStdString() << ": " << outcome.problem.toStdString();
+    }
+}
+
+// Names the argument stream cannot carry all go the one-shot way, one after the other.
+TEST_F(ReaderPoolTest, ManyOneShotFilesAreAllRead) {
+    test::makeCanonImage(dir.filePath("source.jpg"));
+    QList<QByteArray> names;
+    for (int i = 0; i < 20; ++i)
+        names << "line\nbreak $" + QByteArray::number(i) + ".jpg";
+    const QStringList paths = copiesOf(dir.filePath("source.jpg"), dir, names);
+    ReaderPool pool({{}, 2, 60000, &folder});
+    const auto outcomes = readAll(pool, paths);
+    for (const QString& path : paths)
+        EXPECT_TRUE(outcomes.at(path).wasRead()) << outcomes.at(path).problem.toStdString();
+}
+
+// Each one-shot file is timed from the start of its own ExifTool, never from when it was queued.
+TEST_F(ReaderPoolTest, OneShotFilesAreTimedFromTheirOwnStart) {
+    const QString faulty = dir.filePath("faulty-exiftool");
+    test::writeFaultyExifTool(faulty);
+    test::makeCanonImage(dir.filePath("source.jpg"));
+    const QStringList paths = copiesOf(dir.filePath("source.jpg"), dir, {"hang\n$1.jpg", "hang\n$2.jpg"});
+    ReaderPool pool({faulty, 1, 2000, &folder});
+    std::map<quint64, ReadOutcome> answers;
+    QEventLoop loop;
+    QObject::connect(&pool, &ReaderPool::fileRead, [&](quint64 ticket, const ReadOutcome& o) {
+        answers[ticket] = o;
+        if (answers.size() == 2)
+            loop.quit();
+    });
+    pool.read(paths[0]);
+    pool.read(paths[1]);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_EQ(answers.size(), 2u) << "a file queued behind another was never timed";
+    for (const auto& [ticket, outcome] : answers)
+        EXPECT_EQ(outcome.status, ReadOutcome::Status::TimedOut) << outcome.problem.toStdString();
+}
+
+// The one-shot path reads with the readers' configuration, so its report is theirs line for line.
+TEST_F(ReaderPoolTest, OneShotReportsKeepTheWarmReadersOrder) {
+    test::makeImage(dir.filePath("source.jpg"), 64, 48);
+    test::writeTags(dir.filePath("source.jpg"),
+                    {"-Make=Canon", "-Model=Canon EOS 5D", "-ExposureTime=1/864", "-FNumber=4",
+                     "-FocalLength=40", "-ISO=200", "-GPSLatitude=51.4254", "-GPSLatitudeRef=N",
+                     "-GPSLongitude=116.1773", "-GPSLongitudeRef=W", "-GPSAltitude=1731",
+                     "-DateTimeOriginal=2019:05:01 10:22:33"});
+    const QStringList paths = copiesOf(dir.filePath("source.jpg"), dir, {"warm.jpg", "one\nshot $.jpg"});
+    ReaderPool pool({{}, 1, 60000, &folder});
+    auto outcomes = readAll(pool, paths);
+    std::vector<Lines> reports;
+    for (const QString& path : paths) {
+        Lines lines = outcomes.at(path).lines;
+        std::erase_if(lines, [](const MetadataLine& l) { return l.tag.startsWith("File "); });
+        reports.push_back(lines);
+    }
+    ASSERT_FALSE(reports[0].empty());
+    EXPECT_EQ(reports[0], reports[1]);
+}
+
+// Readers killed as they start are started again: the files are read warm, none the one-shot way.
+TEST_F(ReaderPoolTest, ReadersKilledWhileStartingAreStartedAgain) {
+    test::makeCanonImage(dir.filePath("a.jpg"));
+    ReaderPool pool({{}, 2, 60000, &folder});
+    pool.start();
+    int killed = 0;
+    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile stat("/proc/" + pid + "/stat");
+        QFile cmdline("/proc/" + pid + "/cmdline");
+        if (!stat.open(QIODevice::ReadOnly) || !cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> fields = stat.readAll().split(')').value(1).split(' ');
+        if (fields.value(2).toLongLong() == ::getpid() && cmdline.readAll().contains("-stay_open")) {
+            ::kill(pid_t(pid.toInt()), SIGKILL);
+            ++killed;
+        }
+    }
+    ASSERT_EQ(killed, 2);
+    QStringList paths;
+    for (int i = 0; i < 6; ++i)
+        paths << dir.filePath("a.jpg");
+    std::map<quint64, ReadOutcome> answers;
+    QEventLoop loop;
+    QObject::connect(&pool, &ReaderPool::fileRead, [&](quint64 ticket, const ReadOutcome& o) {
+        answers[ticket] = o;
+        if (answers.size() == 6)
+            loop.quit();
+    });
+    for (const QString& path : paths)
+        pool.read(path);
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_EQ(answers.size(), 6u);
+    for (const auto& [ticket, outcome] : answers)
+        EXPECT_TRUE(outcome.wasRead()) << outcome.problem.toStdString();
+    EXPECT_EQ(pool.state(), ReaderPool::State::Ready);
+    EXPECT_FALSE(folder.exists()) << "files went the one-shot way";
+}
+
+// A file ExifTool could not open comes back as a failure, warm or one-shot, never as its report.
+TEST_F(ReaderPoolTest, AFileExifToolCouldNotOpenIsAFailure) {
+    const QString canned = dir.filePath("canned-exiftool");
+    test::writeCannedExifTool(canned, "ExifTool Version Number         : 12.57\\n"
+                                      "File Name                       : x.jpg\\n"
+                                      "Error                           : Error opening file\\n");
+    const QStringList paths = copiesOf(STANDIN_TOOL, dir, {"warm.jpg", "one\nshot $.jpg"});
+    ReaderPool pool({canned, 1, 60000, &folder});
+    const auto outcomes = readAll(pool, paths);
+    for (const QString& path : paths) {
+        EXPECT_EQ(outcomes.at(path).status, ReadOutcome::Status::Failed)
+            << displayEscaped(path).toStdString();
+        EXPECT_EQ(outcomes.at(path).problem, "permission denied");
+    }
+}
+
+// A real reader that answers while the event loop is busy past the file's limit: the answer counts.
+TEST_F(ReaderPoolTest, ABusyEventLoopDoesNotMakeAFileTimeOut) {
+    test::makeCanonImage(dir.filePath("a.jpg"));
+    ReaderPool pool({{}, 1, 3000, &folder});
+    QEventLoop starting;
+    QObject::connect(&pool, &ReaderPool::started, &starting, &QEventLoop::quit);
+    pool.start();
+    starting.exec();
+    ASSERT_EQ(pool.state(), ReaderPool::State::Ready);
+    std::optional<ReadOutcome> answer;
+    QEventLoop loop;
+    QObject::connect(&pool, &ReaderPool::fileRead, [&](quint64, const ReadOutcome& o) {
+        answer = o;
+        loop.quit();
+    });
+    pool.read(dir.filePath("a.jpg"));
+    QThread::msleep(6000); // our own work on this thread, long past the limit
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_TRUE(answer->wasRead()) << answer->problem.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// What changes ExifTool's reports besides its version and configuration changes the signature.
+struct SignatureCase {
+    const char* situation;
+    std::function<void(const QString& scratch)> change;
+};
+
+class SignatureTest : public ::testing::TestWithParam<SignatureCase> {
+protected:
+    void SetUp() override {
+        for (const char* name : {"TZ", "PERL5LIB", "HOME"})
+            saved.emplace_back(name, qgetenv(name));
+        qputenv("HOME", QFile::encodeName(scratch.path()));
+        // The user's configuration loads a module of its own.
+        test::writeFile(scratch.filePath(".ExifTool_config"), "require \"$ENV{HOME}/Extra.pm\";\n1;\n");
+        test::writeFile(scratch.filePath("Extra.pm"), "package Extra; 1;\n");
+        qputenv("TZ", "UTC");
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+    }
+
+    QByteArray signature() {
+        WorkingFolder folder;
+        ReaderPool pool({{}, 1, 60000, &folder});
+        QEventLoop loop;
+        QObject::connect(&pool, &ReaderPool::started, &loop, &QEventLoop::quit);
+        pool.start();
+        loop.exec();
+        EXPECT_EQ(pool.state(), ReaderPool::State::Ready);
+        return pool.signature();
+    }
+
+    QTemporaryDir scratch;
+    std::vector<std::pair<const char*, QByteArray>> saved;
+};
+
+TEST_P(SignatureTest, Changes) {
+    const QByteArray before = signature();
+    EXPECT_EQ(signature(), before) << "the same environment gives the same signature";
+    GetParam().change(scratch.path());
+    EXPECT_NE(signature(), before);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, SignatureTest, ::testing::Values(
+    SignatureCase{"the time zone", [](const QString&) { qputenv("TZ", "Asia/Tokyo"); }},
+    SignatureCase{"an optional module installed", [](const QString& scratch) {
+        QDir(scratch).mkpath("lib/Archive");
+        test::writeFile(scratch + "/lib/Archive/Zip.pm", "package Archive::Zip; our $VERSION = '1.68'; 1;\n");
+        qputenv("PERL5LIB", QFile::encodeName(scratch + "/lib"));
+    }},
+    SignatureCase{"a file the user's configuration loads", [](const QString& scratch) {
+        test::writeFile(scratch + "/Extra.pm", "package Extra; our $X = 2; 1;\n");
+    }}),
+    test::SituationName());
+// clang-format on
+
+} // namespace
+
+namespace {
+
+// An ExifTool whose version query works but whose -stay_open mode never answers properly.
+struct SilentCase {
+    const char* situation;
+    const char* warmMode; // what the stand-in does in -stay_open mode
+};
+
+class SilentReaders : public ::testing::TestWithParam<SilentCase> {};
+
+TEST_P(SilentReaders, FailToStartWithinTheStartLimit) {
+    QTemporaryDir dir;
+    const QString tool = dir.filePath("silent-exiftool");
+    test::writeFile(tool, QByteArray("#!/bin/sh\n"
+                                     "[ \"$1\" = -config ] && shift 2\n"
+                                     "if [ \"$1\" = -ver ]; then echo 12.57; exit 0; fi\n") +
+                              GetParam().warmMode + "\n");
+    QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    WorkingFolder folder;
+    ReaderPool::Options options{tool, 2, 60000, &folder};
+    options.startLimitMs = 1000;
+    ReaderPool pool(options);
+    std::optional<bool> started;
+    QEventLoop loop;
+    QObject::connect(&pool, &ReaderPool::started, [&](bool ok) {
+        started = ok;
+        loop.quit();
+    });
+    QElapsedTimer waited;
+    waited.start();
+    pool.start();
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_TRUE(started.has_value()) << "the start never ended";
+    EXPECT_FALSE(*started);
+    EXPECT_EQ(pool.state(), ReaderPool::State::Failed);
+    EXPECT_LT(waited.elapsed(), 30000);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, SilentReaders, ::testing::Values(
+    SilentCase{"never answers",   "exec sleep 1000"},
+    SilentCase{"answers garbage", "echo garbage; echo more >&2; exec sleep 1000"}),
+    test::SituationName());
 // clang-format on
 
 } // namespace

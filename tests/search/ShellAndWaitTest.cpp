@@ -1,39 +1,19 @@
 #include "search/ShellAndWait.h"
 
-#include "common/ProgressDisplay.h"
 #include "fakes/FakeServices.h"
 #include "platform/ProcessStarter.h"
+#include "search/TextFiles.h"
 #include "support/Situation.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace glim;
 
 namespace {
-
-/// Remembers every value and text the wait shows.
-class RecordingProgress final : public ProgressDisplay {
-public:
-    int value() const override { return m_value; }
-    void setValue(double v) override {
-        m_value = int(v);
-        values.push_back(m_value);
-    }
-    QString text() const override { return m_text; }
-    void setText(const QString& t) override {
-        m_text = t;
-        texts << t;
-    }
-
-    std::vector<int> values;
-    QStringList texts;
-
-private:
-    int m_value = 0;
-    QString m_text;
-};
 
 QStringList standin(std::initializer_list<QString> args) {
     return QStringList{STANDIN_TOOL} + QStringList(args);
@@ -41,49 +21,55 @@ QStringList standin(std::initializer_list<QString> args) {
 
 TEST(ShellAndWait, PassesTheExitCodeThrough) {
     QtProcessStarter starter;
-    EXPECT_EQ(ShellAndWait(starter, standin({"--exit", "3"}), 0, nullptr, {}, 0, 1), 3);
-    EXPECT_EQ(ShellAndWait(starter, standin({}), 0, nullptr, {}, 0, 1), 0);
+    EXPECT_EQ(ShellAndWait(starter, standin({"--exit", "3"})), 3);
+    EXPECT_EQ(ShellAndWait(starter, standin({})), 0);
 }
 
-TEST(ShellAndWait, StartFailureLeavesTheBarAlone) {
+TEST(ShellAndWait, AProgramThatCannotStartGivesTheStartError) {
     QtProcessStarter starter;
-    RecordingProgress bar;
-    EXPECT_EQ(ShellAndWait(starter, {"/nonexistent/program"}, 0, &bar, "Processing: a.jpg", 25, 4),
-              -2147221504 + 53);
-    EXPECT_TRUE(bar.texts.isEmpty());
-    EXPECT_TRUE(bar.values.empty());
+    EXPECT_EQ(ShellAndWait(starter, {"/nonexistent/program"}), -2147221504 + 53);
+    test::FakeProcessStarter fake;
+    fake.failToStart = true;
+    EXPECT_EQ(ShellAndWait(fake, {"x"}), -2147221504 + 53);
 }
 
-TEST(ShellAndWait, QuickChildOnlyPutsTheTextBack) {
+// The wait blocks its thread: whatever the thread's event loop holds waits until it is over, so
+// no second request can start inside the first one's wait.
+TEST(ShellAndWait, WaitsWithoutHandlingEvents) {
     QtProcessStarter starter;
-    RecordingProgress bar;
-    ShellAndWait(starter, standin({}), 0, &bar, "Processing: a.jpg", 25, 4);
-    EXPECT_EQ(bar.texts, QStringList{"Processing: a.jpg"});
-    EXPECT_TRUE(bar.values.empty());
+    bool handled = false;
+    QTimer::singleShot(0, [&] { handled = true; });
+    ShellAndWait(starter, standin({"--sleep-ms", "300"}));
+    EXPECT_FALSE(handled);
+
+    QTemporaryDir dir;
+    DeleteFileQuiet(dir.filePath("absent"));
+    EXPECT_FALSE(handled);
 }
 
-TEST(ShellAndWait, LongWaitShowsPleaseWaitAndCreeps) {
+TEST(ShellAndWait, ATimeLimitEndsTheChildFromItsStart) {
     QtProcessStarter starter;
-    RecordingProgress bar;
-    // With 1 ms polls, a 600 ms child runs through a few hundred polls.
-    ShellAndWait(starter, standin({"--sleep-ms", "600"}), 0, &bar, "Processing: a.jpg", 25, 4, 1);
-    ASSERT_GE(bar.texts.size(), 3);
-    EXPECT_EQ(bar.texts[0], "Processing: a.jpg, Please wait.. 0");
-    EXPECT_EQ(bar.texts[1], "Processing: a.jpg, Please wait.. 1");
-    EXPECT_EQ(bar.texts.back(), "Processing: a.jpg");
-    ASSERT_FALSE(bar.values.empty());
-    EXPECT_EQ(bar.values[0], 25);
-    for (size_t i = 1; i < bar.values.size(); ++i)
-        EXPECT_EQ(bar.values[i], std::min(25 + 2 * int(i), 48));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(
+        ShellAndWait(starter, {"/bin/sh", "-c", QString("'%1' --sleep-ms 30000").arg(STANDIN_TOOL)}, 300),
+        TimedOutResult);
+    EXPECT_LT(timer.elapsed(), 20000);
+    // A child that ends within its limit gives its own exit code.
+    EXPECT_EQ(ShellAndWait(starter, standin({"--exit", "4"}), 30000), 4);
 }
 
-TEST(ShellAndWait, EmptyProgressTextEndsWithTheIdleText) {
+TEST(ShellAndWait, EndingAllChildrenFromAnotherThreadEndsAWait) {
     QtProcessStarter starter;
-    RecordingProgress bar;
-    ShellAndWait(starter, standin({"--sleep-ms", "300"}), 0, &bar, "", 0, 1, 1);
-    ASSERT_GE(bar.texts.size(), 2);
-    EXPECT_EQ(bar.texts[0], "Please wait.. 0");
-    EXPECT_EQ(bar.texts.back(), "Progress Bar");
+    QElapsedTimer timer;
+    timer.start();
+    std::thread ender([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        starter.endAll();
+    });
+    ShellAndWait(starter, {"/bin/sh", "-c", QString("'%1' --sleep-ms 30000").arg(STANDIN_TOOL)});
+    ender.join();
+    EXPECT_LT(timer.elapsed(), 20000);
 }
 
 struct CreepCase {
@@ -109,28 +95,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, CreepTest, ::testing::Values(
     CreepCase{"step 3.33 rounds to 3",                  50 + 150*2,  33, 3,  39}),
     test::SituationName());
 // clang-format on
-
-TEST(ShellAndWait, WindowStyleIsSettled) {
-    test::FakeProcessStarter starter;
-    for (int style : {7, -1})
-        ShellAndWait(starter, {"x"}, style, nullptr, {}, 0, 1);
-    ShellAndWait(starter, {"x"}, std::nullopt, nullptr, {}, 0, 1);
-    ShellAndWait(starter, {"x"}, 0, nullptr, {}, 0, 1);
-    ASSERT_EQ(starter.requests.size(), 4u);
-    EXPECT_EQ(starter.requests[0].windowStyle, 6);
-    EXPECT_EQ(starter.requests[1].windowStyle, 6);
-    EXPECT_EQ(starter.requests[2].windowStyle, 6);
-    EXPECT_EQ(starter.requests[3].windowStyle, 0);
-}
-
-TEST(ShellAndWait, EndingAllChildrenEndsAWait) {
-    QtProcessStarter starter;
-    QElapsedTimer timer;
-    timer.start();
-    QTimer::singleShot(100, [&] { starter.endAll(); });
-    ShellAndWait(starter, {"/bin/sh", "-c", QString("'%1' --sleep-ms 20000").arg(STANDIN_TOOL)}, 0, nullptr,
-                 {}, 0, 1);
-    EXPECT_LT(timer.elapsed(), 10000);
-}
 
 } // namespace

@@ -72,6 +72,7 @@ void writeCannedExifTool(const QString& path, const QByteArray& report) {
                     "report() { printf '" +
                         report +
                         "'; }\n"
+                        "if [ \"$1\" = -config ]; then shift 2; fi\n"
                         "if [ \"$1\" = -ver ]; then echo 12.57; exit 0; fi\n"
                     "if [ \"$1\" = -echo3 ]; then report; printf '%s\\n' \"$2\"; exit 0; fi\n"
                         "case \" $* \" in *' -stay_open '*) ;; *) report; exit 0 ;; esac\n"
@@ -94,7 +95,7 @@ void writeFaultyExifTool(const QString& path, double slowSeconds) {
                                "use strict; use warnings; use IO::Handle;\n"
                                "sub check { my $a = shift;\n"
                                "  if ($a =~ /hang/) { sleep 1000 while 1; }\n"
-                               "  if ($a =~ /crash/) { kill 'KILL', $$; }\n"
+                               "  if ($a =~ /crash/) { kill 'KILL', -$$; }\n"
                                "  if ($a =~ /slow/) { select(undef, undef, undef, ") +
                         QByteArray::number(slowSeconds) +
                         "); } }\n"

@@ -35,8 +35,8 @@ void writeFile(const QString& path, const QByteArray& content = {});
 void writeCannedExifTool(const QString& path, const QByteArray& report);
 
 /// Writes an executable stand-in that passes everything to the real ExifTool, except that it
-/// hangs on a file whose name holds "hang", dies on one whose name holds "crash", and takes
-/// `slowSeconds` over one whose name holds "slow".
+/// hangs on a file whose name holds "hang", dies (with all it started) on one whose name holds
+/// "crash", and takes `slowSeconds` over one whose name holds "slow".
 void writeFaultyExifTool(const QString& path, double slowSeconds = 1.5);
 
 /// The folder the executables and program files are built into.

@@ -158,7 +158,15 @@ int search(const FindRequest& request, std::FILE* out, std::FILE* err) {
                              run.cancel();
                      });
     QObject::connect(&run, &SearchRun::finished, &loop, &QEventLoop::quit);
-    if (!readerGone) {
+    // Readers that never answer would leave every file to the slow one-shot way, or wait for ever.
+    bool warmModeFailed = readers.state() == ReaderPool::State::Failed && !files.isEmpty();
+    QObject::connect(&readers, &ReaderPool::started, &run, [&](bool ok) {
+        if (!ok) {
+            warmModeFailed = true;
+            run.cancel();
+        }
+    });
+    if (!readerGone && !warmModeFailed) {
         run.start();
         if (run.isRunning())
             loop.exec();
@@ -167,12 +175,18 @@ int search(const FindRequest& request, std::FILE* out, std::FILE* err) {
         write(err, QByteArrayLiteral("\r\033[K"));
     if (cache && !cache->problem().isEmpty())
         complain(err, QStringLiteral("cache: %1").arg(cache->problem()));
-    if (readerGone || !output.finish() || std::fflush(out) != 0)
+    if (readerGone)
+        return 2;
+    if (warmModeFailed)
+        return fail(err,
+                    QStringLiteral("ExifTool does not work in its -stay_open mode: no reader could be started"));
+    if (!output.finish() || std::fflush(out) != 0)
         return 2;
     // A value the engine gave up on was not searched: like a file that could not be read.
     const int givenUp = run.summary().givenUp;
     if (givenUp > 0)
-        complain(err, QStringLiteral("The pattern was too complex for %1 values; they were not searched.").arg(givenUp));
+        complain(err,
+                 QStringLiteral("The pattern was too complex for %1 values; they were not searched.").arg(givenUp));
     if (unread > 0 || walkErrors.problems > 0 || givenUp > 0)
         return 2;
     return matched > 0 ? 0 : 1;

@@ -307,16 +307,15 @@ TEST_F(FindCommand, TheCacheServesRepeatSearchesAndCanBeBypassedOrEmptied) {
     EXPECT_EQ(one.exitCode(), 0) << one.readAllStandardError().toStdString();
     EXPECT_EQ(two.exitCode(), 0) << two.readAllStandardError().toStdString();
 
-    // A tool that says the same version but reports otherwise shows where the rows come from.
-    QProcess version;
-    version.start("exiftool", {"-ver"});
-    version.waitForFinished(60000);
+    // A tool that answers the version probe as the real one does (its version, its modules, the
+    // files its configuration loads) but reports otherwise shows where the rows come from.
     const QString other = dir.filePath("same-version-exiftool");
     test::writeCannedExifTool(other, "Camera Model Name               : Canon EOS 5D (canned)\\n");
     QFile script(other);
     ASSERT_TRUE(script.open(QIODevice::ReadWrite));
-    QByteArray text =
-        script.readAll().replace("echo 12.57", "echo " + version.readAllStandardOutput().trimmed());
+    QByteArray text = script.readAll().replace("if [ \"$1\" = -config ]",
+                                               "case \"$3 $4\" in '-ver -v') exec exiftool \"$@\" ;; esac\n"
+                                               "if [ \"$1\" = -config ]");
     script.resize(0);
     script.write(text);
     script.close();

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ReadOutcome.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QThread>
+#include <atomic>
+#include <mutex>
+
+namespace glim {
+
+class ProcessStarter;
+class WorkingFolder;
+
+/// The one-shot script path: ExifTool run once on one file through the dump script in the
+/// working folder. Files are read one at a time on a thread of its own, which blocks in its wait,
+/// so that the window's thread never waits and no two files share the script and the report.
+/// The thread lives as long as this object: a child dies with the thread that started it.
+class OneShotReader : public QObject {
+    Q_OBJECT
+public:
+    /// `configuration` is what the warm readers start with, so that both give the same report.
+    OneShotReader(WorkingFolder& folder, QByteArray configuration, QObject* parent = nullptr);
+    ~OneShotReader() override;
+
+    /// Queues one file; its outcome comes through `fileRead`. Its time limit (`timeLimitMs`, 0
+    /// for none) runs from when its own ExifTool starts.
+    void read(quint64 ticket, const QString& path, bool allTags, const QString& tool, int timeLimitMs);
+    /// Forgets a file: not started if it still waits, ended if it runs.
+    void abandon(quint64 ticket);
+    /// Ends what runs now (the program is ending).
+    void abandonAll();
+
+Q_SIGNALS:
+    void fileRead(quint64 ticket, const glim::ReadOutcome& outcome);
+
+private:
+    ReadOutcome readNow(quint64 ticket, const QString& path, bool allTags, const QString& tool,
+                        int timeLimitMs);
+
+    WorkingFolder& m_folder;
+    const QByteArray m_configuration;
+    QString m_configurationPath; // on the worker's thread only
+    QThread m_thread;
+    QObject m_worker;
+    std::unique_ptr<ProcessStarter> m_processes;
+    std::mutex m_mutex;
+    QSet<quint64> m_abandoned;
+    bool m_closing = false;
+    std::atomic<quint64> m_running{0};
+};
+
+} // namespace glim

@@ -1,0 +1,235 @@
+#include "StayOpenReader.h"
+
+#include "MetadataDump.h"
+#include "TextFiles.h"
+#include "platform/WarmProcess.h"
+
+namespace glim {
+
+namespace {
+
+// Where the configuration reaches ExifTool: the pipe on descriptor 3.
+const QString ConfigurationPath = QStringLiteral("/dev/fd/3");
+
+QByteArray marker(const char* word, quint64 ticket) {
+    return QByteArray("{") + word + QByteArray::number(ticket) + "}\n";
+}
+
+// The text after the last complaint's "Error: ", without the path ExifTool repeats.
+QString complaintLine(const QByteArray& errors, const QString& path) {
+    QString text = QString::fromUtf8(errors).trimmed();
+    const qsizetype lastLine = text.lastIndexOf(u'\n');
+    if (lastLine >= 0)
+        text = text.mid(lastLine + 1);
+    if (text.startsWith(QStringLiteral("Error: ")))
+        text = text.mid(7);
+    const QString tail = QStringLiteral(" - ") + path;
+    if (text.endsWith(tail))
+        text.chop(tail.size());
+    return text;
+}
+
+ReadOutcome outcomeOfReport(const QByteArray& report, const QByteArray& errors, const QString& path) {
+    std::vector<MetadataLine> lines = CutDumpIntoLines(DecodeDumpBytes(report));
+    if (lines.empty()) {
+        const QString complaint = complaintLine(errors, path);
+        return ReadOutcome::failure(ReadOutcome::Status::Failed,
+                                    complaint.isEmpty() ? QStringLiteral("ExifTool gave no report")
+                                                        : complaint);
+    }
+    return OutcomeOfLines(std::move(lines));
+}
+
+// Where a marker stands on a line of its own in `text`, or -1.
+qsizetype lineAt(const QByteArray& text, const QByteArray& line) {
+    if (text.startsWith(line))
+        return 0;
+    const qsizetype at = text.indexOf('\n' + line);
+    return at < 0 ? -1 : at + 1;
+}
+
+} // namespace
+
+StayOpenReader::StayOpenReader(Listener& listener, WarmProcessStarter& starter, QString tool,
+                               QByteArray configuration, Limits limits)
+    : m_listener(listener), m_starter(starter), m_tool(std::move(tool)),
+      m_configuration(std::move(configuration)), m_limits(limits) {
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &StayOpenReader::limitReached);
+}
+
+StayOpenReader::~StayOpenReader() {
+    end(0);
+}
+
+void StayOpenReader::launch() {
+    end(0);
+    m_process = m_starter.start(m_tool,
+                                {QStringLiteral("-config"), ConfigurationPath, QStringLiteral("-stay_open"),
+                                 QStringLiteral("True"), QStringLiteral("-@"), QStringLiteral("-")},
+                                m_configuration);
+    WarmProcess* process = m_process.get();
+    connect(process, &WarmProcess::readable, this, &StayOpenReader::takeInput);
+    // Queued: the process is not ended inside its own signal. A process ended meanwhile is no
+    // longer ours, and its end says nothing about this reader.
+    connect(
+        process, &WarmProcess::ended, this,
+        [this, process] {
+            if (m_process.get() == process)
+                lose(false);
+        },
+        Qt::QueuedConnection);
+    m_starting = true;
+    m_startGaveNoAnswer = false;
+    // The version query is the first request: its answer says the reader is up.
+    m_process->write("-ver\n-echo4\n{done0}\n-execute0\n");
+    if (m_limits.startMs > 0)
+        m_timer.start(m_limits.startMs);
+}
+
+void StayOpenReader::send(const ReaderRequest& request) {
+    m_inFlight.push_back(request);
+    QByteArray text;
+    for (const QString& option : ReportOptions(request.allTags))
+        text += option.toLatin1() + '\n';
+    if (!request.imageTag.isEmpty())
+        text += "-b\n-" + request.imageTag + '\n';
+    text += request.line;
+    text += "-echo4\n" + marker("done", request.ticket).chopped(1) + "\n";
+    text += "-execute" + QByteArray::number(request.ticket) + '\n';
+    m_process->write(text);
+    if (m_inFlight.size() == 1) {
+        m_currentSince.start();
+        armFileLimit();
+    }
+}
+
+void StayOpenReader::askToEnd() {
+    if (m_process && m_up && idle()) {
+        m_process->write("-stay_open\nFalse\n");
+        m_process->closeInput();
+        m_askedToEnd = true;
+    }
+}
+
+void StayOpenReader::end(int graceMs) {
+    m_timer.stop();
+    m_inFlight.clear();
+    m_out.clear();
+    m_err.clear();
+    m_up = false;
+    m_starting = false;
+    if (!m_process)
+        return;
+    WarmProcess* process = m_process.release();
+    process->disconnect(this);
+    if (m_askedToEnd && graceMs > 0)
+        process->waitForEnd(graceMs);
+    process->kill();
+    m_askedToEnd = false;
+    // We may be inside one of its signals.
+    process->deleteLater();
+}
+
+std::deque<ReaderRequest> StayOpenReader::abandonCurrent() {
+    std::deque<ReaderRequest> waiting;
+    if (!m_inFlight.empty())
+        waiting.assign(m_inFlight.begin() + 1, m_inFlight.end());
+    end(0);
+    return waiting;
+}
+
+void StayOpenReader::takeInput() {
+    if (!m_process)
+        return;
+    m_out += m_process->takeOutput();
+    m_err += m_process->takeErrors();
+    settle();
+}
+
+// A reply is whole once both its report ends in {readyN} and its complaints in {doneN}.
+void StayOpenReader::settle() {
+    if (m_starting) {
+        const QByteArray ready = marker("ready", 0);
+        const QByteArray done = marker("done", 0);
+        if (!m_out.endsWith(ready) || !m_err.contains(done))
+            return;
+        m_starting = false;
+        m_up = true;
+        m_timer.stop();
+        const QString version = QString::fromUtf8(m_out.chopped(ready.size())).trimmed();
+        m_out.clear();
+        m_err = m_err.mid(m_err.indexOf(done) + done.size());
+        m_listener.readerStarted(*this, true, version);
+        return;
+    }
+    while (m_process && !m_inFlight.empty()) {
+        const ReaderRequest& front = m_inFlight.front();
+        // An image's bytes are followed by the marker with no line break between them.
+        const qsizetype readyAt = front.imageTag.isEmpty() ? lineAt(m_out, marker("ready", front.ticket))
+                                                           : m_out.indexOf(marker("ready", front.ticket));
+        const QByteArray done = marker("done", front.ticket);
+        const qsizetype doneAt = lineAt(m_err, done);
+        if (readyAt < 0 || doneAt < 0)
+            return;
+        const ReaderRequest request = front;
+        m_inFlight.pop_front();
+        const QByteArray report = m_out.left(readyAt);
+        const QByteArray errors = m_err.left(doneAt);
+        m_out.remove(0, readyAt + marker("ready", request.ticket).size());
+        m_err.remove(0, doneAt + done.size());
+        m_timer.stop();
+        if (!m_inFlight.empty()) {
+            // The next file was written while this one was in hand: ExifTool starts on it now.
+            m_currentSince.start();
+            armFileLimit();
+        }
+        ReadOutcome outcome;
+        if (request.imageTag.isEmpty())
+            outcome = outcomeOfReport(report, errors, request.path);
+        else
+            outcome.image = report;
+        m_listener.readerAnswered(*this, request, outcome);
+    }
+}
+
+void StayOpenReader::armFileLimit() {
+    if (m_limits.fileMs <= 0 || m_inFlight.empty())
+        return;
+    m_timer.start(int(std::max<qint64>(0, m_limits.fileMs - m_currentSince.elapsed())));
+}
+
+// The timer may fire late, after the event loop was busy with other work while the answer was
+// already waiting in the pipe: that answer counts, and so does only ExifTool's own time.
+void StayOpenReader::limitReached() {
+    if (m_starting) {
+        m_startGaveNoAnswer = true;
+        lose(false);
+        return;
+    }
+    takeInput();
+    if (!m_process || m_starting || m_inFlight.empty())
+        return;
+    if (m_currentSince.elapsed() >= m_limits.fileMs)
+        lose(true);
+    else
+        armFileLimit();
+}
+
+void StayOpenReader::lose(bool timedOut) {
+    std::optional<ReaderRequest> current;
+    std::deque<ReaderRequest> waiting;
+    if (!m_inFlight.empty()) {
+        current = m_inFlight.front();
+        waiting.assign(m_inFlight.begin() + 1, m_inFlight.end());
+    }
+    const bool wasStarting = m_starting || !m_up;
+    end(0);
+    if (wasStarting && !current) {
+        m_listener.readerStarted(*this, false, {});
+        return;
+    }
+    m_listener.readerLost(*this, current, std::move(waiting), timedOut);
+}
+
+} // namespace glim
