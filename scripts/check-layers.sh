@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fails when a source file includes from a layer above its own or beside it. Every include of
-# another folder is rooted at src/ ("search/MatchRule.h"); a plain name is the file's own folder.
+# Fails when a source file includes from a layer above its own or beside it, or handles the
+# window's events in the middle of its work. Every include of another folder is rooted at src/
+# ("search/MatchRule.h"); a plain name is the file's own folder.
 #   check-layers.sh [SRC_DIR]
 set -euo pipefail
 src=${1:-$(cd "$(dirname "$0")/../src" && pwd)}
@@ -52,9 +53,16 @@ while IFS= read -r -d '' file; do
   done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" || true)
 done < <(find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
 
+# Nothing handles the window's events in the middle of its work: long work runs off the window's
+# thread and reports through signals, so no handler is entered again while another runs.
+if pumps=$(grep -rnE 'processEvents|sendPostedEvents' "$src" --include='*.h' --include='*.cpp'); then
+  echo "$pumps" | sed "s|^$src/||; s|\$| : handles events in the middle of work|" >&2
+  status=1
+fi
+
 if [[ $checked -eq 0 ]]; then
   echo "no source files found under $src" >&2
   exit 1
 fi
-[[ $status -eq 0 ]] && echo "layers: $checked files include only from their own layer and those below"
+[[ $status -eq 0 ]] && echo "layers: $checked files include only from their own layer and those below, and none pumps events"
 exit $status

@@ -12,6 +12,7 @@ enum ErrorNumber : int {
     PermissionDenied = 70,
     PathNotFound = 76,
     GeneralFailure = 5,
+    ObjectNotSet = 91, ///< "Object variable or With block variable not set": a thing that is not there
 };
 
 /// A failure inside a handler's step: a description for the error box and, where one applies, a

@@ -3,16 +3,15 @@
 #include "MetadataDump.h"
 #include "OneShotReader.h"
 #include "ReaderConfiguration.h"
+#include "common/FileIdentity.h"
 #include "common/NativeText.h"
 #include "platform/WarmProcess.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace glim {
 
@@ -27,14 +26,10 @@ constexpr int RestartBackOffMs = 100;
 
 // A file that is not there or is no regular file never goes to ExifTool: a FIFO or a device
 // would keep it waiting for ever.
-std::optional<ReadOutcome> refusal(const QString& path) {
-    struct stat info {};
-    if (::stat(encodeBytes(path).constData(), &info) != 0)
-        return ReadOutcome::failure(ReadOutcome::Status::Missing,
-                                    QString::fromLocal8Bit(std::strerror(errno)));
-    if (!S_ISREG(info.st_mode))
-        return ReadOutcome::failure(ReadOutcome::Status::NotRegular, QStringLiteral("not a regular file"));
-    return std::nullopt;
+ReadOutcome refusal(int statError) {
+    if (statError != 0)
+        return ReadOutcome::failure(ReadOutcome::Status::Missing, QString::fromLocal8Bit(std::strerror(statError)));
+    return ReadOutcome::failure(ReadOutcome::Status::NotRegular, QStringLiteral("not a regular file"));
 }
 
 // The version in the first line of `-ver -v` ("ExifTool version 12.57").
@@ -71,12 +66,6 @@ std::optional<QByteArray> ArgumentLineFor(const QByteArray& pathBytes) {
         }
     }
     return line + '\n';
-}
-
-QString AbsolutePath(const QString& path) {
-    if (path.startsWith(u'/'))
-        return path;
-    return QDir::currentPath() + u'/' + path;
 }
 
 ReaderPool::ReaderPool(Options options, QObject* parent) : QObject(parent), m_options(std::move(options)) {
@@ -283,14 +272,16 @@ quint64 ReaderPool::enqueue(const QString& path, bool allTags, const QByteArray&
         start();
     const quint64 ticket = m_nextTicket++;
     m_live.insert(ticket);
-    const QString absolute = AbsolutePath(path);
-    if (std::optional<ReadOutcome> refused = refusal(absolute)) {
+    int statError = 0;
+    const std::optional<FileIdentity> file = IdentifyFile(path, &statError);
+    if (!file) {
         QMetaObject::invokeMethod(
-            this, [this, ticket, outcome = *refused] { finish(ticket, outcome); }, Qt::QueuedConnection);
+            this, [this, ticket, outcome = refusal(statError)] { finish(ticket, outcome); },
+            Qt::QueuedConnection);
         return ticket;
     }
     ReaderRequest request{ticket, path, {}, allTags, imageTag};
-    std::optional<QByteArray> line = ArgumentLineFor(encodeBytes(absolute));
+    std::optional<QByteArray> line = ArgumentLineFor(file->pathBytes);
     if (!line || m_state == State::Failed) {
         readOnce(request);
         return ticket;

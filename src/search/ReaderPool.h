@@ -25,9 +25,6 @@ class WorkingFolder;
 /// form, which in turn mangles "$" and "@".
 std::optional<QByteArray> ArgumentLineFor(const QByteArray& pathBytes);
 
-/// The absolute form of a path (relative ones are taken from the current folder), bytes kept.
-QString AbsolutePath(const QString& path);
-
 /// Reads files' metadata with warm ExifTool processes, one per core, so that no file pays for
 /// starting Perl. Requests are answered through `fileRead`, in the order the readers finish.
 /// Files the warm readers cannot take, and files a reader died on, are read once more by the

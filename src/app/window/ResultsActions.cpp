@@ -292,7 +292,8 @@ void ResultsActions::openSelectedFile() {
         const QModelIndexList rows =
             m_window.control<QTreeView>(Control::ResultsList)->selectionModel()->selectedRows();
         if (rows.isEmpty())
-            throw RuntimeError(QStringLiteral("Object variable or With block variable not set"), 91);
+            throw RuntimeError(QStringLiteral("Object variable or With block variable not set"),
+                               ObjectNotSet);
         path = results.cell(rows.first().row(), ResultColumn::Image).toString();
         selected = true;
     });
