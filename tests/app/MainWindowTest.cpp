@@ -8,6 +8,7 @@
 #include "support/Situation.h"
 #include "support/WindowFixture.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -610,6 +611,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResultsFilterTest, ::testing::Values(
     FilterCase{"empty answer changes nothing",true,  "",       {A, A, B, C}}),
     test::SituationName());
 // clang-format on
+
+TEST_F(MainWindowBehaviour, EveryControlHasANameForScreenReaders) {
+    start();
+    window->show();
+    for (const ControlRow& row : ControlTable()) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control<QWidget>(row.id));
+        ASSERT_NE(accessible, nullptr) << row.objectName;
+        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << row.objectName;
+    }
+    const auto name = [this](Control id) {
+        return QAccessible::queryAccessibleInterface(control<QWidget>(id))->text(QAccessible::Name);
+    };
+    EXPECT_EQ(name(Control::InputList), "Files to search");
+    EXPECT_EQ(name(Control::ResultsList), "Results");
+    EXPECT_EQ(name(Control::Phrase), "Search For This Text Within Metadata");
+    EXPECT_EQ(name(Control::Progress), "Progress");
+
+    // The bar tells its value and what it says now.
+    window->progress().setValue(37);
+    window->progress().setText("Processing: /photos/a%v.jpg");
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(control<QWidget>(Control::Progress));
+    ASSERT_NE(bar->valueInterface(), nullptr);
+    EXPECT_EQ(bar->valueInterface()->currentValue().toInt(), 37);
+    EXPECT_EQ(bar->text(QAccessible::Description), "Processing: /photos/a%v.jpg");
+}
 
 TEST_F(ResultsCommands, ClearResultsAndGesturesThatChangeNothing) {
     start();
