@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -194,6 +195,22 @@ TEST_F(ResultsKeys, ImageColumnShortensLongPathsInTheMiddleSoTheFileNameShows) {
     // The other columns keep their ends as before.
     EXPECT_NE(dynamic_cast<MiddleElidingDelegate*>(view->itemDelegateForIndex(image.siblingAtColumn(2))),
               delegate);
+}
+
+TEST_F(ResultsKeys, SelectedRowsDragOutAsTheirFilesByTheirOwnBytes) {
+    EXPECT_TRUE(view->dragEnabled());
+    EXPECT_EQ(view->dragDropMode(), QAbstractItemView::DragOnly);
+    EXPECT_FALSE(control<QTreeView>(Control::InputList)->dragEnabled());
+    click(3);
+    click(0, Qt::ControlModifier);
+    click(1, Qt::ControlModifier);
+    const QModelIndexList dragged = view->selectionModel()->selectedIndexes();
+    ASSERT_TRUE(view->model()->flags(dragged.first()) & Qt::ItemIsDragEnabled);
+    std::unique_ptr<QMimeData> data(view->model()->mimeData(dragged));
+    ASSERT_NE(data, nullptr);
+    const QByteArray folderUrl = "file://" + QFile::encodeName(folder.path()).toPercentEncoding("/");
+    EXPECT_EQ(data->data("text/uri-list"),
+              folderUrl + "/sub/it%27s%20%24a.jpg\r\n" + folderUrl + "/caf%E9.jpg\r\n");
 }
 
 class MenuKeyTest : public ResultsKeys,

@@ -51,6 +51,11 @@ ResultsSelection::ResultsSelection(QTreeView& view, ResultsModel& results, Clipb
     : QObject(&view), m_view(view), m_results(results), m_clipboard(clipboard),
       m_showMenu(std::move(showMenu)) {
     m_view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Rows dragged to a file manager or another program hand over their files; nothing is
+    // dropped on the results.
+    m_view.setDragEnabled(true);
+    m_view.setDragDropMode(QAbstractItemView::DragOnly);
+    m_view.setDefaultDropAction(Qt::CopyAction);
     m_view.installEventFilter(this);
 }
 
