@@ -38,6 +38,8 @@ ResultsActions::ResultsActions(MainWindow& window) : m_window(window) {
     auto* view = m_window.control<QTreeView>(Control::ResultsList);
     m_menu = new QMenu(view);
     m_menu->setObjectName(QStringLiteral("ResultsMenu"));
+    // A pop-up takes the colours of the window it opens from, not the desktop's.
+    m_menu->setAttribute(Qt::WA_WindowPropagation);
     m_menu->addAction(QStringLiteral("Search These Files Only"), [this] { searchTheseFilesOnly(); });
     m_menu->addAction(QStringLiteral("Open Containing Folder"), [this] { openContainingFolder(); });
     m_menu->addAction(QStringLiteral("Copy Path"), [this] { copyPath(); });
