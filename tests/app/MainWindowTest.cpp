@@ -661,7 +661,9 @@ protected:
     }
 
     static double luminance(const QColor& c) {
-        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
         return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
     }
     static double contrast(const QPalette& palette, QPalette::ColorRole text, QPalette::ColorRole back) {
@@ -686,7 +688,8 @@ TEST_F(DarkDesktop, EverythingTheWindowPaintsWhiteKeepsReadableText) {
             break;
         case ControlKind::List:
             pairs = {{R::Text, R::Base}, {R::HighlightedText, R::Highlight}};
-            EXPECT_GE(contrast(static_cast<QTreeView*>(w)->header()->palette(), R::ButtonText, R::Button), 4.5)
+            EXPECT_GE(
+                contrast(static_cast<QTreeView*>(w)->header()->palette(), R::ButtonText, R::Button), 4.5)
                 << row.objectName << " header";
             break;
         case ControlKind::LineEdit:

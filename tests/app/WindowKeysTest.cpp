@@ -149,7 +149,8 @@ TEST_F(ResultsKeys, CtrlCCopiesTheSelectedRowsAsTsvWithTheirFiles) {
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
     const QString oddShown = displayEscaped(odd);
     EXPECT_EQ(fakes.clipboard.content.toStdString(),
-              (first + "\tMake\tCanon\n" + first + "\tComment\ta\\tb\\\\c\\nd\n" + oddShown + "\tArtist\tAnn\n")
+              (first + "\tMake\tCanon\n" + first + "\tComment\ta\\tb\\\\c\\nd\n" + oddShown +
+               "\tArtist\tAnn\n")
                   .toStdString());
     // The files go by their own bytes, each once.
     EXPECT_EQ(fakes.clipboard.files, (QStringList{first, odd}));
@@ -188,7 +189,8 @@ TEST_F(ResultsKeys, ImageColumnShortensLongPathsInTheMiddleSoTheFileNameShows) {
     QStyleOptionViewItem option;
     option.initFrom(view);
     delegate->initStyleOption(&option, image);
-    const QString shown = option.fontMetrics.elidedText(option.text, option.textElideMode, view->columnWidth(0));
+    const QString shown =
+        option.fontMetrics.elidedText(option.text, option.textElideMode, view->columnWidth(0));
     EXPECT_TRUE(shown.startsWith("/home/")) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith("IMG_0042.jpg")) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();

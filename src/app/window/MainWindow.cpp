@@ -153,7 +153,8 @@ void MainWindow::buildControls() {
     // Screen readers name a control by its caption; these have none of their own.
     inputList->setAccessibleName(QStringLiteral("Files to search"));
     resultsList->setAccessibleName(QStringLiteral("Results"));
-    control<QLineEdit>(Control::Phrase)->setAccessibleName(QString::fromUtf8(RowOf(Control::SearchFor).caption));
+    control<QLineEdit>(Control::Phrase)
+        ->setAccessibleName(QString::fromUtf8(RowOf(Control::SearchFor).caption));
     control<LiteralProgressBar>(Control::Progress)->setAccessibleName(QStringLiteral("Progress"));
     m_progress = std::make_unique<ProgressBarDisplay>(control<LiteralProgressBar>(Control::Progress));
     m_progress->setText(IdleProgressText);

@@ -73,7 +73,8 @@ void ResultsSelection::copySelectedRows() {
 
 void ResultsSelection::toggleSelectedTicks() {
     const QList<int> rows = SelectedResultRows(m_view);
-    const bool tick = std::any_of(rows.begin(), rows.end(), [this](int row) { return !m_results.isTicked(row); });
+    const bool tick =
+        std::any_of(rows.begin(), rows.end(), [this](int row) { return !m_results.isTicked(row); });
     for (int row : rows)
         m_results.setTicked(row, tick);
 }
