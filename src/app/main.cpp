@@ -1,6 +1,9 @@
 #include "app/core/SettingsStore.h"
+#include "app/core/StartArguments.h"
 #include "app/window/GuardedApplication.h"
+#include "app/window/InputListActions.h"
 #include "app/window/MainWindow.h"
+#include "common/NativeText.h"
 #include "platform/Clock.h"
 #include "platform/ProcessStarter.h"
 #include "platform/RandomSource.h"
@@ -11,10 +14,46 @@
 #include "search/WorkingFolder.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 
+namespace {
+
+std::vector<QByteArray> ArgumentBytes(int argc, char** argv) {
+    std::vector<QByteArray> arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+    return arguments;
+}
+
+// By its bytes: QDir::currentPath() would lose those of a name that is not UTF-8.
+QString CurrentFolder() {
+    std::error_code failed;
+    const std::filesystem::path folder = std::filesystem::current_path(failed);
+    return failed ? QString() : glim::decodeBytes(QByteArray::fromStdString(folder.native()));
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    // Help and the version are printed before the application object exists: it needs a display.
+    const glim::StartRequest early = glim::ParseStartArguments(ArgumentBytes(argc, argv), QString());
+    if (early.action == glim::StartRequest::Action::Help) {
+        std::fputs(glim::StartUsageText().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (early.action == glim::StartRequest::Action::Version) {
+        std::fputs("Glimmerine " GLIMMERINE_VERSION "\n", stdout);
+        return 0;
+    }
     glim::GuardedApplication app(argc, argv);
+    // Qt has taken its own options (-style, -platform) out of the arguments by now.
+    const glim::StartRequest request =
+        glim::ParseStartArguments(ArgumentBytes(argc, argv), CurrentFolder());
+    if (request.action == glim::StartRequest::Action::Refuse) {
+        std::fprintf(stderr, "glimmerine: %s\n", request.problem.toLocal8Bit().constData());
+        return 2;
+    }
     QApplication::setApplicationName(QStringLiteral("Glimmerine"));
     QApplication::setOrganizationName(QStringLiteral("Tarnwick"));
     QApplication::setApplicationVersion(QStringLiteral(GLIMMERINE_VERSION));
@@ -57,6 +96,9 @@ int main(int argc, char** argv) {
     dialogs.setParent(&window);
     window.startUp();
     window.show();
+    // Files handed over by a file manager ("Open With") come in as a drop of them would.
+    if (!request.paths.isEmpty())
+        window.inputList().addDropped(request.paths);
     // The readers start behind the window's first paint; a search waits for them if it must.
     QMetaObject::invokeMethod(
         &readers, [&readers] { readers.start(); }, Qt::QueuedConnection);

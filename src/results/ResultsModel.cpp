@@ -1,5 +1,8 @@
 #include "ResultsModel.h"
 
+#include "common/NativeText.h"
+
+#include <QMimeData>
 #include <algorithm>
 #include <cstring>
 
@@ -103,10 +106,37 @@ bool ResultsModel::setData(const QModelIndex& index, const QVariant& value, int 
 Qt::ItemFlags ResultsModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    Qt::ItemFlags f =
+        Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren | Qt::ItemIsDragEnabled;
     if (index.column() == int(ResultColumn::Image))
         f |= Qt::ItemIsUserCheckable;
     return f;
+}
+
+QStringList ResultsModel::mimeTypes() const {
+    return {QStringLiteral("text/uri-list")};
+}
+
+QMimeData* ResultsModel::mimeData(const QModelIndexList& indexes) const {
+    std::vector<int> rowsDragged;
+    for (const QModelIndex& index : indexes) {
+        if (index.isValid() && index.row() < rows())
+            rowsDragged.push_back(index.row());
+    }
+    std::sort(rowsDragged.begin(), rowsDragged.end());
+    rowsDragged.erase(std::unique(rowsDragged.begin(), rowsDragged.end()), rowsDragged.end());
+    QStringList paths;
+    for (int row : rowsDragged)
+        paths << cell(row, ResultColumn::Image).toString();
+    paths.removeDuplicates();
+    // Written by hand rather than through QUrl::fromLocalFile, which would turn a byte that is not
+    // UTF-8 into U+FFFD and hand over a file that does not exist.
+    QByteArray uris;
+    for (const QString& path : paths)
+        uris += QByteArrayLiteral("file://") + encodeBytes(path).toPercentEncoding("/") + "\r\n";
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/uri-list"), uris);
+    return data;
 }
 
 QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -26,6 +26,11 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    /// Rows dragged out of the list hand over their files, each once, as file addresses made
+    /// from the names' own bytes.
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
 
     using ResultTable::cell;
     int columns() const override { return ResultColumnCount; }

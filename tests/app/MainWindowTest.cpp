@@ -8,17 +8,22 @@
 #include "support/Situation.h"
 #include "support/WindowFixture.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyleOptionProgressBar>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeView>
+#include <cmath>
 #include <cstring>
 
 using namespace glim;
@@ -610,6 +615,104 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResultsFilterTest, ::testing::Values(
     FilterCase{"empty answer changes nothing",true,  "",       {A, A, B, C}}),
     test::SituationName());
 // clang-format on
+
+TEST_F(MainWindowBehaviour, EveryControlHasANameForScreenReaders) {
+    start();
+    window->show();
+    for (const ControlRow& row : ControlTable()) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control<QWidget>(row.id));
+        ASSERT_NE(accessible, nullptr) << row.objectName;
+        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << row.objectName;
+    }
+    const auto name = [this](Control id) {
+        return QAccessible::queryAccessibleInterface(control<QWidget>(id))->text(QAccessible::Name);
+    };
+    EXPECT_EQ(name(Control::InputList), "Files to search");
+    EXPECT_EQ(name(Control::ResultsList), "Results");
+    EXPECT_EQ(name(Control::Phrase), "Search For This Text Within Metadata");
+    EXPECT_EQ(name(Control::Progress), "Progress");
+
+    // The bar tells its value and what it says now.
+    window->progress().setValue(37);
+    window->progress().setText("Processing: /photos/a%v.jpg");
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(control<QWidget>(Control::Progress));
+    ASSERT_NE(bar->valueInterface(), nullptr);
+    EXPECT_EQ(bar->valueInterface()->currentValue().toInt(), 37);
+    EXPECT_EQ(bar->text(QAccessible::Description), "Processing: /photos/a%v.jpg");
+}
+
+// The window under a dark desktop theme: the application's palette is dark before it is made.
+class DarkDesktop : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        saved = QApplication::palette();
+        QPalette dark(QColor(0x35, 0x35, 0x35), QColor(0x2b, 0x2b, 0x2b));
+        dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+        dark.setColor(QPalette::Text, QColor(0xdd, 0xdd, 0xdd));
+        dark.setColor(QPalette::ToolTipBase, QColor(0x30, 0x30, 0x30));
+        dark.setColor(QPalette::ToolTipText, QColor(0xee, 0xee, 0xee));
+        QApplication::setPalette(dark);
+    }
+    void TearDown() override {
+        window.reset();
+        QApplication::setPalette(saved);
+        WindowFixture::TearDown();
+    }
+
+    static double luminance(const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    }
+    static double contrast(const QPalette& palette, QPalette::ColorRole text, QPalette::ColorRole back) {
+        const double a = luminance(palette.color(QPalette::Active, text));
+        const double b = luminance(palette.color(QPalette::Active, back));
+        return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+    }
+
+    QPalette saved;
+};
+
+TEST_F(DarkDesktop, EverythingTheWindowPaintsWhiteKeepsReadableText) {
+    start();
+    window->show();
+    using R = QPalette::ColorRole;
+    for (const ControlRow& row : ControlTable()) {
+        QWidget* w = control<QWidget>(row.id);
+        std::vector<std::pair<R, R>> pairs;
+        switch (row.kind) {
+        case ControlKind::Button:
+            pairs = {{R::ButtonText, R::Button}};
+            break;
+        case ControlKind::List:
+            pairs = {{R::Text, R::Base}, {R::HighlightedText, R::Highlight}};
+            EXPECT_GE(
+                contrast(static_cast<QTreeView*>(w)->header()->palette(), R::ButtonText, R::Button), 4.5)
+                << row.objectName << " header";
+            break;
+        case ControlKind::LineEdit:
+            pairs = {{R::Text, R::Base}};
+            break;
+        case ControlKind::ProgressBar:
+            pairs = {{R::Text, R::Base}, {R::WindowText, R::Window}};
+            break;
+        case ControlKind::Frame:
+        case ControlKind::CheckBox:
+            pairs = {{R::WindowText, R::Window}};
+            break;
+        }
+        for (const auto& [text, back] : pairs)
+            EXPECT_GE(contrast(w->palette(), text, back), 4.5) << row.objectName << " " << int(text);
+    }
+    EXPECT_EQ(control<QWidget>(Control::MatchCase)->palette().color(QPalette::Window), QColor(Qt::white));
+    auto* menu = control<QMenu>("ResultsMenu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_GE(contrast(menu->palette(), R::WindowText, R::Window), 4.5);
+    EXPECT_GE(contrast(menu->palette(), R::Text, R::Base), 4.5);
+    EXPECT_GE(contrast(QToolTip::palette(), R::ToolTipText, R::ToolTipBase), 4.5);
+}
 
 TEST_F(ResultsCommands, ClearResultsAndGesturesThatChangeNothing) {
     start();

@@ -9,6 +9,8 @@ void LiteralProgressBar::setLiteralText(const QString& text) {
     m_text = text;
     // The format is never shown (text() is), but it keeps telling what the bar says.
     setFormat(text);
+    // A screen reader gets the value from the bar and what it says from here.
+    setAccessibleDescription(text);
     update();
 }
 

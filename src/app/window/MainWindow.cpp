@@ -3,6 +3,7 @@
 #include "HoverPreview.h"
 #include "InputListActions.h"
 #include "LiteralProgressBar.h"
+#include "MiddleElidingDelegate.h"
 #include "ResultsActions.h"
 #include "SearchController.h"
 #include "TwoStateClickCheckBox.h"
@@ -22,6 +23,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +39,9 @@ namespace {
 constexpr int InvalidPropertyValue = 380;
 
 const QString WindowName = QStringLiteral("Form1");
+
+// What the search button reads while a search runs.
+const QString StopCaption = QStringLiteral("Stop");
 
 // The match options kept between starts, with their keys in the settings group. "Match case" is
 // stored under its box's object name: settings files already hold that key.
@@ -140,9 +145,17 @@ void MainWindow::buildControls() {
     // which a stray Space would press).
     tabOrder.front().second->setFocus();
 
+    auto* resultsList = control<QTreeView>(Control::ResultsList);
+    resultsList->setItemDelegateForColumn(int(ResultColumn::Image), new MiddleElidingDelegate(resultsList));
     auto* inputList = control<QTreeView>(Control::InputList);
     inputList->setAcceptDrops(true);
     inputList->viewport()->setAcceptDrops(true);
+    // Screen readers name a control by its caption; these have none of their own.
+    inputList->setAccessibleName(QStringLiteral("Files to search"));
+    resultsList->setAccessibleName(QStringLiteral("Results"));
+    control<QLineEdit>(Control::Phrase)
+        ->setAccessibleName(QString::fromUtf8(RowOf(Control::SearchFor).caption));
+    control<LiteralProgressBar>(Control::Progress)->setAccessibleName(QStringLiteral("Progress"));
     m_progress = std::make_unique<ProgressBarDisplay>(control<LiteralProgressBar>(Control::Progress));
     m_progress->setText(IdleProgressText);
 }
@@ -170,8 +183,30 @@ void MainWindow::wireControls() {
             w->installEventFilter(this);
         }
     }
+    // Enter in the phrase box starts a search as the button does; while the button stops a
+    // search, Enter must not stop it by accident (Escape does that on purpose).
+    auto* button = control<QPushButton>(Control::StartFinding);
+    connect(control<QLineEdit>(Control::Phrase), &QLineEdit::returnPressed, this, [button] {
+        if (button->text() != StopCaption)
+            button->click();
+    });
     setMouseTracking(true);
     installEventFilter(this);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // The controls leave these keys to the window; no control gives them a meaning of its own.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        auto* button = control<QPushButton>(Control::StartFinding);
+        if (button->text() == StopCaption)
+            button->click();
+        return;
+    }
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        showHelp();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

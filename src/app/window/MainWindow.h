@@ -95,6 +95,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    /// Escape stops a search, F1 shows the help.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();

@@ -1,6 +1,7 @@
 #include "ResultsActions.h"
 
 #include "MainWindow.h"
+#include "ResultsSelection.h"
 #include "SearchController.h"
 #include "common/ErrorTrap.h"
 #include "common/FileHelpers.h"
@@ -37,15 +38,19 @@ ResultsActions::ResultsActions(MainWindow& window) : m_window(window) {
     auto* view = m_window.control<QTreeView>(Control::ResultsList);
     m_menu = new QMenu(view);
     m_menu->setObjectName(QStringLiteral("ResultsMenu"));
+    // A pop-up takes the colours of the window it opens from, not the desktop's.
+    m_menu->setAttribute(Qt::WA_WindowPropagation);
     m_menu->addAction(QStringLiteral("Search These Files Only"), [this] { searchTheseFilesOnly(); });
     m_menu->addAction(QStringLiteral("Open Containing Folder"), [this] { openContainingFolder(); });
     m_menu->addAction(QStringLiteral("Copy Path"), [this] { copyPath(); });
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     // The position comes in the rows' own coordinates.
-    QObject::connect(view, &QWidget::customContextMenuRequested, m_menu, [this, view](const QPoint& pos) {
+    const auto showMenu = [this, view](const QPoint& pos) {
         if (!m_window.isBusy())
             m_menu->popup(view->viewport()->mapToGlobal(pos));
-    });
+    };
+    QObject::connect(view, &QWidget::customContextMenuRequested, m_menu, showMenu);
+    new ResultsSelection(*view, m_window.results(), m_window.context().services.clipboard, showMenu);
 }
 
 void ResultsActions::clearResults() {
@@ -289,12 +294,11 @@ void ResultsActions::openSelectedFile() {
     QString path;
     bool selected = false;
     trap(110, [&] {
-        const QModelIndexList rows =
-            m_window.control<QTreeView>(Control::ResultsList)->selectionModel()->selectedRows();
-        if (rows.isEmpty())
+        const int row = ChosenResultRow(*m_window.control<QTreeView>(Control::ResultsList));
+        if (row < 0)
             throw RuntimeError(QStringLiteral("Object variable or With block variable not set"),
                                ObjectNotSet);
-        path = results.cell(rows.first().row(), ResultColumn::Image).toString();
+        path = results.cell(row, ResultColumn::Image).toString();
         selected = true;
     });
     // Without a selection there is nothing to open; the failure was reported once.
@@ -378,10 +382,9 @@ QString ResultsActions::selectedPath(const ErrorLocation& where) {
     ErrorTrap trap(m_window.context().services.boxes, where);
     QString path;
     trap(100, [&] {
-        const QModelIndexList rows =
-            m_window.control<QTreeView>(Control::ResultsList)->selectionModel()->selectedRows();
-        if (!rows.isEmpty())
-            path = m_window.results().cell(rows.first().row(), ResultColumn::Image).toString();
+        const int row = ChosenResultRow(*m_window.control<QTreeView>(Control::ResultsList));
+        if (row >= 0)
+            path = m_window.results().cell(row, ResultColumn::Image).toString();
     });
     if (path.isEmpty())
         m_window.info(QStringLiteral("No files selected in list."));

@@ -15,8 +15,10 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QToolTip>
 #include <QTreeView>
 #include <QtEndian>
+#include <cmath>
 
 namespace glim {
 
@@ -69,6 +71,29 @@ QFont buttonFont() {
 }
 
 } // namespace
+
+QPalette ReadablePalette(const QPalette& desktop) {
+    QPalette light(QColor(0xef, 0xef, 0xef), QColor(Qt::white));
+    light.setColor(QPalette::ToolTipBase, QColor(0xff, 0xff, 0xdc));
+    light.setColor(QPalette::ToolTipText, QColor(Qt::black));
+    light.setColor(QPalette::PlaceholderText, QColor(0x60, 0x60, 0x60));
+    // The selection keeps the desktop's accent where white text stays readable on it (a contrast
+    // of 4.5:1, as WCAG asks of text), else takes a darker blue.
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    QColor accent = desktop.color(QPalette::Active, QPalette::Highlight);
+    if ((1.0 + 0.05) / (luminance(accent) + 0.05) < 4.5)
+        accent = QColor(0x1d, 0x5f, 0xa0);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        light.setColor(group, QPalette::Highlight, accent);
+        light.setColor(group, QPalette::HighlightedText, QColor(Qt::white));
+    }
+    return light;
+}
 
 QFont WindowFont() {
     return QFont(QStringLiteral("Arial"), 9, QFont::Bold);
@@ -124,6 +149,14 @@ void ApplySkin(QWidget& window, std::initializer_list<QGroupBox*> frames,
     const QFileInfo info(skinPath);
     const bool skinned = info.exists() && info.isFile();
     const QColor background = skinned ? window.palette().color(QPalette::Button) : QColor(Qt::white);
+    if (!skinned) {
+        // The window paints itself white whatever the desktop's theme: under a dark theme the
+        // theme's light text would vanish on it, so the text, the lists, the menu and the
+        // tooltips take the colours of a light theme too. A skin decides all of that itself.
+        const QPalette readable = ReadablePalette(window.palette());
+        window.setPalette(readable);
+        QToolTip::setPalette(readable);
+    }
     std::vector<QWidget*> filled{&window};
     filled.insert(filled.end(), frames.begin(), frames.end());
     filled.insert(filled.end(), checkBoxes.begin(), checkBoxes.end());

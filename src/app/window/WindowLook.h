@@ -4,6 +4,7 @@
 
 #include <QCursor>
 #include <QFont>
+#include <QPalette>
 #include <QString>
 #include <initializer_list>
 #include <optional>
@@ -18,6 +19,10 @@ namespace glim {
 
 /// The window's own font, which every control but the buttons shows.
 QFont WindowFont();
+
+/// A light theme's colours for a window that paints itself white, whatever the desktop's theme;
+/// it keeps the desktop's selection colour where white text stays readable on it.
+QPalette ReadablePalette(const QPalette& desktop);
 
 /// Makes the control of `row` inside `parent`, with its caption, font and tooltip; a list shows
 /// `model`. Object name, place and wiring are left to the caller.

@@ -1,0 +1,258 @@
+#include "app/window/MainWindow.h"
+#include "app/window/MiddleElidingDelegate.h"
+#include "common/NativeText.h"
+#include "filelist/FileListModel.h"
+#include "results/ResultsModel.h"
+#include "support/Fixtures.h"
+#include "support/WindowFixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+using namespace glim;
+using glim::test::WindowFixture;
+
+namespace {
+
+// Enter and Escape in the phrase box, against a real search long enough to be caught running.
+class SearchKeys : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        image = images.filePath("canon.jpg");
+        test::makeCanonImage(image);
+        start();
+        window->show();
+        phrase = control<QLineEdit>(Control::Phrase);
+        button = control<QPushButton>(Control::StartFinding);
+        phrase->setFocus();
+        phrase->setText("canon");
+    }
+
+    // Enough rows that the search is still running when the test looks at it: the button only
+    // changes back while the window handles events, which the test does not let it do meanwhile.
+    void fillInputList(int copies) { window->fileList().append(QStringList(copies, image)); }
+
+    bool waitForStopCaption() {
+        return runEventsUntil([this] { return button->text() == "Stop"; });
+    }
+
+    QTemporaryDir images;
+    QString image;
+    QLineEdit* phrase = nullptr;
+    QPushButton* button = nullptr;
+};
+
+class EnterKeyTest : public SearchKeys, public ::testing::WithParamInterface<Qt::Key> {};
+
+TEST_P(EnterKeyTest, StartsASearchAsTheButtonDoes) {
+    fillInputList(1);
+    QTest::keyClick(phrase, GetParam(), GetParam() == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    ASSERT_TRUE(waitForSearch());
+    EXPECT_GE(window->results().rows(), 2);
+    EXPECT_EQ(fakes.boxes.messageTexts().value(0), "Done.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EnterKeyTest, ::testing::Values(Qt::Key_Return, Qt::Key_Enter),
+                         [](const auto& info) {
+                             return std::string(info.param == Qt::Key_Return ? "Return" : "KeypadEnter");
+                         });
+
+TEST_F(SearchKeys, EnterDoesNotStopARunningSearchAndEscapeDoes) {
+    fillInputList(400);
+    QTest::keyClick(button, Qt::Key_Escape); // nothing to stop: nothing happens
+    EXPECT_EQ(button->text(), "Start Finding");
+    EXPECT_FALSE(window->search().inProgress());
+
+    QTest::keyClick(phrase, Qt::Key_Return);
+    ASSERT_TRUE(waitForStopCaption());
+    QTest::keyClick(phrase, Qt::Key_Return);
+    EXPECT_EQ(button->text(), "Stop");
+    EXPECT_FALSE(window->search().stopped());
+
+    QTest::keyClick(phrase, Qt::Key_Escape);
+    EXPECT_EQ(button->text(), "Start Finding");
+    EXPECT_TRUE(window->search().stopped());
+    ASSERT_TRUE(waitForSearch());
+    EXPECT_LT(window->results().rows(), 800);
+}
+
+// The results list's keys and selection, over rows put there directly.
+class ResultsKeys : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        start();
+        window->show();
+        QDir().mkpath(folder.filePath("sub"));
+        first = folder.filePath("sub/it's $a.jpg");
+        second = folder.filePath("b.jpg");
+        odd = decodeBytes(QFile::encodeName(folder.path()) + "/caf\xe9.jpg");
+        test::writeFile(first);
+        test::writeFile(second);
+        window->results().append(first, {{"Make", "Canon"}, {"Comment", "a\tb\\c\nd"}});
+        window->results().append(second, {{"Make", "Nikon"}});
+        window->results().append(odd, {{"Artist", "Ann"}});
+        view = control<QTreeView>(Control::ResultsList);
+        view->setFocus();
+    }
+
+    void click(int row, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,
+                          view->visualRect(view->model()->index(row, int(ResultColumn::Tag))).center());
+    }
+    QList<int> selected() const {
+        QList<int> rows;
+        for (const QModelIndex& index : view->selectionModel()->selectedRows())
+            rows << index.row();
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+    QList<bool> ticks() const {
+        QList<bool> out;
+        for (int i = 0; i < window->results().rows(); ++i)
+            out << window->results().isTicked(i);
+        return out;
+    }
+
+    QTemporaryDir folder;
+    QString first, second, odd;
+    QTreeView* view = nullptr;
+};
+
+TEST_F(ResultsKeys, ShiftAndCtrlWidenTheSelectionAndCtrlASelectsEveryRow) {
+    click(0);
+    click(2, Qt::ShiftModifier);
+    EXPECT_EQ(selected(), (QList<int>{0, 1, 2}));
+    click(1, Qt::ControlModifier);
+    EXPECT_EQ(selected(), (QList<int>{0, 2}));
+    click(3);
+    QTest::keyClick(view, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(selected(), (QList<int>{2, 3}));
+
+    click(1);
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(selected(), (QList<int>{0, 1, 2, 3}));
+}
+
+TEST_F(ResultsKeys, CtrlCCopiesTheSelectedRowsAsTsvWithTheirFiles) {
+    click(3);
+    click(0, Qt::ControlModifier);
+    click(1, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    const QString oddShown = displayEscaped(odd);
+    EXPECT_EQ(fakes.clipboard.content.toStdString(),
+              (first + "\tMake\tCanon\n" + first + "\tComment\ta\\tb\\\\c\\nd\n" + oddShown +
+               "\tArtist\tAnn\n")
+                  .toStdString());
+    // The files go by their own bytes, each once.
+    EXPECT_EQ(fakes.clipboard.files, (QStringList{first, odd}));
+    EXPECT_TRUE(fakes.boxes.shown.empty()) << fakes.boxes.texts().join("|").toStdString();
+
+    fakes.clipboard.content = "kept";
+    view->clearSelection();
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier); // nothing selected: nothing copied
+    EXPECT_EQ(fakes.clipboard.content, "kept");
+}
+
+TEST_F(ResultsKeys, SpaceTicksTheSelectedRowsWhenAnyIsUntickedElseUnticksThem) {
+    window->results().setTicked(0, true);
+    click(0);
+    click(2, Qt::ShiftModifier);
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_EQ(ticks(), (QList<bool>{true, true, true, false}));
+    EXPECT_EQ(selected(), (QList<int>{0, 1, 2}));
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_EQ(ticks(), (QList<bool>{false, false, false, false}));
+}
+
+TEST_F(ResultsKeys, OpenSelectedFileOpensTheCurrentRowOfSeveral) {
+    click(0);
+    click(2, Qt::ControlModifier);
+    QTest::mouseClick(control<QPushButton>(Control::OpenSelectedFile), Qt::LeftButton);
+    EXPECT_EQ(fakes.desktop.openedPaths, QStringList{second});
+}
+
+TEST_F(ResultsKeys, ImageColumnShortensLongPathsInTheMiddleSoTheFileNameShows) {
+    const QString path = "/home/ann/Pictures/2019/Holidays in the mountains/day three/IMG_0042.jpg";
+    window->results().append(path, {{"Make", QString(200, u'x') + "END"}});
+    const QModelIndex image = view->model()->index(4, int(ResultColumn::Image));
+    auto* delegate = dynamic_cast<MiddleElidingDelegate*>(view->itemDelegateForIndex(image));
+    ASSERT_NE(delegate, nullptr);
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    delegate->initStyleOption(&option, image);
+    const QString shown =
+        option.fontMetrics.elidedText(option.text, option.textElideMode, view->columnWidth(0));
+    EXPECT_TRUE(shown.startsWith("/home/")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("IMG_0042.jpg")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    // The other columns keep their ends as before.
+    EXPECT_NE(dynamic_cast<MiddleElidingDelegate*>(view->itemDelegateForIndex(image.siblingAtColumn(2))),
+              delegate);
+}
+
+TEST_F(ResultsKeys, SelectedRowsDragOutAsTheirFilesByTheirOwnBytes) {
+    EXPECT_TRUE(view->dragEnabled());
+    EXPECT_EQ(view->dragDropMode(), QAbstractItemView::DragOnly);
+    EXPECT_FALSE(control<QTreeView>(Control::InputList)->dragEnabled());
+    click(3);
+    click(0, Qt::ControlModifier);
+    click(1, Qt::ControlModifier);
+    const QModelIndexList dragged = view->selectionModel()->selectedIndexes();
+    ASSERT_TRUE(view->model()->flags(dragged.first()) & Qt::ItemIsDragEnabled);
+    std::unique_ptr<QMimeData> data(view->model()->mimeData(dragged));
+    ASSERT_NE(data, nullptr);
+    const QByteArray folderUrl = "file://" + QFile::encodeName(folder.path()).toPercentEncoding("/");
+    EXPECT_EQ(data->data("text/uri-list"),
+              folderUrl + "/sub/it%27s%20%24a.jpg\r\n" + folderUrl + "/caf%E9.jpg\r\n");
+}
+
+class MenuKeyTest : public ResultsKeys,
+                    public ::testing::WithParamInterface<std::pair<Qt::Key, Qt::KeyboardModifier>> {};
+
+TEST_P(MenuKeyTest, OpensTheRightClickMenuOnTheCurrentRow) {
+    click(0);
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, GetParam().first, GetParam().second);
+    auto* menu = control<QMenu>("ResultsMenu");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_TRUE(view->viewport()->rect().contains(view->viewport()->mapFromGlobal(menu->pos())));
+    for (QAction* action : menu->actions())
+        if (action->text() == "Copy Path")
+            action->trigger();
+    menu->hide();
+    EXPECT_EQ(fakes.clipboard.content, second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, MenuKeyTest,
+                         ::testing::Values(std::pair{Qt::Key_Menu, Qt::NoModifier},
+                                           std::pair{Qt::Key_F10, Qt::ShiftModifier}),
+                         [](const auto& info) {
+                             return std::string(info.param.first == Qt::Key_Menu ? "MenuKey" : "ShiftF10");
+                         });
+
+class WindowKeys : public WindowFixture {};
+
+TEST_F(WindowKeys, F1ShowsTheHelpWhereverTheFocusIs) {
+    start();
+    window->show();
+    for (Control id : {Control::InputList, Control::Phrase, Control::ResultsList, Control::StartFinding}) {
+        fakes.boxes.shown.clear();
+        auto* focused = control<QWidget>(id);
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_F1);
+        EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{HelpText()}) << RowOf(id).objectName;
+    }
+}
+
+} // namespace
