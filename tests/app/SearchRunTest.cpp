@@ -240,7 +240,7 @@ TEST_F(SearchRun, StopCutsShortAFileWhoseComparisonIsSlow) {
         test::makeBacktrackingPng(copies.back(), 100);
     }
     window->fileList().append(copies);
-    control<QCheckBox>("Check6")->setChecked(true);
+    control<QCheckBox>(Control::RegularExpression)->setChecked(true);
     control<QLineEdit>("Text1")->setText(test::BacktrackingPattern);
     QElapsedTimer sinceStop;
     QObject::connect(control<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged, [&](int v) {
@@ -270,7 +270,7 @@ TEST_F(SearchRun, StopCutsShortAFileWhoseComparisonIsSlow) {
 // compared, so every file sees it.
 TEST_F(SearchRun, APatternTypedDuringTheRunIsTakenOnlyOnceItCompiles) {
     window->fileList().append(QStringList{canon, nikon, canon, nikon});
-    control<QCheckBox>("Check6")->setChecked(true);
+    control<QCheckBox>(Control::RegularExpression)->setChecked(true);
     QStringList typed;
     QObject::connect(control<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged, [&](int v) {
         if (v == 25)
