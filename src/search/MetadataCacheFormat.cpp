@@ -45,7 +45,9 @@ public:
             add(word);
         }
         quint64 tail = 0;
-        std::memcpy(&tail, at, size_t(end - at));
+        // An empty view may have no data at all: memcpy must not be handed a null pointer.
+        if (end != at)
+            std::memcpy(&tail, at, size_t(end - at));
         add(tail);
     }
     quint64 value() const { return m_value ^ (m_value >> 29); }

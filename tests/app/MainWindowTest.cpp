@@ -380,10 +380,13 @@ TEST_F(MainWindowBehaviour, ProgressBarShowsFileNamesWithPercentSignsLiterally) 
     QObject::connect(bar, &QProgressBar::valueChanged, [&] {
         // What the style paints is the text of the bar's style option.
         struct Probe : LiteralProgressBar {
-            using LiteralProgressBar::initStyleOption;
+            // Reaches the protected member through a member pointer, on the bar as it is.
+            static void styleOptionOf(const QProgressBar* bar, QStyleOptionProgressBar* option) {
+                (bar->*&Probe::initStyleOption)(option);
+            }
         };
         QStyleOptionProgressBar option;
-        static_cast<Probe*>(static_cast<LiteralProgressBar*>(bar))->initStyleOption(&option);
+        Probe::styleOptionOf(bar, &option);
         shown << option.text;
     });
     control<QLineEdit>(Control::Phrase)->setText("no such text anywhere");
