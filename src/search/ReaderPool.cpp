@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace glim {
 
@@ -26,10 +27,14 @@ constexpr int RestartBackOffMs = 100;
 
 // A file that is not there or is no regular file never goes to ExifTool: a FIFO or a device
 // would keep it waiting for ever.
-ReadOutcome refusal(int statError) {
-    if (statError != 0)
-        return ReadOutcome::failure(ReadOutcome::Status::Missing, QString::fromLocal8Bit(std::strerror(statError)));
-    return ReadOutcome::failure(ReadOutcome::Status::NotRegular, QStringLiteral("not a regular file"));
+std::optional<ReadOutcome> refusal(const QByteArray& absolute) {
+    struct stat info {};
+    if (absolute.isEmpty() || ::stat(absolute.constData(), &info) != 0)
+        return ReadOutcome::failure(ReadOutcome::Status::Missing,
+                                    QString::fromLocal8Bit(std::strerror(absolute.isEmpty() ? ENOENT : errno)));
+    if (!S_ISREG(info.st_mode))
+        return ReadOutcome::failure(ReadOutcome::Status::NotRegular, QStringLiteral("not a regular file"));
+    return std::nullopt;
 }
 
 // The version in the first line of `-ver -v` ("ExifTool version 12.57").
@@ -272,16 +277,16 @@ quint64 ReaderPool::enqueue(const QString& path, bool allTags, const QByteArray&
         start();
     const quint64 ticket = m_nextTicket++;
     m_live.insert(ticket);
-    int statError = 0;
-    const std::optional<FileIdentity> file = IdentifyFile(path, &statError);
-    if (!file) {
+    // The readers need the path and a plain stat only: the file system type the cache asks of a
+    // file's identity would cost every read a statfs.
+    const QByteArray absolute = AbsolutePathBytes(path);
+    if (std::optional<ReadOutcome> refused = refusal(absolute)) {
         QMetaObject::invokeMethod(
-            this, [this, ticket, outcome = refusal(statError)] { finish(ticket, outcome); },
-            Qt::QueuedConnection);
+            this, [this, ticket, outcome = *refused] { finish(ticket, outcome); }, Qt::QueuedConnection);
         return ticket;
     }
     ReaderRequest request{ticket, path, {}, allTags, imageTag};
-    std::optional<QByteArray> line = ArgumentLineFor(file->pathBytes);
+    std::optional<QByteArray> line = ArgumentLineFor(absolute);
     if (!line || m_state == State::Failed) {
         readOnce(request);
         return ticket;
