@@ -25,6 +25,7 @@
 #include <QTreeView>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 using namespace glim;
 using glim::test::WindowFixture;
@@ -299,6 +300,8 @@ TEST_F(MainWindowBehaviour, DamagedSettingsFileIsKeptAsideAndSaidOnce) {
     EXPECT_EQ(fakes.boxes.shown.size(), 1u);
 }
 
+// Exceptions are caught before they reach Qt's frames, which do not clean up when one passes:
+// at a connected handler (a button's click) and at the dispatch of an event to our own object.
 TEST(EventDispatch, AnExceptionLeavingAHandlerShowsTheErrorBoxAndTheProgramGoesOn) {
     auto* app = dynamic_cast<GuardedApplication*>(QCoreApplication::instance());
     ASSERT_NE(app, nullptr);
@@ -306,17 +309,32 @@ TEST(EventDispatch, AnExceptionLeavingAHandlerShowsTheErrorBoxAndTheProgramGoesO
     app->setErrorBoxes(&boxes);
     QPushButton button("Throw");
     int clicks = 0;
-    QObject::connect(&button, &QPushButton::clicked, [&] {
-        ++clicks;
-        throw RuntimeError("Object variable or With block variable not set", 91);
-    });
+    QObject::connect(&button, &QPushButton::clicked, guardedHandler([&] {
+                         ++clicks;
+                         throw RuntimeError("Object variable or With block variable not set", 91);
+                     }));
     QTest::mouseClick(&button, Qt::LeftButton);
     QTest::mouseClick(&button, Qt::LeftButton);
+
+    struct Thrower : QObject {
+        bool event(QEvent* e) override {
+            if (e->type() == QEvent::User)
+                throw std::runtime_error("Out of memory");
+            return QObject::event(e);
+        }
+    } thrower;
+    QEvent event(QEvent::User);
+    EXPECT_TRUE(QCoreApplication::sendEvent(&thrower, &event));
     app->setErrorBoxes(nullptr);
+
     EXPECT_EQ(clicks, 2);
-    ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_TRUE(boxes.shown[0].text.startsWith("Object variable or With block variable not set\r\n"
-                                               "in Vellisar2021/08/31.Main.DispatchEvent at line 100"));
+    ASSERT_EQ(boxes.shown.size(), 3u);
+    for (int i : {0, 1})
+        EXPECT_TRUE(boxes.shown[i].text.startsWith("Object variable or With block variable not set\r\n"
+                                                   "in Vellisar2021/08/31.Main.DispatchEvent at line 100"))
+            << boxes.shown[i].text.toStdString();
+    EXPECT_TRUE(boxes.shown[2].text.startsWith("Out of memory\r\nin Vellisar2021/08/31.Main.DispatchEvent"))
+        << boxes.shown[2].text.toStdString();
     EXPECT_EQ(boxes.shown[0].title, "Application Error");
 }
 

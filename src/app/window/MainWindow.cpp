@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "GuardedApplication.h"
 #include "HoverPreview.h"
 #include "InputListActions.h"
 #include "LiteralProgressBar.h"
@@ -164,7 +165,7 @@ void MainWindow::wireControls() {
     for (const ControlRow& row : ControlTable()) {
         QWidget* w = control<QWidget>(row.id);
         if (auto handler = row.handler) {
-            auto run = [this, handler] { handler(*this); };
+            auto run = guardedHandler([this, handler] { handler(*this); });
             if (row.kind == ControlKind::CheckBox)
                 connect(static_cast<QCheckBox*>(w), &QCheckBox::stateChanged, this, run);
             else
@@ -186,10 +187,10 @@ void MainWindow::wireControls() {
     // Enter in the phrase box starts a search as the button does; while the button stops a
     // search, Enter must not stop it by accident (Escape does that on purpose).
     auto* button = control<QPushButton>(Control::StartFinding);
-    connect(control<QLineEdit>(Control::Phrase), &QLineEdit::returnPressed, this, [button] {
-        if (button->text() != StopCaption)
-            button->click();
-    });
+    connect(control<QLineEdit>(Control::Phrase), &QLineEdit::returnPressed, this, guardedHandler([button] {
+                if (button->text() != StopCaption)
+                    button->click();
+            }));
     setMouseTracking(true);
     installEventFilter(this);
 }
