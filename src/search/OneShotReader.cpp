@@ -3,9 +3,8 @@
 #include "MetadataDump.h"
 #include "TextFiles.h"
 #include "WorkingFolder.h"
+#include "common/ThreadInbox.h"
 #include "platform/ProcessStarter.h"
-
-#include <QPointer>
 
 namespace glim {
 
@@ -13,9 +12,9 @@ OneShotReader::OneShotReader(WorkingFolder& folder, QByteArray configuration, QO
     : QObject(parent), m_folder(folder), m_configuration(std::move(configuration)),
       m_processes(std::make_unique<QtProcessStarter>()) {
     qRegisterMetaType<glim::ReadOutcome>();
-    m_thread.setObjectName(QStringLiteral("one-shot reader"));
-    m_worker.moveToThread(&m_thread);
-    m_thread.start();
+    m_answers =
+        std::make_unique<ThreadInbox<Answer>>([this](Answer a) { Q_EMIT fileRead(a.ticket, a.outcome); });
+    m_thread = std::thread([this] { run(); });
 }
 
 OneShotReader::~OneShotReader() {
@@ -24,32 +23,49 @@ OneShotReader::~OneShotReader() {
         std::lock_guard lock(m_mutex);
         m_closing = true;
     }
+    m_wake.notify_all();
     m_processes->endAll();
-    m_thread.quit();
-    m_thread.wait();
+    m_thread.join();
 }
 
 void OneShotReader::read(quint64 ticket, const QString& path, bool allTags, const QString& tool,
                          int timeLimitMs) {
-    QPointer<OneShotReader> self(this);
-    QMetaObject::invokeMethod(&m_worker, [this, self, ticket, path, allTags, tool, timeLimitMs] {
+    {
+        std::lock_guard lock(m_mutex);
+        m_requests.push_back(Request{ticket, path, allTags, tool, timeLimitMs});
+    }
+    m_wake.notify_all();
+}
+
+void OneShotReader::run() {
+    for (;;) {
+        Request request;
         {
-            std::lock_guard lock(m_mutex);
-            if (m_abandoned.remove(ticket) || m_closing)
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_closing || !m_requests.empty(); });
+            if (m_closing)
                 return;
-            m_running = ticket;
+            request = std::move(m_requests.front());
+            m_requests.pop_front();
         }
-        const ReadOutcome outcome = readNow(ticket, path, allTags, tool, timeLimitMs);
-        {
-            std::lock_guard lock(m_mutex);
-            m_running = 0;
-        }
-        // Handed to the owner's thread; dropped there if the reader has gone meanwhile.
-        QMetaObject::invokeMethod(self, [self, ticket, outcome] {
-            if (self)
-                Q_EMIT self->fileRead(ticket, outcome);
-        });
-    });
+        serve(request);
+    }
+}
+
+// On the worker's thread.
+void OneShotReader::serve(const Request& r) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_abandoned.remove(r.ticket) || m_closing)
+            return;
+        m_running = r.ticket;
+    }
+    ReadOutcome outcome = readNow(r.ticket, r.path, r.allTags, r.tool, r.timeLimitMs);
+    {
+        std::lock_guard lock(m_mutex);
+        m_running = 0;
+    }
+    m_answers->post(Answer{r.ticket, std::move(outcome)});
 }
 
 ReadOutcome OneShotReader::readNow(quint64, const QString& path, bool allTags, const QString& tool,

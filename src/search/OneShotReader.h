@@ -6,13 +6,17 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
-#include <QThread>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
 #include <mutex>
+#include <thread>
 
 namespace glim {
 
 class ProcessStarter;
+template <typename T> class ThreadInbox;
 class WorkingFolder;
 
 /// The one-shot script path: ExifTool run once on one file through the dump script in the
@@ -38,19 +42,34 @@ Q_SIGNALS:
     void fileRead(quint64 ticket, const glim::ReadOutcome& outcome);
 
 private:
+    struct Request {
+        quint64 ticket = 0;
+        QString path;
+        bool allTags = false;
+        QString tool;
+        int timeLimitMs = 0;
+    };
+    struct Answer {
+        quint64 ticket = 0;
+        ReadOutcome outcome;
+    };
+    void run();
+    void serve(const Request& request);
     ReadOutcome readNow(quint64 ticket, const QString& path, bool allTags, const QString& tool,
                         int timeLimitMs);
 
     WorkingFolder& m_folder;
     const QByteArray m_configuration;
     QString m_configurationPath; // on the worker's thread only
-    QThread m_thread;
-    QObject m_worker;
     std::unique_ptr<ProcessStarter> m_processes;
     std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Request> m_requests;
     QSet<quint64> m_abandoned;
     bool m_closing = false;
     std::atomic<quint64> m_running{0};
+    std::unique_ptr<ThreadInbox<Answer>> m_answers;
+    std::thread m_thread;
 };
 
 } // namespace glim

@@ -6,6 +6,7 @@
 #include "ReaderPool.h"
 #include "ShellAndWait.h"
 #include "common/ProgressDisplay.h"
+#include "common/ThreadInbox.h"
 
 #include <QElapsedTimer>
 
@@ -19,6 +20,12 @@ bool SamePrefilter(const Prefilter& a, const Prefilter& b) {
 
 } // namespace
 
+struct SearchRun::Arrival {
+    std::vector<MatchedFile> matched;
+    std::shared_ptr<LookedUpSlice> slice;
+    bool retired = false;
+};
+
 SearchRun::SearchRun(ReaderPool& pool, QStringList paths, Settings settings, QObject* parent)
     : QObject(parent), m_pool(pool), m_paths(std::move(paths)), m_settings(std::move(settings)),
       m_query(m_settings.query) {
@@ -27,6 +34,7 @@ SearchRun::SearchRun(ReaderPool& pool, QStringList paths, Settings settings, QOb
     m_stopGrace.setSingleShot(true);
     connect(&m_stopGrace, &QTimer::timeout, this, &SearchRun::stopGraceOver);
     connect(&m_pool, &ReaderPool::fileRead, this, &SearchRun::fileRead);
+    m_arrivals = std::make_unique<ThreadInbox<Arrival>>([this](Arrival arrival) { take(arrival); });
 }
 
 SearchRun::~SearchRun() {
@@ -51,46 +59,38 @@ void SearchRun::start() {
     }
     const MatchRule rule = MatchRule::compile(m_query.phrase, m_query.options);
     // Both called on the matcher's thread; the run is alive then, as it waits for that thread
-    // before it goes. What arrives after the run has ended is dropped.
+    // before it goes.
     auto deliver = [this](std::vector<MatchedFile> batch) {
-        auto shared = std::make_shared<std::vector<MatchedFile>>(std::move(batch));
-        QMetaObject::invokeMethod(
-            this,
-            [this, shared] {
-                if (m_phase == Phase::Running)
-                    takeMatched(*shared);
-            },
-            Qt::QueuedConnection);
+        m_arrivals->post(Arrival{std::move(batch), {}, false});
     };
-    auto retired = [this] {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (m_phase != Phase::Ending)
-                    return;
-                m_matcher.reset();
-                finish();
-            },
-            Qt::QueuedConnection);
-    };
+    auto retired = [this] { m_arrivals->post(Arrival{{}, {}, true}); };
     m_matcher = std::make_unique<MatchWorker>(rule, m_settings.allTags, m_settings.cache,
                                               m_settings.signature, deliver, retired);
     if (m_settings.cache) {
         // Called on the look-up's threads, on the same terms.
         auto delivered = [this](std::shared_ptr<LookedUpSlice> slice) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, slice] {
-                    if (m_phase == Phase::Running && m_lookAhead)
-                        takeLookedUp(*slice);
-                },
-                Qt::QueuedConnection);
+            m_arrivals->post(Arrival{{}, std::move(slice), false});
         };
         m_lookAhead = std::make_unique<CacheLookAhead>(*m_settings.cache, m_settings.signature, m_paths,
                                                        m_settings.allTags, PrefilterFor(rule), delivered);
     }
     fillReadAhead();
     beginAwaited();
+}
+
+// What arrives after the run has ended is dropped.
+void SearchRun::take(Arrival& arrival) {
+    if (arrival.retired) {
+        if (m_phase != Phase::Ending)
+            return;
+        m_matcher.reset();
+        finish();
+    } else if (arrival.slice) {
+        if (m_phase == Phase::Running && m_lookAhead)
+            takeLookedUp(*arrival.slice);
+    } else if (m_phase == Phase::Running) {
+        takeMatched(arrival.matched);
+    }
 }
 
 void SearchRun::setQuery(const Query& query) {

@@ -19,6 +19,7 @@
 namespace glim {
 
 class CacheLookAhead;
+template <typename T> class ThreadInbox;
 class MatchWorker;
 class ProgressDisplay;
 class ReaderPool;
@@ -112,6 +113,9 @@ private:
         bool complete = true;
     };
 
+    /// What the matcher and the cache's look-up threads hand back, one kind at a time.
+    struct Arrival;
+    void take(Arrival& arrival);
     void fileRead(quint64 ticket, const ReadOutcome& outcome);
     void takeLookedUp(LookedUpSlice& slice);
     void takeMatched(std::vector<MatchedFile>& batch);
@@ -147,6 +151,8 @@ private:
     // the identity of those the readers are to read, stored with what they read.
     std::deque<int> m_toRead;
     std::unordered_map<int, FileIdentity> m_toStore;
+    // Before the threads that post into it, so that it outlives them.
+    std::unique_ptr<ThreadInbox<Arrival>> m_arrivals;
     std::unique_ptr<CacheLookAhead> m_lookAhead;
     std::unique_ptr<MatchWorker> m_matcher;
 

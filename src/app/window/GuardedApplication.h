@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QApplication>
-
 #include <type_traits>
 #include <utility>
 
@@ -40,8 +39,7 @@ private:
 
 /// Wraps a handler so that an exception leaving it is reported there, before it reaches Qt. The
 /// handler takes the signal's arguments, or none.
-template <typename Handler>
-auto guardedHandler(Handler handler) {
+template <typename Handler> auto guardedHandler(Handler handler) {
     return [handler = std::move(handler)](auto&&... args) {
         try {
             if constexpr (std::is_invocable_v<const Handler&, decltype(args)...>)
