@@ -1,5 +1,7 @@
 #include "NaturalOrder.h"
 
+#include <algorithm>
+
 namespace glim {
 
 namespace {
@@ -24,8 +26,20 @@ qsizetype skipZeros(QStringView text, qsizetype from, qsizetype end) {
 } // namespace
 
 int NaturalCompare(QStringView a, QStringView b) {
-    qsizetype i = 0;
-    qsizetype j = 0;
+    // The rows of one file share their path's text.
+    if (a.data() == b.data() && a.size() == b.size())
+        return 0;
+    // Texts that are sorted together mostly start alike (the folder of the files): characters that
+    // are the same compare equal however they are read, but a number running on past the common
+    // start must be read whole.
+    const qsizetype shorter = std::min(a.size(), b.size());
+    qsizetype same = 0;
+    while (same < shorter && a[same] == b[same])
+        ++same;
+    while (same > 0 && isDigit(a[same - 1]))
+        --same;
+    qsizetype i = same;
+    qsizetype j = same;
     while (i < a.size() && j < b.size()) {
         if (isDigit(a[i]) && isDigit(b[j])) {
             // Numbers of any length: without their leading zeros, the longer one is the larger,

@@ -32,6 +32,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NaturalOrderTest, ::testing::Values(
     OrderCase{"CapitalsAmongSmallLetters",        u"a.jpg",                u"B.jpg",                -1},
     OrderCase{"LeadingZerosDoNotCount",           u"img02.jpg",            u"img2.jpg",              0},
     OrderCase{"NumberLongerThanAnyInteger",       u"f123456789012345678901", u"f99",                  1},
+    OrderCase{"NumberSharingItsFirstDigits",      u"x19",                  u"x100",                 -1},
     OrderCase{"NumbersInsideAValue",              u"2019:05:01 9:00",      u"2019:05:01 10:00",     -1},
     OrderCase{"DigitsBeforeLetters",              u"a1",                   u"ab",                   -1},
     OrderCase{"ShorterFirstWhenOneStartsTheOther", u"/p/a",                u"/p/a.jpg",             -1},
