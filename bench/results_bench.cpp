@@ -5,7 +5,10 @@
 //     same bytes with one plain write;
 //   - the exports of 100,000 rows (text file, clipboard text, workbook, the list of distinct files),
 //     which decides whether each may run on the window's thread (under about 100 ms) or needs a
-//     thread of its own.
+//     thread of its own;
+//   - 100,000 rows sorted by a column header's click (by path, then the other way, then by value,
+//     then back to the order found), 20,000 files' rows arriving while the list is sorted, and the
+//     exports reading the rows in the order shown.
 #include "BenchSupport.h"
 #include "common/ProgressDisplay.h"
 #include "platform/MessageBoxes.h"
@@ -13,6 +16,7 @@
 #include "results/Filters.h"
 #include "results/OpenFiles.h"
 #include "results/ResultsModel.h"
+#include "results/ResultsSortModel.h"
 #include "results/SpreadsheetExport.h"
 #include "results/TextExport.h"
 #include "results/WorkbookWriter.h"
@@ -113,5 +117,44 @@ int main(int argc, char** argv) {
     const double sheet =
         bench::secondsOf([&] { WriteResultsWorkbook(hundred, dir.filePath("results.xlsx")); });
     std::printf("workbook of 100,000 rows: %.3f s\n", sheet);
+
+    // Sorting happens on the window's thread when a header is clicked.
+    ResultsSortModel shown(hundred);
+    shown.rowCount(); // the view asks at once; the mapping is made then
+    const double byPath = bench::secondsOf([&] { shown.sort(int(ResultColumn::Image), Qt::AscendingOrder); });
+    const double reversed =
+        bench::secondsOf([&] { shown.sort(int(ResultColumn::Image), Qt::DescendingOrder); });
+    const double byValue =
+        bench::secondsOf([&] { shown.sort(int(ResultColumn::Value), Qt::AscendingOrder); });
+    const double found = bench::secondsOf([&] { shown.sort(-1, Qt::AscendingOrder); });
+    std::printf("sort 100,000 rows by path: %.3f s; the other way: %.3f s; by value: %.3f s; "
+                "back to the order found: %.3f s\n",
+                byPath, reversed, byValue, found);
+    const double shownDistinct = best([&] { paths = DistinctPaths(shown); });
+    const double shownCopy = best([&] { WorkbookWriter writer(shown, dir.filePath("unused.xlsx")); });
+    const double shownClip = best([&] { clip = ClipboardText(shown); });
+    std::printf("in the order found, through the view: distinct files %.3f s, copy for a thread %.3f s, "
+                "clipboard text %.3f s\n",
+                shownDistinct, shownCopy, shownClip);
+    shown.sort(int(ResultColumn::Image), Qt::DescendingOrder);
+    const double sortedDistinct = best([&] { paths = DistinctPaths(shown); });
+    const double sortedCopy = best([&] { WorkbookWriter writer(shown, dir.filePath("unused.xlsx")); });
+    std::printf("sorted, through the view: distinct files %.3f s, copy for a thread %.3f s\n", sortedDistinct,
+                sortedCopy);
+    // A search hands its rows on a file at a time, to the view as it stands.
+    for (const int column : {-1, int(ResultColumn::Image)}) {
+        ResultsModel arrivals;
+        ResultsSortModel view(arrivals);
+        view.sort(column, Qt::AscendingOrder);
+        view.rowCount();
+        const double arriving = bench::secondsOf([&] { fill(arrivals, 100000); });
+        std::printf("100,000 rows arriving a file at a time (20,000 files), %s: %.3f s (%.3f ms a file)\n",
+                    column < 0 ? "in the order found" : "sorted by path", arriving, arriving * 1000 / 20000);
+    }
+    const double bare = bench::secondsOf([&] {
+        ResultsModel arrivals;
+        fill(arrivals, 100000);
+    });
+    std::printf("the same without a view over them: %.3f s\n", bare);
     return 0;
 }

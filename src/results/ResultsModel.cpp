@@ -125,8 +125,12 @@ QMimeData* ResultsModel::mimeData(const QModelIndexList& indexes) const {
     }
     std::sort(rowsDragged.begin(), rowsDragged.end());
     rowsDragged.erase(std::unique(rowsDragged.begin(), rowsDragged.end()), rowsDragged.end());
+    return mimeDataForRows(rowsDragged);
+}
+
+QMimeData* ResultsModel::mimeDataForRows(const std::vector<int>& rowsInOrder) const {
     QStringList paths;
-    for (int row : rowsDragged)
+    for (int row : rowsInOrder)
         paths << cell(row, ResultColumn::Image).toString();
     paths.removeDuplicates();
     // Written by hand rather than through QUrl::fromLocalFile, which would turn a byte that is not

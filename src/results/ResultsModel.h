@@ -30,6 +30,8 @@ public:
     /// from the names' own bytes.
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    /// The files of these rows, each once, in the order given.
+    QMimeData* mimeDataForRows(const std::vector<int>& rowsInOrder) const;
     Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
 
     using ResultTable::cell;

@@ -52,6 +52,7 @@ void SearchRun::start() {
     m_stopAsked = false;
     m_awaited = 0;
     m_summary = {};
+    m_summary.files = int(m_paths.size());
     if (m_paths.isEmpty()) {
         QMetaObject::invokeMethod(
             this, [this] { end(false); }, Qt::QueuedConnection);
@@ -290,10 +291,14 @@ bool SearchRun::completeAwaited() {
     const QString& path = m_paths[m_awaited];
     if (m_settings.bar && m_polls >= 50)
         m_settings.bar->setText(m_progressText.isEmpty() ? IdleProgressText : m_progressText);
+    ++m_summary.filesSearched;
     if (finished.read) {
         m_summary.givenUp += finished.givenUp;
-        if (!finished.matches.empty())
+        if (!finished.matches.empty()) {
+            m_summary.linesFound += int(finished.matches.size());
+            ++m_summary.filesWithLines;
             Q_EMIT linesMatched(path, finished.matches);
+        }
     } else {
         Q_EMIT fileFailed(path, finished.problem);
     }
@@ -344,6 +349,7 @@ void SearchRun::end(bool stopped) {
         return;
     m_phase = Phase::Ending;
     m_endedStopped = stopped;
+    m_summary.stopped = stopped;
     m_ticker.stop();
     m_stopGrace.stop();
     // The look-up's thread is done with the cache before anything else touches it.

@@ -69,6 +69,15 @@ public:
         QString unusedQuery;
         /// The file whose comparison a stop cut short (its matches so far were handed on).
         QString cutShort;
+        /// The files of the list (duplicates included), and how many of them were searched: read
+        /// or found unreadable, a file cut short included.
+        int files = 0;
+        int filesSearched = 0;
+        /// The lines found, and in how many files.
+        int linesFound = 0;
+        int filesWithLines = 0;
+        /// Whether a stop ended the run before its last file.
+        bool stopped = false;
     };
 
     SearchRun(ReaderPool& pool, QStringList paths, Settings settings, QObject* parent = nullptr);
@@ -87,6 +96,7 @@ public:
     void cancel();
     /// From start() until `finished`.
     bool isRunning() const { return m_phase != Phase::Idle; }
+    /// So far while the run goes on; complete once it has finished.
     const Summary& summary() const { return m_summary; }
 
 Q_SIGNALS:

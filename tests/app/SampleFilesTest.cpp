@@ -140,7 +140,10 @@ TEST_F(InstalledSamples, SearchingFor864FindsSomething) {
         files << window->results().cell(r, 0).toString();
     files.removeDuplicates();
     EXPECT_GE(files.size(), 4) << files.join(", ").toStdString();
-    EXPECT_EQ(fakes.boxes.messageTexts().back(), "Done.");
+    EXPECT_EQ(fakes.boxes.messageTexts().back(), QString("Done.\n\n%1 lines found in %2 of %3 files.")
+                                                     .arg(window->results().rows())
+                                                     .arg(files.size())
+                                                     .arg(window->fileList().count()));
 }
 
 } // namespace

@@ -124,7 +124,7 @@ TEST_F(SearchOptions, PatternThatDoesNotCompileIsRefusedBeforeAnythingIsCleared)
     control<QCheckBox>("RegularExpressionBox")->setChecked(false);
     control<QPushButton>("PushButton1")->click();
     ASSERT_TRUE(waitForSearch());
-    EXPECT_EQ(fakes.boxes.messageTexts().last(), "Done.");
+    EXPECT_TRUE(fakes.boxes.messageTexts().last().startsWith("Done.\n\n0 lines found in 0 of "));
     EXPECT_EQ(window->results().rows(), 0);
 }
 

@@ -8,7 +8,9 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -56,7 +58,7 @@ TEST_F(SearchRun, CaseFollowsMatchCaseAndOnlyValuesAreSearched) {
     search("canon");
     EXPECT_EQ(rows(), (QStringList{"first.jpg|Make|Canon", "first.jpg|Camera Model Name|Canon EOS 5D",
                                    "second.jpg|Artist|Ann Canonbury"}));
-    EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{"Done."});
+    EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{"Done.\n\n3 lines found in 2 of 2 files."});
     EXPECT_EQ(fakes.boxes.shown.back().title, "Glimmerine");
 
     search("canon", true);
@@ -169,7 +171,7 @@ TEST_F(SearchRun, StopDuringTheSecondOfFiveFiles) {
     // The current file is finished; the files read ahead of it are not shown.
     EXPECT_EQ(rows(), (QStringList{"img1.jpg|Camera Model Name|Canon EOS 5D",
                                    "img2-slow.jpg|Camera Model Name|Canon EOS 5D"}));
-    EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{"Done."});
+    EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{"Done.\n\nStopped after 2 of 5 files; 2 lines found."});
     EXPECT_EQ(window->fileList().headerText(), "Image(s)");
     EXPECT_EQ(button->text(), "Start Finding");
 }
@@ -196,7 +198,38 @@ TEST_F(SearchRun, StopEndsARunThatExifToolHangsOn) {
         qunsetenv("GLIMMERINE_EXIFTOOL");
     EXPECT_TRUE(rows().contains("first.jpg|Make|Canon"));
     EXPECT_FALSE(rows().join(",").contains("b-hang.jpg"));
-    EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{"Done."});
+    // The file given up on was not searched.
+    EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{"Done.\n\nStopped after 1 of 3 files; 2 lines found."});
+}
+
+// What the progress bar's tooltip said, each change once.
+class ToolTipRecorder : public QObject {
+public:
+    QStringList tips;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ToolTipChange) {
+            const QString tip = static_cast<QWidget*>(watched)->toolTip();
+            if (tips.isEmpty() || tips.last() != tip)
+                tips << tip;
+        }
+        return false;
+    }
+};
+
+TEST_F(SearchRun, TheProgressTooltipAndDoneCountEveryRowOfTheListDuplicatesIncluded) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    window->fileList().append(QStringList{canon, canon, nikon});
+    ToolTipRecorder recorder;
+    control<QProgressBar>("ProgressBar1")->installEventFilter(&recorder);
+    search("canon");
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(recorder.tips,
+              (QStringList{"File 1 of 3; 0 lines found so far", "File 1 of 3; 2 lines found so far",
+                           "File 2 of 3; 2 lines found so far", "File 2 of 3; 4 lines found so far",
+                           "File 3 of 3; 4 lines found so far", "File 3 of 3; 5 lines found so far", ""}));
+    EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{"Done.\n\n5 lines found in 3 of 3 files."});
 }
 
 TEST_F(SearchRun, FilesThatCouldNotBeReadAreNamedAfterDone) {
@@ -205,7 +238,8 @@ TEST_F(SearchRun, FilesThatCouldNotBeReadAreNamedAfterDone) {
     search("Canon");
     EXPECT_EQ(rows().size(), 3);
     EXPECT_EQ(fakes.boxes.messageTexts(),
-              QStringList{"Done.\n\n2 file(s) could not be read:\n" + gone + "\n/dev/null"});
+              QStringList{"Done.\n\n3 lines found in 2 of 4 files.\n\n2 file(s) could not be read:\n" + gone +
+                          "\n/dev/null"});
 }
 
 TEST_F(SearchRun, ARepeatSearchTakesUnchangedFilesFromTheCache) {
@@ -228,7 +262,7 @@ TEST_F(SearchRun, ARepeatSearchTakesUnchangedFilesFromTheCache) {
     EXPECT_EQ(reads, 0);
     EXPECT_EQ(rows(), first);
     EXPECT_EQ(values, (std::vector<int>{50, 100, 0})); // the bar still walks through the files
-    EXPECT_EQ(fakes.boxes.messageTexts(), (QStringList{"Done.", "Done."}));
+    EXPECT_EQ(fakes.boxes.messageTexts(), QStringList(2, "Done.\n\n3 lines found in 2 of 2 files."));
 }
 
 // Three copies of a file whose comparison costs the engine seconds; Stop during the first ends
@@ -258,11 +292,14 @@ TEST_F(SearchRun, StopCutsShortAFileWhoseComparisonIsSlow) {
     EXPECT_FALSE(rows().join("\n").contains("slow2.png"));
     ASSERT_EQ(fakes.boxes.messageTexts().size(), 1);
     const QString done = fakes.boxes.messageTexts().front();
+    // The file cut short counts as searched: what it gave so far is in the list.
+    EXPECT_TRUE(done.startsWith("Done.\n\nStopped after 1 of 3 files; ")) << done.toStdString();
     EXPECT_TRUE(
-        done.startsWith("Done.\n\nThe search was stopped before this file was completely searched:\n" +
-                        copies[0] + "\n\nThe pattern was too complex for "))
+        done.contains(" values; they were not searched.\n\nThe search was stopped before this file was "
+                      "completely searched:\n" +
+                      copies[0]))
         << done.toStdString();
-    EXPECT_TRUE(done.endsWith(" values; they were not searched.")) << done.toStdString();
+    EXPECT_TRUE(done.endsWith(copies[0])) << done.toStdString();
 }
 
 // Typing a pattern passes through states that do not compile: each is skipped, and the run goes
@@ -282,7 +319,8 @@ TEST_F(SearchRun, APatternTypedDuringTheRunIsTakenOnlyOnceItCompiles) {
     EXPECT_EQ(rows().size(), 6) << rows().join("\n").toStdString();
     EXPECT_EQ(
         fakes.boxes.messageTexts(),
-        QStringList{"Done.\n\nThe phrase typed during the search was not used: it is not a valid regular "
+        QStringList{"Done.\n\n6 lines found in 4 of 4 files.\n\nThe phrase typed during the search was not "
+                    "used: it is not a valid regular "
                     "expression (missing closing parenthesis at position 2)."});
 
     typed = QStringList{"(", "(N", "(NIKON)"};
@@ -290,29 +328,85 @@ TEST_F(SearchRun, APatternTypedDuringTheRunIsTakenOnlyOnceItCompiles) {
     EXPECT_EQ(rows(),
               (QStringList{"second.jpg|Make|NIKON CORPORATION", "second.jpg|Camera Model Name|NIKON D850",
                            "second.jpg|Make|NIKON CORPORATION", "second.jpg|Camera Model Name|NIKON D850"}));
-    EXPECT_EQ(fakes.boxes.messageTexts().last(), "Done.");
+    EXPECT_EQ(fakes.boxes.messageTexts().last(), "Done.\n\n4 lines found in 2 of 4 files.");
 }
 
 TEST(DoneText, NamesTenFilesAtMost) {
     QStringList files;
     for (int i = 1; i <= 12; ++i)
         files << QString("/p/%1.jpg").arg(i);
-    const QString text = DoneText(files);
-    EXPECT_TRUE(text.startsWith("Done.\n\n12 file(s) could not be read:\n/p/1.jpg\n"));
+    glim::SearchRun::Summary summary;
+    summary.files = summary.filesSearched = 12;
+    const QString text = DoneText(files, summary);
+    EXPECT_TRUE(text.startsWith("Done.\n\n0 lines found in 0 of 12 files.\n\n12 file(s) could not be read:\n"
+                                "/p/1.jpg\n"))
+        << text.toStdString();
     EXPECT_TRUE(text.endsWith("\n/p/10.jpg"));
-    EXPECT_EQ(DoneText({}), "Done.");
 }
 
-TEST(DoneText, SaysWhatWasNotSearchedAfterTheUnreadFiles) {
+// The count comes first, then what the search could not do, then the files it could not read.
+TEST(DoneText, SaysWhatWasNotSearchedBeforeTheUnreadFiles) {
     glim::SearchRun::Summary summary;
     summary.cutShort = "/p/slow.png";
     summary.givenUp = 7;
     summary.unusedQuery = "it is blank";
+    summary.files = 3;
+    summary.filesSearched = 2;
+    summary.linesFound = 4;
+    summary.stopped = true;
     EXPECT_EQ(DoneText({"/p/gone.jpg"}, summary),
-              "Done.\n\n1 file(s) could not be read:\n/p/gone.jpg"
-              "\n\nThe search was stopped before this file was completely searched:\n/p/slow.png"
+              "Done.\n\nStopped after 2 of 3 files; 4 lines found."
               "\n\nThe pattern was too complex for 7 values; they were not searched."
-              "\n\nThe phrase typed during the search was not used: it is blank.");
+              "\n\nThe phrase typed during the search was not used: it is blank."
+              "\n\n1 file(s) could not be read:\n/p/gone.jpg"
+              "\n\nThe search was stopped before this file was completely searched:\n/p/slow.png");
+}
+
+struct CountCase {
+    const char* situation;
+    const char* locale; // "C" or a name QLocale knows
+    int files, searched, lines, withLines;
+    bool stopped;
+    const char* text;
+};
+
+class RunCountTest : public ::testing::TestWithParam<CountCase> {
+protected:
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+};
+
+TEST_P(RunCountTest, SaysHowManyLinesAndFiles) {
+    const CountCase& c = GetParam();
+    QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+    glim::SearchRun::Summary summary;
+    summary.files = c.files;
+    summary.filesSearched = c.searched;
+    summary.linesFound = c.lines;
+    summary.filesWithLines = c.withLines;
+    summary.stopped = c.stopped;
+    EXPECT_EQ(RunCountText(summary), QString::fromUtf8(c.text));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, RunCountTest, ::testing::Values(
+    CountCase{"Finished",            "C",     10,    10,   7,    6,    false, "7 lines found in 6 of 10 files."},
+    CountCase{"OneOfEach",           "C",     1,     1,    1,    1,    false, "1 line found in 1 of 1 file."},
+    CountCase{"NothingFound",        "C",     2,     2,    0,    0,    false, "0 lines found in 0 of 2 files."},
+    CountCase{"OneLineInMany",       "C",     3,     3,    1,    1,    false, "1 line found in 1 of 3 files."},
+    CountCase{"Stopped",             "C",     10,    4,    3,    2,    true,  "Stopped after 4 of 10 files; 3 lines found."},
+    CountCase{"StoppedOneOfOne",     "C",     1,     1,    1,    1,    true,  "Stopped after 1 of 1 file; 1 line found."},
+    CountCase{"CLocaleHasNoGrouping", "C",    2010,  2010, 12345, 1500, false, "12345 lines found in 1500 of 2010 files."},
+    CountCase{"EnglishGroupsDigits", "en_US", 2010,  2010, 12345, 1500, false, "12,345 lines found in 1,500 of 2,010 files."},
+    CountCase{"GermanGroupsDigits",  "de_DE", 2010,  12,   1234, 2,    true,  "Stopped after 12 of 2.010 files; 1.234 lines found."}),
+    [](const auto& info) { return std::string(info.param.situation); });
+// clang-format on
+
+TEST(ProgressToolTip, SaysWhereTheRunStandsInTheLocalesDigits) {
+    EXPECT_EQ(ProgressToolTip(12, 2010, 37), "File 12 of 2010; 37 lines found so far");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(ProgressToolTip(12, 2010, 37), "File 12 of 2,010; 37 lines found so far");
+    EXPECT_EQ(ProgressToolTip(1, 1, 1), "File 1 of 1; 1 line found so far");
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(SearchRun, RowsRemovedDuringARunAreNotReadAgain) {
@@ -326,7 +420,9 @@ TEST_F(SearchRun, RowsRemovedDuringARunAreNotReadAgain) {
     search("n");
     EXPECT_TRUE(window->fileList().rows().isEmpty());
     EXPECT_TRUE(rows().contains("second.jpg|Make|NIKON CORPORATION"));
-    EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{"Done."});
+    // The files counted are those the run took at its start.
+    EXPECT_EQ(fakes.boxes.messageTexts(),
+              QStringList{QString("Done.\n\n%1 lines found in 2 of 2 files.").arg(rows().size())});
 }
 
 } // namespace

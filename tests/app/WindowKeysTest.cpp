@@ -57,7 +57,7 @@ TEST_P(EnterKeyTest, StartsASearchAsTheButtonDoes) {
     QTest::keyClick(phrase, GetParam(), GetParam() == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     ASSERT_TRUE(waitForSearch());
     EXPECT_GE(window->results().rows(), 2);
-    EXPECT_EQ(fakes.boxes.messageTexts().value(0), "Done.");
+    EXPECT_TRUE(fakes.boxes.messageTexts().value(0).startsWith("Done.\n\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, EnterKeyTest, ::testing::Values(Qt::Key_Return, Qt::Key_Enter),

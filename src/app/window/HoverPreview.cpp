@@ -1,6 +1,7 @@
 #include "HoverPreview.h"
 
 #include "MainWindow.h"
+#include "ResultsSelection.h"
 #include "SearchController.h"
 #include "common/NativeText.h"
 #include "filelist/FileListModel.h"
@@ -88,8 +89,9 @@ void HoverPreview::pointerAt(QAbstractItemView* view, const QPoint& pos) {
     const QModelIndex index = view->indexAt(pos);
     QString path;
     if (index.isValid())
-        path = view == m_inputList ? m_window.fileList().text(index.row())
-                                   : m_window.results().cell(index.row(), ResultColumn::Image).toString();
+        path = view == m_inputList
+                   ? m_window.fileList().text(index.row())
+                   : m_window.results().cell(ResultRowOf(index), ResultColumn::Image).toString();
     if (path == m_path && (m_rest.isActive() || m_tip->isVisible() || m_decoder.wanted() || m_ticket))
         return;
     forget();

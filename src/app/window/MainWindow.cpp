@@ -19,13 +19,14 @@
 #include "platform/MessageBoxes.h"
 #include "platform/RandomSource.h"
 #include "results/ResultsModel.h"
+#include "results/ResultsSortModel.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -120,6 +121,7 @@ void MainWindow::buildControls() {
     setFont(WindowFont());
     m_files = new FileListModel(this);
     m_results = new ResultsModel(this);
+    m_shown = new ResultsSortModel(*m_results, this);
 
     const std::span<const ControlRow> table = ControlTable();
     m_controls.assign(table.size(), nullptr);
@@ -127,7 +129,7 @@ void MainWindow::buildControls() {
     for (const ControlRow& row : table) {
         QWidget* parent = row.frame ? control<QWidget>(*row.frame) : this;
         QAbstractItemModel* model =
-            row.id == Control::InputList ? static_cast<QAbstractItemModel*>(m_files) : m_results;
+            row.id == Control::InputList ? static_cast<QAbstractItemModel*>(m_files) : m_shown;
         QWidget* w = MakeControl(row, parent, model);
         w->setObjectName(QString::fromLatin1(row.objectName));
         const Twips& g = row.geometry;
@@ -148,6 +150,11 @@ void MainWindow::buildControls() {
 
     auto* resultsList = control<QTreeView>(Control::ResultsList);
     resultsList->setItemDelegateForColumn(int(ResultColumn::Image), new MiddleElidingDelegate(resultsList));
+    // A click on a header sorts by that column, a second the other way round, a third brings the
+    // order found back. The list starts in that order.
+    resultsList->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    resultsList->header()->setSortIndicatorClearable(true);
+    resultsList->setSortingEnabled(true);
     auto* inputList = control<QTreeView>(Control::InputList);
     inputList->setAcceptDrops(true);
     inputList->viewport()->setAcceptDrops(true);

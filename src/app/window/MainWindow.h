@@ -20,6 +20,7 @@ class MetadataCache;
 class ReaderPool;
 class ResultsActions;
 class ResultsModel;
+class ResultsSortModel;
 class SearchController;
 class SettingsStore;
 class WorkingFolder;
@@ -81,6 +82,8 @@ public:
     template <typename T> T* control(Control id) const { return static_cast<T*>(m_controls[size_t(id)]); }
     FileListModel& fileList() { return *m_files; }
     ResultsModel& results() { return *m_results; }
+    /// The results in the order the list shows them.
+    ResultsSortModel& shownResults() { return *m_shown; }
     ProgressDisplay& progress() { return *m_progress; }
 
     InputListActions& inputList() { return *m_inputList; }
@@ -109,6 +112,7 @@ private:
     WindowContext m_ctx;
     FileListModel* m_files = nullptr;
     ResultsModel* m_results = nullptr;
+    ResultsSortModel* m_shown = nullptr;
     std::vector<QWidget*> m_controls;
     std::unique_ptr<ProgressDisplay> m_progress;
     std::unique_ptr<InputListActions> m_inputList;

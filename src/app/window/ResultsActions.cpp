@@ -19,6 +19,7 @@
 #include "results/Filters.h"
 #include "results/OpenFiles.h"
 #include "results/ResultsModel.h"
+#include "results/ResultsSortModel.h"
 #include "results/SpreadsheetExport.h"
 #include "results/TextExport.h"
 #include "results/WorkbookWriter.h"
@@ -158,11 +159,11 @@ void ResultsActions::saveResultsAsText() {
     const ExportFormat format = FormatFor(answer);
     if (format == ExportFormat::AlignedText) {
         trap(140, [&] {
-            saved = WriteResultsTextFile(m_window.results(), name, &m_window.progress(), services.boxes);
+            saved = WriteResultsTextFile(m_window.shownResults(), name, &m_window.progress(), services.boxes);
         });
     } else {
         trap(145, [&] {
-            WriteRecordsFile(m_window.results(), name, format);
+            WriteRecordsFile(m_window.shownResults(), name, format);
             saved = true;
         });
     }
@@ -174,7 +175,7 @@ void ResultsActions::saveResultsAsText() {
 
 void ResultsActions::copyResultsToClipboard() {
     const Services& services = m_window.context().services;
-    ResultsModel& results = m_window.results();
+    const ResultTable& results = m_window.shownResults();
     ErrorTrap trap(services.boxes, m_window.handlerLocation(Control::CopyResults));
     // An empty list leaves the clipboard as it was, and is still confirmed.
     if (results.rows() == 0) {
@@ -225,7 +226,7 @@ bool ResultsActions::isSpreadsheetInstalled() {
 
 void ResultsActions::saveResultsAsSpreadsheet() {
     const Services& services = m_window.context().services;
-    ResultsModel& results = m_window.results();
+    const ResultTable& results = m_window.shownResults();
     ErrorTrap trap(services.boxes, m_window.handlerLocation(Control::SaveResultsAsSpreadsheet));
     if (trap.test(100, [&] { return results.rows() == 0; }))
         return;
@@ -321,7 +322,7 @@ void ResultsActions::openAllFiles() {
     }
     trap(110, [&] { m_window.setMousePointer(WindowPointer::Hourglass); });
     QStringList paths;
-    trap(120, [&] { paths = DistinctPaths(m_window.results()); });
+    trap(120, [&] { paths = DistinctPaths(m_window.shownResults()); });
     // One file a second, from a timer: the window stays responsive, and the list opened is the one
     // taken now, whatever happens to the results meanwhile.
     auto* opening = new PacedOpening(
@@ -372,6 +373,8 @@ void ResultsActions::searchTheseFilesOnly() {
     if (m_window.results().rows() == 0 || m_window.search().inProgress())
         return;
     trap(100, [&] {
+        // In the order found, whatever order the list shows: the next search goes through them
+        // as the last one did.
         const QStringList paths = DistinctPaths(m_window.results());
         m_window.fileList().clear();
         m_window.fileList().append(paths);

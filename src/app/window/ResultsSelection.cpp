@@ -6,6 +6,7 @@
 #include "results/ClipboardExport.h"
 #include "results/ResultsModel.h"
 
+#include <QAbstractProxyModel>
 #include <QContextMenuEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -14,20 +15,41 @@
 
 namespace glim {
 
-int ChosenResultRow(const QTreeView& view) {
+namespace {
+
+// The selected rows as the list shows them, from the top.
+QModelIndexList SelectedShownRows(const QTreeView& view) {
+    QModelIndexList rows = view.selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    return rows;
+}
+
+QModelIndex ChosenShownRow(const QTreeView& view) {
     const QItemSelectionModel* selection = view.selectionModel();
     const QModelIndex current = view.currentIndex();
     if (current.isValid() && selection->isRowSelected(current.row(), current.parent()))
-        return current.row();
-    const QList<int> rows = SelectedResultRows(view);
-    return rows.isEmpty() ? -1 : rows.first();
+        return current.siblingAtColumn(0);
+    const QModelIndexList rows = SelectedShownRows(view);
+    return rows.isEmpty() ? QModelIndex() : rows.first();
+}
+
+} // namespace
+
+int ResultRowOf(const QModelIndex& shown) {
+    const auto* sorted = qobject_cast<const QAbstractProxyModel*>(shown.model());
+    return sorted ? sorted->mapToSource(shown).row() : shown.row();
+}
+
+int ChosenResultRow(const QTreeView& view) {
+    const QModelIndex chosen = ChosenShownRow(view);
+    return chosen.isValid() ? ResultRowOf(chosen) : -1;
 }
 
 QList<int> SelectedResultRows(const QTreeView& view) {
     QList<int> rows;
-    for (const QModelIndex& index : view.selectionModel()->selectedRows())
-        rows << index.row();
-    std::sort(rows.begin(), rows.end());
+    for (const QModelIndex& index : SelectedShownRows(view))
+        rows << ResultRowOf(index);
     return rows;
 }
 
@@ -80,11 +102,11 @@ void ResultsSelection::toggleSelectedTicks() {
 }
 
 void ResultsSelection::showMenuOnChosenRow() {
-    const int row = ChosenResultRow(m_view);
+    const QModelIndex chosen = ChosenShownRow(m_view);
     QPoint at;
-    if (row >= 0) {
-        m_view.scrollTo(m_results.index(row, 0));
-        at = m_view.visualRect(m_results.index(row, 0)).center();
+    if (chosen.isValid()) {
+        m_view.scrollTo(chosen);
+        at = m_view.visualRect(chosen).center();
     }
     m_showMenu(at);
 }

@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <functional>
 
+class QModelIndex;
 class QTreeView;
 
 namespace glim {
@@ -13,11 +14,14 @@ class Clipboard;
 class ResultTable;
 class ResultsModel;
 
-/// The row the results list's commands act on: the current row when it is selected, else the
-/// first selected row; -1 without a selection.
+/// The row of the results an index of the results list shows (the list may show them sorted).
+int ResultRowOf(const QModelIndex& shown);
+
+/// The row of the results the list's commands act on: the current row when it is selected, else
+/// the first selected row; -1 without a selection.
 int ChosenResultRow(const QTreeView& view);
 
-/// The selected rows of the results list, in the order the list shows them.
+/// The rows of the results selected in the list, in the order the list shows them.
 QList<int> SelectedResultRows(const QTreeView& view);
 
 /// The selected rows as text, one line each: path, tag and value separated by TABs and escaped as

@@ -124,6 +124,9 @@ void SearchController::beginSearch(bool toolReady) {
         ProgressDisplay& bar = m_window.progress();
         trap(240, [&] { bar.setValue(i * 100 / count); });
         trap(250, [&] { bar.setText(QStringLiteral("Processing: ") + FileNameFromPath(path)); });
+        m_fileShown = i;
+        m_files = count;
+        trap(255, [&] { showWhereTheRunStands(); });
         // Setting the pointer again walks every control: a search from the cache shows thousands
         // of files a second.
         trap(260, [&] {
@@ -141,6 +144,7 @@ void SearchController::beginSearch(bool toolReady) {
                         rows.emplace_back(line.tag, line.value);
                     m_window.results().append(path, rows);
                 });
+                trap(330, [&] { showWhereTheRunStands(); });
             });
     connect(m_run.get(), &SearchRun::fileFailed, this,
             [this](const QString& path, const QString&) { m_unreadFiles << path; });
@@ -164,8 +168,15 @@ void SearchController::endSearch() {
     trap(440, [&] {
         m_window.progress().setValue(0);
         m_window.progress().setText(IdleProgressText);
+        m_window.control<QWidget>(Control::Progress)->setToolTip(QString());
     });
     trap(450, [&] { m_window.info(DoneText(m_unreadFiles, summary)); });
+}
+
+void SearchController::showWhereTheRunStands() {
+    if (m_run)
+        m_window.control<QWidget>(Control::Progress)
+            ->setToolTip(ProgressToolTip(m_fileShown, m_files, m_run->summary().linesFound));
 }
 
 bool SearchController::ticked(Control box) const {
@@ -178,8 +189,44 @@ Query SearchController::currentQuery() const {
             {ticked(Control::MatchCase), ticked(Control::WholeWord), ticked(Control::RegularExpression)}};
 }
 
+namespace {
+
+// "1 line", "2 lines": the count in the locale's digit grouping with its noun.
+QString Counted(int count, const char* one, const char* many) {
+    return QStringLiteral("%L1 ").arg(count) + QLatin1String(count == 1 ? one : many);
+}
+
+} // namespace
+
+QString RunCountText(const SearchRun::Summary& summary) {
+    const QString files = summary.files == 1 ? QStringLiteral("file") : QStringLiteral("files");
+    if (summary.stopped)
+        return QStringLiteral("Stopped after %L1 of %L2 %3; %4 found.")
+            .arg(summary.filesSearched)
+            .arg(summary.files)
+            .arg(files, Counted(summary.linesFound, "line", "lines"));
+    return QStringLiteral("%1 found in %L2 of %L3 %4.")
+        .arg(Counted(summary.linesFound, "line", "lines"))
+        .arg(summary.filesWithLines)
+        .arg(summary.files)
+        .arg(files);
+}
+
+QString ProgressToolTip(int file, int files, int linesFound) {
+    return QStringLiteral("File %L1 of %L2; %3 found so far")
+        .arg(file)
+        .arg(files)
+        .arg(Counted(linesFound, "line", "lines"));
+}
+
 QString DoneText(const QStringList& unreadFiles, const SearchRun::Summary& summary) {
-    QString text = QStringLiteral("Done.");
+    QString text = QStringLiteral("Done.\n\n") + RunCountText(summary);
+    if (summary.givenUp > 0)
+        text += QStringLiteral("\n\nThe pattern was too complex for %1 values; they were not searched.")
+                    .arg(summary.givenUp);
+    if (!summary.unusedQuery.isEmpty())
+        text += QStringLiteral("\n\nThe phrase typed during the search was not used: %1.")
+                    .arg(summary.unusedQuery);
     if (!unreadFiles.isEmpty()) {
         text += QStringLiteral("\n\n%1 file(s) could not be read:").arg(unreadFiles.size());
         for (const QString& path : unreadFiles.mid(0, 10))
@@ -188,12 +235,6 @@ QString DoneText(const QStringList& unreadFiles, const SearchRun::Summary& summa
     if (!summary.cutShort.isEmpty())
         text += QStringLiteral("\n\nThe search was stopped before this file was completely searched:\n") +
                 displayEscaped(summary.cutShort);
-    if (summary.givenUp > 0)
-        text += QStringLiteral("\n\nThe pattern was too complex for %1 values; they were not searched.")
-                    .arg(summary.givenUp);
-    if (!summary.unusedQuery.isEmpty())
-        text += QStringLiteral("\n\nThe phrase typed during the search was not used: %1.")
-                    .arg(summary.unusedQuery);
     return text;
 }
 

@@ -12,10 +12,17 @@ namespace glim {
 
 class MainWindow;
 
-/// The box at the end of a search: "Done.", the files that could not be read (ten at most), the
-/// file a stop cut short, the values the pattern was too complex for, and a phrase typed during
-/// the search that was never used.
-QString DoneText(const QStringList& unreadFiles, const SearchRun::Summary& summary = {});
+/// The box at the end of a search: "Done.", what the run counted, the values the pattern was too
+/// complex for, a phrase typed during the search that was never used, the files that could not be
+/// read (ten at most) and the file a stop cut short.
+QString DoneText(const QStringList& unreadFiles, const SearchRun::Summary& summary);
+
+/// "7 lines found in 6 of 10 files.", or after a stop "Stopped after 4 of 10 files; 3 lines
+/// found.", in the locale's digit grouping.
+QString RunCountText(const SearchRun::Summary& summary);
+
+/// Where a run stands, for the progress bar's tooltip: "File 12 of 2,010; 37 lines found so far".
+QString ProgressToolTip(int file, int files, int linesFound);
 
 /// "Start Finding" and "Stop": runs one search at a time over the input list and fills the
 /// results as the run reports.
@@ -36,6 +43,7 @@ public:
 private:
     void beginSearch(bool toolReady);
     void endSearch();
+    void showWhereTheRunStands();
     bool ticked(Control box) const;
     /// The phrase and the boxes as they stand.
     Query currentQuery() const;
@@ -43,6 +51,9 @@ private:
     MainWindow& m_window;
     std::unique_ptr<SearchRun> m_run;
     QStringList m_unreadFiles;
+    // The file the progress bar shows, and the files of the run.
+    int m_fileShown = 0;
+    int m_files = 0;
     bool m_stopped = true;
     QString m_savedCaption;
     bool m_inProgress = false;
