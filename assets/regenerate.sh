@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Redraws the sample images, the icon and the pointers into this folder (needs a build tree and
+# Redraws the sample images and the pointers into this folder (needs a build tree and
 # ExifTool). The results are committed; run this only to change them.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

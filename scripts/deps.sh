@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that Glimmerine needs and that are missing.
 #   deps.sh          what building and running the program needs
-#   deps.sh --test   the same, plus what the tests need
+#   deps.sh --test   the same, plus what the tests need (the package test's checkers among them)
 set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev libgl-dev libxlsxwriter-dev libicu-dev libsqlite3-dev
   libimage-exiftool-perl fonts-liberation
+  scdoc librsvg2-bin
+  dpkg-dev file
 )
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(qt6-image-formats-plugins googletest libgtest-dev xvfb xauth x11-utils x11-apps netpbm unzip)
+  packages+=(qt6-image-formats-plugins googletest libgtest-dev xvfb xauth x11-utils x11-apps netpbm unzip
+    lintian desktop-file-utils appstream man-db)
 fi
 
 missing=()

@@ -1,5 +1,5 @@
 // Draws Glimmerine's own program files: the sample photographs (then tagged by ExifTool), the
-// program icon, the hand pointer and the row-moving pointer. Everything is painted here from
+// hand pointer and the row-moving pointer (the icon is drawn as SVG, in icons/). Everything is painted here from
 // shapes and gradients, with fixed seeds, so a run gives the same pictures every time.
 //   make_assets ASSETS_FOLDER
 #include <QCoreApplication>
@@ -264,31 +264,6 @@ QImage dragPointer() {
     return img;
 }
 
-QImage programIcon() {
-    // A lens catching a spark of light: finding what shines in a picture's hidden text.
-    QImage img(128, 128, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient frame(0, 0, 128, 128);
-    frame.setColorAt(0, QColor(40, 90, 170));
-    frame.setColorAt(1, QColor(20, 40, 90));
-    p.setBrush(frame);
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(8, 8, 112, 112), 22, 22);
-    p.setPen(QPen(QColor(240, 245, 255), 9, Qt::SolidLine, Qt::RoundCap));
-    p.setBrush(QColor(255, 255, 255, 40));
-    p.drawEllipse(QPointF(56, 56), 26, 26);
-    p.drawLine(QPointF(76, 76), QPointF(100, 100));
-    p.setPen(Qt::NoPen);
-    QRadialGradient spark(QPointF(56, 56), 16);
-    spark.setColorAt(0, QColor(255, 230, 120));
-    spark.setColorAt(1, QColor(255, 200, 60, 0));
-    p.setBrush(spark);
-    p.drawEllipse(QPointF(56, 56), 16, 16);
-    return img;
-}
-
 /// Qt writes icons; a pointer file is the same layout with type 2 and a hot spot per image.
 bool saveAsPointer(const QImage& image, const QString& path, int hotX, int hotY) {
     if (!image.save(path, "ICO"))
@@ -411,8 +386,7 @@ int main(int argc, char** argv) {
             return 1;
     }
 
-    if (!programIcon().save(assets + QStringLiteral("/glimmerine.png")) ||
-        !saveAsPointer(handPointer(), assets + QStringLiteral("/HAND-M.CUR"), 9, 1) ||
+    if (!saveAsPointer(handPointer(), assets + QStringLiteral("/HAND-M.CUR"), 9, 1) ||
         !saveAsPointer(dragPointer(), assets + QStringLiteral("/drag.ico"), 16, 16))
         return 1;
     std::printf("assets written to %s\n", qPrintable(assets));

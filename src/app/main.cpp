@@ -1,3 +1,4 @@
+#include "app/core/DataFolder.h"
 #include "app/core/SettingsStore.h"
 #include "app/core/StartArguments.h"
 #include "app/window/GuardedApplication.h"
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Glimmerine"));
     QApplication::setOrganizationName(QStringLiteral("Tarnwick"));
     QApplication::setApplicationVersion(QStringLiteral(GLIMMERINE_VERSION));
+    // Lets the desktop match the window to its entry (and icon) under Wayland.
+    QGuiApplication::setDesktopFileName(glim::ApplicationId);
 
     glim::QtMessageBoxes boxes;
     app.setErrorBoxes(&boxes);
@@ -89,7 +92,7 @@ int main(int argc, char** argv) {
                              settings,
                              workingFolder,
                              readers,
-                             QApplication::applicationDirPath(),
+                             glim::DataFolderFor(QApplication::applicationDirPath()),
                              endProgram,
                              cache.get()});
     boxes.setParent(&window);

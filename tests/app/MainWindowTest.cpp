@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyleOptionProgressBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
 #include <QTreeView>
@@ -515,6 +516,21 @@ TEST_F(MainWindowBehaviour, SkinFromTheProgramFolder) {
     EXPECT_EQ(form.styleSheet(), "QPushButton { color: #123456; }");
     EXPECT_NE(form.palette().color(QPalette::Window), QColor(Qt::white));
     EXPECT_TRUE(fakes.boxes.shown.empty());
+}
+
+TEST_F(MainWindowBehaviour, TheUsersOwnSkinComesBeforeTheProgramsOne) {
+    QTemporaryDir userConfig;
+    ASSERT_TRUE(userConfig.isValid());
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(userConfig.path()));
+    QDir(userConfig.path()).mkpath("glimmerine/x");
+    test::writeFile(userConfig.filePath("glimmerine/x/o.cjs"), "QPushButton { color: #654321; }");
+    QDir(programDir.path()).mkpath("x");
+    test::writeFile(programDir.filePath("x/o.cjs"), "QPushButton { color: #123456; }");
+    MainWindow& form = start();
+    wasSet ? qputenv("XDG_CONFIG_HOME", before) : qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(form.styleSheet(), "QPushButton { color: #654321; }");
 }
 
 TEST_F(MainWindowBehaviour, SkinThatCannotBeReadIsReportedAndStartUpGoesOn) {

@@ -70,6 +70,21 @@ TEST_F(SampleFilesTest, FirstStartRecordsAndLaterStartsDoNotRefresh) {
     EXPECT_EQ(recorded(), sample("a.jpg") + "|" + sample("b.jpg"));
 }
 
+TEST_F(SampleFilesTest, ARecordThatNoLongerExistsIsMadeAfresh) {
+    // Recorded by a build tree that has gone since, then started from the installed copy.
+    addSamples({"a.jpg"});
+    settings->write(AppName, SectionName, "Snapshot",
+                    ScrambleText("/gone/build/bin/Samples/a.jpg|/gone/build/bin/Samples/b.jpg", SampleListKey));
+    start();
+    EXPECT_EQ(recorded(), sample("a.jpg"));
+
+    // One recorded file still there keeps the record as it is.
+    const QString kept = sample("a.jpg") + "|/gone/build/bin/Samples/b.jpg";
+    settings->write(AppName, SectionName, "Snapshot", ScrambleText(kept, SampleListKey));
+    start();
+    EXPECT_EQ(recorded(), kept);
+}
+
 TEST_F(SampleFilesTest, AnEmptySampleFolderIsRecordedAgainAtEveryStart) {
     start();
     EXPECT_EQ(settings->read(AppName, SectionName, "Snapshot", "absent"), "");

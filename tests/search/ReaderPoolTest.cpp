@@ -523,7 +523,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SignatureTest, ::testing::Values(
     SignatureCase{"the time zone", [](const QString&) { qputenv("TZ", "Asia/Tokyo"); }},
     SignatureCase{"an optional module installed", [](const QString& scratch) {
         QDir(scratch).mkpath("lib/Archive");
-        test::writeFile(scratch + "/lib/Archive/Zip.pm", "package Archive::Zip; our $VERSION = '1.68'; 1;\n");
+        // A version no real Archive::Zip has: the system may hold one of its own (lintian needs it).
+        test::writeFile(scratch + "/lib/Archive/Zip.pm", "package Archive::Zip; our $VERSION = '99.99'; 1;\n");
         qputenv("PERL5LIB", QFile::encodeName(scratch + "/lib"));
     }},
     SignatureCase{"a file the user's configuration loads", [](const QString& scratch) {

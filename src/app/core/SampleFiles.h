@@ -15,12 +15,16 @@ QString ScrambleText(const QString& text, const QString& key);
 /// Undoes ScrambleText for every byte from 1 to 255.
 QString UnscrambleText(const QString& text, const QString& key);
 
-/// The sample list in its plain form: the paths of the files in the program folder's "Samples",
-/// in listing order, joined by "|".
-QString SampleListOf(const QString& programFolder);
+/// The sample list in its plain form: the paths of the files in the data folder's "Samples", in
+/// listing order, joined by "|".
+QString SampleListOf(const QString& dataFolder);
 
 /// Records the sample list, scrambled, under "Snapshot" (empty text when there are no samples).
-void RecordSampleFiles(const QString& programFolder, SettingsStore& settings);
+void RecordSampleFiles(const QString& dataFolder, SettingsStore& settings);
+
+/// True when "Snapshot" is empty or none of the paths it records exists any more: the samples
+/// were recorded from a build tree, or a copy of the program, that has gone since.
+bool SampleListNeedsRecording(const SettingsStore& settings);
 
 /// Appends the recorded samples that still exist and are not in the list yet, in recorded order.
 /// Returns how many were added.

@@ -9,6 +9,7 @@
 #include "SearchController.h"
 #include "TwoStateClickCheckBox.h"
 #include "WindowLook.h"
+#include "app/core/DataFolder.h"
 #include "app/core/SampleFiles.h"
 #include "app/core/SettingsStore.h"
 #include "common/ErrorTrap.h"
@@ -280,17 +281,20 @@ void MainWindow::startUp() {
     trap(100, [&] { applySkin(); });
     trap(110, [&] {
         setWindowTitle(ProductName);
-        const QString icon = m_ctx.programFolder + QStringLiteral("/glimmerine.png");
-        if (QFileInfo::exists(icon))
-            setWindowIcon(QIcon(icon));
+        // Installed, the icon is the desktop's (hicolor, every size); in the build tree it is the
+        // file beside the program.
+        const QString file = m_ctx.dataFolder + QStringLiteral("/glimmerine.png");
+        const QIcon icon = QIcon::fromTheme(ApplicationId, QFileInfo::exists(file) ? QIcon(file) : QIcon());
+        if (!icon.isNull())
+            setWindowIcon(icon);
     });
     trap(120, [&] { m_appTitle = ApplicationTitleFor(ProductName); });
     trap(130, [&] { loadHandPointer(); });
     trap(135, [&] { loadRowMovePointer(); });
     trap(140, [&] { openHomePageAtRandom(); });
     trap(150, [&] {
-        if (m_ctx.settings.read(AppName, SectionName, QStringLiteral("Snapshot"), QString()).isEmpty())
-            RecordSampleFiles(m_ctx.programFolder, m_ctx.settings);
+        if (SampleListNeedsRecording(m_ctx.settings))
+            RecordSampleFiles(m_ctx.dataFolder, m_ctx.settings);
     });
     trap(160, [&] { control<QLineEdit>(Control::Phrase)->clear(); });
     trap(170, [&] {
@@ -325,17 +329,17 @@ void MainWindow::applySkin() {
     for (const RememberedOption& option : RememberedOptions)
         boxes.push_back(control<QCheckBox>(option.box));
     ApplySkin(*this, {control<QGroupBox>(Control::MatchOption), control<QGroupBox>(Control::SearchFor)},
-              boxes, m_ctx.programFolder + QStringLiteral("/x/o.cjs"));
+              boxes, SkinFileFor(m_ctx.dataFolder, UserConfigFolder()));
 }
 
 void MainWindow::loadHandPointer() {
-    m_handCursor = LoadHandPointer(m_ctx.programFolder + QStringLiteral("/HAND-M.CUR"));
+    m_handCursor = LoadHandPointer(m_ctx.dataFolder + QStringLiteral("/HAND-M.CUR"));
 }
 
 void MainWindow::loadRowMovePointer() {
     // The pointer shown over the input list while a row is moved; without the file the list's
     // pointer simply stays as it is.
-    m_inputList->setRowMovePointer(LoadRowMovePointer(m_ctx.programFolder + QStringLiteral("/drag.ico")));
+    m_inputList->setRowMovePointer(LoadRowMovePointer(m_ctx.dataFolder + QStringLiteral("/drag.ico")));
 }
 
 void MainWindow::openHomePageAtRandom() {

@@ -35,8 +35,8 @@ struct WindowContext {
     WorkingFolder& workingFolder;
     /// The warm ExifTool readers every search uses.
     ReaderPool& readers;
-    /// The folder of the running executable, with its optional files.
-    QString programFolder;
+    /// The folder of the program's own optional files (DataFolderFor).
+    QString dataFolder;
     /// Ends the program at once (closing the window).
     std::function<void()> endProgram;
     /// What ExifTool said before about unchanged files; null: every file is read.

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Looks into the Debian package the way a user's machine would use it: unpacked into a scratch
+# root, its programs must run from there and find their own files; its desktop entry, AppStream
+# metadata, manual pages, copyright and changelog must be there and valid; lintian must find
+# neither an error nor a warning.
+#   package_test.sh BUILD_DIR SOURCE_DIR VERSION
+set -euo pipefail
+build=$1 source=$2 version=$3
+id=example.tarnwick.glimmerine
+deb=$build/glimmerine_${version}_$(dpkg --print-architecture).deb
+[[ -f $deb ]] || { echo "no package $deb (cpack -G DEB in $build makes it)" >&2; exit 1; }
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+dpkg-deb -x "$deb" "$root"
+
+# The control fields the package promises.
+field() { dpkg-deb -f "$deb" "$1"; }
+[[ $(field Package) == glimmerine && $(field Version) == "$version" ]] || fail "name or version: $(field Package) $(field Version)"
+[[ $(field Section) == graphics ]] || fail "section $(field Section)"
+for needed in libimage-exiftool-perl fonts-liberation libqt6widgets6 libc6; do
+  [[ ", $(field Depends)," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $(field Depends)"
+done
+
+# The programs run from the unpacked tree, without a display.
+usr=$root/usr
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$usr/bin/glimmerine" --version) || fail "glimmerine --version failed"
+[[ $out == "Glimmerine $version" ]] || fail "glimmerine --version said: $out"
+out=$("$usr/bin/glimmerine-find" --version) || fail "glimmerine-find --version failed"
+[[ $out == "glimmerine-find $version" ]] || fail "glimmerine-find --version said: $out"
+for program in glimmerine glimmerine-find; do
+  file -L "$usr/bin/$program" | grep -q 'stripped' && ! file -L "$usr/bin/$program" | grep -q 'not stripped' ||
+    fail "$program is not stripped"
+done
+
+# The sample images are where the program looks for them, and a search of them finds the lines the
+# README shows.
+[[ -d $usr/share/glimmerine/Samples && -f $usr/share/glimmerine/HAND-M.CUR && -f $usr/share/glimmerine/drag.ico ]] ||
+  fail "the data folder share/glimmerine is incomplete"
+[[ -f $usr/share/glimmerine/skins/example.qss && ! -e $usr/share/glimmerine/x ]] || fail "the example skin is not offered as such"
+[[ ! -e $usr/lib/glimmerine ]] || fail "files left in lib/glimmerine"
+found=$(cd "$usr/share/glimmerine" && "$usr/bin/glimmerine-find" --no-cache --quiet --format tsv --word 864 Samples) ||
+  fail "the search of the samples failed"
+for line in $'Samples/autumn-forest.jpg\tKeywords\tforest, autumn, trail 864' $'Samples/glacier-lake.jpg\tExposure Time\t1/864'; do
+  grep -qxF -- "$line" <<<"$found" || fail "the search of the samples did not find \"$line\" but: $found"
+done
+
+# The desktop's files.
+desktop=$usr/share/applications/$id.desktop
+out=$(desktop-file-validate "$desktop" 2>&1) && [[ -z $out ]] || fail "desktop-file-validate: $out"
+grep -qx 'Exec=glimmerine %F' "$desktop" || fail "the desktop entry takes no files"
+metainfo=$usr/share/metainfo/$id.metainfo.xml
+out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $out"
+printf '%s\n' "$out" | grep -E '^[EW]: ' && fail "appstreamcli validate reports errors or warnings"
+for size in 16 32 48 64 128 256; do
+  icon=$usr/share/icons/hicolor/${size}x$size/apps/$id.png
+  [[ $(file -b "$icon" 2>/dev/null) == "PNG image data, $size x $size,"* ]] || fail "no $size px icon"
+done
+[[ -s $usr/share/icons/hicolor/scalable/apps/$id.svg ]] || fail "no scalable icon"
+
+# The manual pages, without a warning from man.
+for page in glimmerine glimmerine-find; do
+  file=$usr/share/man/man1/$page.1.gz
+  if [[ ! -f $file ]]; then
+    fail "no manual page $page(1)"
+    continue
+  fi
+  out=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -l "$file" 2>&1 >/dev/null) || fail "man $page failed"
+  [[ -z $out ]] || fail "man --warnings $page: $out"
+done
+
+# The copyright and the changelog, whose latest entry is this version, as the metadata's is.
+doc=$usr/share/doc/glimmerine
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$doc/copyright" || fail "no DEP-5 copyright"
+latest=$(zcat "$doc/changelog.gz" | head -1)
+[[ $latest == "glimmerine ($version) unstable; urgency=medium" ]] || fail "the changelog starts: $latest"
+release=$(grep -o '<release version="[^"]*" date="[^"]*"' "$metainfo" | head -1)
+changelog_release=$(grep -m1 -E '^## \[[0-9]' "$source/CHANGELOG.md" | sed -E 's/^## \[([^]]*)\] - (.*)$/<release version="\1" date="\2"/')
+[[ $release == "$changelog_release" ]] || fail "the metadata's latest release ($release) is not CHANGELOG.md's ($changelog_release)"
+
+# lintian: no error and no warning (a warning that has to stay is explained in the README and
+# suppressed here by its tag).
+out=$(lintian --fail-on error,warning "$deb" 2>&1) || fail "lintian: $out"
+
+if ((failures)); then
+  echo "$failures problem(s) with $deb" >&2
+  exit 1
+fi
+echo "$deb: unpacked, ran, found its samples, and passed the desktop, AppStream, man and lintian checks"
