@@ -100,9 +100,11 @@ void SearchRun::setQuery(const Query& query) {
     }
     MatchRule rule = MatchRule::compile(query.phrase, query.options);
     if (const std::optional<PatternError>& error = rule.error()) {
-        m_summary.unusedQuery = QStringLiteral("it is not a valid regular expression (%1 at position %2)")
-                                    .arg(error->reason)
-                                    .arg(error->position);
+        m_summary.unusedQuery =
+            (error->conditions ? QStringLiteral("it is not a valid list of conditions (%1 at position %2)")
+                               : QStringLiteral("it is not a valid regular expression (%1 at position %2)"))
+                .arg(error->reason)
+                .arg(error->position);
         return;
     }
     m_summary.unusedQuery.clear();
