@@ -14,6 +14,8 @@ namespace {
 constexpr std::chrono::milliseconds DeliveryInterval{10};
 
 bool Covers(const Prefilter& selection, const Prefilter& wanted) {
+    if (selection.valuesOnly)
+        return wanted.valuesOnly && selection.tags == wanted.tags;
     return selection.text.isEmpty() ||
            (selection.ignoreCase == wanted.ignoreCase && selection.text == wanted.text);
 }
@@ -36,6 +38,16 @@ size_t PositionAfter(const std::vector<MetadataLine>& whole, const std::vector<M
 } // namespace
 
 Prefilter PrefilterFor(const MatchRule& rule) {
+    if (const ValueComparison* comparison = rule.comparison()) {
+        // A condition without a tag tries every line, so the tags narrow only when all name one.
+        QStringList tags;
+        for (const ValueCondition& condition : comparison->conditions()) {
+            if (condition.tag.isEmpty())
+                return Prefilter{{}, true, true, {}};
+            tags << condition.tag;
+        }
+        return Prefilter{{}, true, true, tags};
+    }
     return Prefilter{rule.literalHint(), !rule.options().matchCase};
 }
 

@@ -288,11 +288,19 @@ MetadataValue YearPeriod(double year) {
                   double(DaysFromCivil(y + 1, 1, 1)) * SecondsPerDay);
 }
 
+bool MayBeValue(QStringView text) {
+    for (QChar c : text) {
+        if (!c.isSpace())
+            return MayStartValue(c);
+    }
+    return false;
+}
+
 MetadataValue ReadMetadataValue(QStringView text) {
-    text = text.trimmed();
     // Most values are words: they are turned away at their first character.
-    if (text.isEmpty() || !MayStartValue(text[0]))
+    if (!MayBeValue(text))
         return {};
+    text = text.trimmed();
     if (text.size() >= 4 && IsDigit(text[0])) {
         if (IsFourDigitYear(text))
             return Year(text);

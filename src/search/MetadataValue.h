@@ -39,6 +39,10 @@ MetadataValue ReadMetadataValue(QStringView text);
 /// the whole text ("47.5", "1/100"). Nothing for anything else.
 std::optional<MetadataValue> ReadTypedValue(QStringView text);
 
+/// False for text ReadMetadataValue reads as Kind::None at its first character (after blanks),
+/// which most values, being words, are; true when it may read as a value.
+bool MayBeValue(QStringView text);
+
 /// The period of the year a four-digit number names.
 MetadataValue YearPeriod(double year);
 

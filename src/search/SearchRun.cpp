@@ -11,14 +11,6 @@
 
 namespace glim {
 
-namespace {
-
-bool SamePrefilter(const Prefilter& a, const Prefilter& b) {
-    return a.text == b.text && a.ignoreCase == b.ignoreCase;
-}
-
-} // namespace
-
 SearchRun::SearchRun(ReaderPool& pool, QStringList paths, Settings settings, QObject* parent)
     : QObject(parent), m_pool(pool), m_paths(std::move(paths)), m_settings(std::move(settings)),
       m_query(m_settings.query) {
@@ -115,7 +107,7 @@ void SearchRun::setQuery(const Query& query) {
         return;
     // What the cache hands on from now on is chosen for the new rule.
     const Prefilter wanted = PrefilterFor(rule);
-    if (m_lookAhead && !SamePrefilter(m_lookAhead->chosen(), wanted))
+    if (m_lookAhead && m_lookAhead->chosen() != wanted)
         m_lookAhead->choose(wanted);
     m_matcher->setRule(std::move(rule));
 }

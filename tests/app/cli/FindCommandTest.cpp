@@ -552,6 +552,11 @@ TEST_F(FindCompare, ValuesCachedByATextSearchServeAComparison) {
     const QString other = sameVersionTool("ISO                             : 99999\\n");
     const Outcome o = run(QStringList{"-q", "--format", "tsv", "--compare", "ISO > 1000"} + names, other);
     EXPECT_EQ(o.out, "long.jpg\tISO\t3200\nshort.jpg\tISO\t1600\n");
+    // A condition without a tag tries every line the cache holds, in the file's order.
+    const Outcome any = run(
+        QStringList{"-q", "--format", "tsv", "--compare", "Focal Length 100..200; > 3000"} + names, other);
+    EXPECT_EQ(any.out,
+              "long.jpg\tISO\t3200\nlong.jpg\tFocal Length\t150.0 mm\nlong.jpg\tFocal Length\t150.0 mm\n");
     qputenv("XDG_CACHE_HOME", savedCacheHome);
 }
 
