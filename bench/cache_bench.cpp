@@ -1,7 +1,8 @@
 // The metadata cache at library scale: what writing it adds to a first search, how much disk it
 // takes per file, and how long a repeat search over every file takes: first the search run as the
 // programs drive it, then the cache's own parts (stat of each file, look-up, pre-filter, the exact
-// match rule); for a phrase found in one file and one found in half. Last, the daily pruning.
+// match rule); for a phrase found in one file and one found in half, and for comparisons of values
+// (on one tag, on two, and on every line). Last, the daily pruning.
 //   cache_bench [FILES [FOLDER [repeat]]]
 //     FILES: default 100000; the reports are made from four real ExifTool reports of photos
 //            drawn here, varied per file, so ExifTool runs only a few times.
@@ -316,21 +317,30 @@ int main(int argc, char** argv) {
     struct Phrase {
         const char* what;
         QString text;
+        bool compare = false;
     };
     const QString oneSerial = QStringLiteral("sn%1").arg(count * 42 / 100, 7, 10, QChar(u'0'));
     const Phrase phrases[] = {{"one file", oneSerial}, {"half the files", "HARBOUR"}};
+    // Comparisons: on tags, which the cache narrows the lines to, and one without a tag, which
+    // tries (and here finds) every line holding a number.
+    const Phrase comparisons[] = {
+        {"a tag compared", "ISO >= 800", true},
+        {"two tags compared", "ISO >= 800; Date/Time Original 2019-06..2019-08", true},
+        {"every line compared", "> 1/100", true}};
+    std::vector<Phrase> runPhrases(std::begin(phrases), std::end(phrases));
+    runPhrases.insert(runPhrases.end(), std::begin(comparisons), std::end(comparisons));
     // The search run itself, as glimmerine-find drives it: files stat'ed and looked up on the run's
     // own threads, hits fetched a slice at a time, the match rule applied and rows handed on in
     // list order through the event loop. The readers are not needed (every file is known) and not
     // started. First in the process, as in a new run of glimmerine-find. Then the cache's parts
     // alone, one after the other.
     for (int round = 0; round < 2; ++round) {
-        for (const Phrase& phrase : phrases) {
+        for (const Phrase& phrase : runPhrases) {
             std::unique_ptr<MetadataCache> cache;
             const Timing open = measure([&] { cache = MetadataCache::open(cacheDir, &problem); });
             ReaderPool readers({{}, 0, 60000, nullptr});
             SearchRun::Settings settings;
-            settings.query = Query{phrase.text, {}};
+            settings.query = Query{phrase.text, {false, false, false, phrase.compare}};
             settings.cache = cache.get();
             settings.signature = signature;
             size_t rows = 0, filesMatched = 0, failed = 0;

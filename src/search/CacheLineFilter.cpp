@@ -1,7 +1,10 @@
 #include "CacheLineFilter.h"
 
+#include "GroupedTag.h"
+#include "MetadataValue.h"
 #include "common/CaseFold.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace glim {
@@ -15,7 +18,41 @@ bool Contains(const char* data, qsizetype size, const QByteArray& needle) {
            (size >= needle.size() && ::memmem(data, size_t(size), needle.constData(), size_t(needle.size())));
 }
 
+// A stored value that may be read as a value: blanks, then a digit, a sign or a point. A byte
+// beyond ASCII may begin a blank of another kind, so the value is kept for the real test.
+bool StoredMayBeValue(const StoredText& value) {
+    if (value.wide)
+        return glim::MayBeValue(QStringView(value.toString()));
+    for (qsizetype i = 0; i < value.size; ++i) {
+        const unsigned char c = static_cast<unsigned char>(value.data[i]);
+        if (c == ' ' || (c >= '\t' && c <= '\r'))
+            continue;
+        return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c >= 0x80;
+    }
+    return false;
+}
+
 } // namespace
+
+CacheLineFilter::CacheLineFilter(const Prefilter& filter) : m_filter(filter), m_needle(filter.text.toUtf8()) {
+    for (const QString& tag : filter.tags)
+        m_tags.emplace_back(tag);
+}
+
+const std::vector<char>& CacheLineFilter::tagsWantedOf(const CacheShape& shape) {
+    auto it = m_tagsWanted.find(shape.id);
+    if (it != m_tagsWanted.end())
+        return *it;
+    std::vector<char> wanted(shape.lines.size(), m_tags.empty());
+    if (!m_tags.empty()) {
+        for (size_t i = 0; i < shape.lines.size(); ++i) {
+            const QString shown = ShowGroupedTag(shape.lines[i].tag);
+            wanted[i] = std::any_of(m_tags.begin(), m_tags.end(),
+                                    [&](const TagPattern& tag) { return tag.matches(shown); });
+        }
+    }
+    return *m_tagsWanted.insert(shape.id, std::move(wanted));
+}
 
 const std::vector<int>& CacheLineFilter::candidatesOf(CacheShape& shape) {
     auto it = m_candidates.find(shape.id);
@@ -23,6 +60,14 @@ const std::vector<int>& CacheLineFilter::candidatesOf(CacheShape& shape) {
         return *it;
     std::vector<int> c;
     const int count = int(shape.lines.size());
+    if (m_filter.valuesOnly) {
+        const std::vector<char>& tagWanted = tagsWantedOf(shape);
+        for (int i = 0; i < count; ++i) {
+            if (tagWanted[size_t(i)] && glim::MayBeValue(shape.lines[size_t(i)].value))
+                c.push_back(i);
+        }
+        return *m_candidates.insert(shape.id, std::move(c));
+    }
     const bool folding = m_filter.ignoreCase && !m_filter.text.isEmpty();
     if (folding && shape.folded.empty()) {
         shape.folded.reserve(size_t(count));
@@ -50,8 +95,36 @@ bool CacheLineFilter::mayMatch(const StoredText& value, const StoredText* folded
     return Contains(compared.data, compared.size, m_needle);
 }
 
+std::optional<std::vector<MetadataLine>> CacheLineFilter::composeValues(CacheShape& shape,
+                                                                        const QByteArray& raw) {
+    const int count = int(shape.lines.size());
+    const std::vector<int>& shared = candidatesOf(shape);
+    const std::vector<char>& tagWanted = tagsWantedOf(shape);
+    // A comparison on a few tags passes over the files that have none of them at once.
+    if (shared.empty() && std::find(tagWanted.begin(), tagWanted.end(), 1) == tagWanted.end())
+        return std::vector<MetadataLine>();
+    if (!ReadBody(raw, true, count, m_raw))
+        return std::nullopt;
+    std::vector<MetadataLine> lines;
+    lines.reserve(shared.size() + 4);
+    size_t s = 0;
+    for (const BodyEntry& own : m_raw) {
+        for (; s < shared.size() && shared[s] < own.index; ++s)
+            lines.push_back(shape.lines[size_t(shared[s])]);
+        if (s < shared.size() && shared[s] == own.index)
+            ++s;
+        if (tagWanted[size_t(own.index)] && StoredMayBeValue(own.value))
+            lines.push_back({shape.lines[size_t(own.index)].tag, own.value.toString()});
+    }
+    for (; s < shared.size(); ++s)
+        lines.push_back(shape.lines[size_t(shared[s])]);
+    return lines;
+}
+
 std::optional<std::vector<MetadataLine>> CacheLineFilter::compose(CacheShape& shape, const QByteArray& raw,
                                                                   const QByteArray& folded) {
+    if (m_filter.valuesOnly)
+        return composeValues(shape, raw);
     const int count = int(shape.lines.size());
     const std::vector<int>& shared = candidatesOf(shape);
     const bool wide = HoldsWideText(raw);

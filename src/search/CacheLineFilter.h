@@ -2,8 +2,10 @@
 
 #include "CacheShapes.h"
 #include "MetadataCacheFormat.h"
+#include "TagPattern.h"
 
 #include <QHash>
+#include <QStringList>
 #include <optional>
 
 namespace glim {
@@ -12,9 +14,17 @@ namespace glim {
 /// `text` is already folded (FoldCase) and a line is kept when its folded value contains it;
 /// without, when its value contains `text` exactly. Only a pre-selection: the caller still applies
 /// the real match rule to what it gets.
+///
+/// For comparing values, `valuesOnly` keeps only the lines whose value may be read as one
+/// (MayBeValue) and, when `tags` is not empty, whose tag as shown (ShowGroupedTag) matches one of
+/// these patterns (TagPattern); `text` is then empty.
 struct Prefilter {
     QString text;
     bool ignoreCase = true;
+    bool valuesOnly = false;
+    QStringList tags = {};
+
+    bool operator==(const Prefilter&) const = default;
 };
 
 /// Applies a Prefilter to stored reports during one fetch, working on their stored bytes where
@@ -22,7 +32,7 @@ struct Prefilter {
 /// says so without decoding them.
 class CacheLineFilter {
 public:
-    explicit CacheLineFilter(const Prefilter& filter) : m_filter(filter), m_needle(filter.text.toUtf8()) {}
+    explicit CacheLineFilter(const Prefilter& filter);
 
     /// The file's lines that may match, in the report's order: the shape's that the file does not
     /// override, and its own values. nullopt when the body's bytes do not make sense.
@@ -31,11 +41,15 @@ public:
 
 private:
     const std::vector<int>& candidatesOf(CacheShape& shape);
+    const std::vector<char>& tagsWantedOf(const CacheShape& shape);
+    std::optional<std::vector<MetadataLine>> composeValues(CacheShape& shape, const QByteArray& raw);
     bool mayMatch(const cache_format::StoredText& value, const cache_format::StoredText* folded) const;
 
     const Prefilter& m_filter;
     const QByteArray m_needle;                    // the phrase in UTF-8, for looking through stored bytes
     QHash<qint64, std::vector<int>> m_candidates; // per shape, the reference values that may match
+    std::vector<TagPattern> m_tags;
+    QHash<qint64, std::vector<char>> m_tagsWanted; // per shape and line, whether its tag is wanted
     std::vector<cache_format::BodyEntry> m_raw, m_folded;
 };
 

@@ -1,5 +1,6 @@
 #include "MatchRule.h"
 
+#include "ValueComparison.h"
 #include "common/CaseFold.h"
 
 #include <algorithm>
@@ -79,6 +80,8 @@ QString WithoutLoneSurrogates(QStringView text) {
 } // namespace
 
 QString PatternErrorMessage(const PatternError& error) {
+    if (error.conditions)
+        return QStringLiteral("Compare values: %1 at position %2.").arg(error.reason).arg(error.position);
     return QStringLiteral("The regular expression is not valid: %1 at position %2.")
         .arg(error.reason)
         .arg(error.position);
@@ -88,6 +91,14 @@ MatchRule MatchRule::compile(const QString& phrase, Options options) {
     MatchRule rule;
     rule.m_phrase = phrase;
     rule.m_options = options;
+    if (options.compareValues) {
+        ParsedConditions parsed = ParseValueConditions(phrase);
+        if (parsed.error)
+            rule.m_error = PatternError{parsed.error->reason, parsed.error->position, true};
+        else
+            rule.m_comparison = std::make_shared<const ValueComparison>(std::move(parsed.conditions));
+        return rule;
+    }
     if (!options.regularExpression) {
         rule.m_needle = options.matchCase ? phrase : FoldCase(phrase);
         return rule;
@@ -131,7 +142,7 @@ MatchRule MatchRule::compile(const QString& phrase, Options options) {
 }
 
 MatchRule::Verdict MatchRule::test(QStringView value) const {
-    if (value.isEmpty() || m_error)
+    if (value.isEmpty() || m_error || m_comparison)
         return Verdict::NoMatch;
     if (m_phrase.isEmpty())
         return Verdict::Match;

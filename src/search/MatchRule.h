@@ -3,20 +3,26 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringView>
+#include <memory>
 #include <optional>
 
 namespace glim {
 
+class ValueComparison;
+
 /// Why a regular expression was refused: the engine's reason and where in the phrase it noticed
-/// it, counted in characters from the start (0 is before the first character).
+/// it, counted in characters from the start (0 is before the first character). For a list of
+/// conditions (`conditions`), where it went wrong, counted from 1.
 struct PatternError {
     QString reason;
     qsizetype position = 0;
+    bool conditions = false;
 
     bool operator==(const PatternError&) const = default;
 };
 
-/// "The regular expression is not valid: REASON at position N."
+/// "The regular expression is not valid: REASON at position N.", or for a list of conditions
+/// "Compare values: REASON at position N."
 QString PatternErrorMessage(const PatternError& error);
 
 /// How a phrase is compared with a value, decided once per search and then used for every value.
@@ -32,12 +38,17 @@ QString PatternErrorMessage(const PatternError& error);
 /// nor a miss, and the caller is told.
 ///
 /// An empty phrase matches every value that is not empty, in every mode.
+///
+/// With `compareValues` the phrase is a list of conditions on values (ValueComparison), judged
+/// over a whole file rather than value by value; case, whole word and regular expression do not
+/// apply then.
 class MatchRule {
 public:
     struct Options {
         bool matchCase = false;
         bool wholeWord = false;
         bool regularExpression = false;
+        bool compareValues = false;
 
         bool operator==(const Options&) const = default;
     };
@@ -45,13 +56,13 @@ public:
     enum class Verdict { NoMatch, Match, GaveUp };
 
     /// A rule whose `error()` is set when the phrase is a regular expression that does not
-    /// compile; such a rule matches nothing.
+    /// compile, or not a list of conditions; such a rule matches nothing.
     static MatchRule compile(const QString& phrase, Options options);
 
     const std::optional<PatternError>& error() const { return m_error; }
     bool isValid() const { return !m_error; }
 
-    /// An empty value never matches.
+    /// An empty value never matches, nor does any value for a comparison: see comparison().
     Verdict test(QStringView value) const;
     bool matches(QStringView value) const { return test(value) == Verdict::Match; }
 
@@ -59,6 +70,9 @@ public:
     /// when case is ignored, so compare it with `ContainsFolded`. Empty for a regular expression
     /// and for an empty phrase, where no such text is known.
     const QString& literalHint() const { return m_needle; }
+
+    /// The conditions to judge whole files by, for a valid rule that compares values.
+    const ValueComparison* comparison() const { return m_comparison.get(); }
 
     const QString& phrase() const { return m_phrase; }
     Options options() const { return m_options; }
@@ -72,6 +86,7 @@ private:
     /// The phrase as searched for: folded when case is ignored.
     QString m_needle;
     QRegularExpression m_expression;
+    std::shared_ptr<const ValueComparison> m_comparison;
     std::optional<PatternError> m_error;
 };
 

@@ -1,7 +1,9 @@
 #include "MatchWorker.h"
 
 #include "GroupedTag.h"
+#include "ValueComparison.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace glim {
@@ -12,6 +14,8 @@ namespace {
 constexpr std::chrono::milliseconds DeliveryInterval{10};
 
 bool Covers(const Prefilter& selection, const Prefilter& wanted) {
+    if (selection.valuesOnly)
+        return wanted.valuesOnly && selection.tags == wanted.tags;
     return selection.text.isEmpty() ||
            (selection.ignoreCase == wanted.ignoreCase && selection.text == wanted.text);
 }
@@ -34,6 +38,16 @@ size_t PositionAfter(const std::vector<MetadataLine>& whole, const std::vector<M
 } // namespace
 
 Prefilter PrefilterFor(const MatchRule& rule) {
+    if (const ValueComparison* comparison = rule.comparison()) {
+        // A condition without a tag tries every line, so the tags narrow only when all name one.
+        QStringList tags;
+        for (const ValueCondition& condition : comparison->conditions()) {
+            if (condition.tag.isEmpty())
+                return Prefilter{{}, true, true, {}};
+            tags << condition.tag;
+        }
+        return Prefilter{{}, true, true, tags};
+    }
     return Prefilter{rule.literalHint(), !rule.options().matchCase};
 }
 
@@ -161,21 +175,44 @@ MatchedFile MatchWorker::match(MatchJob& job) {
             lines = &whole;
         }
     }
+    // A comparison judges the whole file: the lines it took wait until every condition has held.
+    const ValueComparison* comparison = nullptr;
+    std::vector<char> held;
+    std::vector<MetadataLine> compared;
+    auto takeComparison = [&] {
+        comparison = m_rule.comparison();
+        held.assign(comparison ? comparison->conditions().size() : 0, 0);
+        compared.clear();
+    };
+    takeComparison();
     for (; i < lines->size(); ++i) {
         if (m_cut || m_retiring) {
             done.complete = false;
             break;
         }
-        if (takeNewRule() && needsWhole()) {
-            if (auto fetched = wholeReport(job)) {
-                whole = std::move(*fetched);
-                i = PositionAfter(whole, job.lines, i);
-                lines = &whole;
-                if (i >= lines->size())
-                    break;
+        if (takeNewRule()) {
+            takeComparison();
+            if (needsWhole()) {
+                if (auto fetched = wholeReport(job)) {
+                    whole = std::move(*fetched);
+                    i = PositionAfter(whole, job.lines, i);
+                    lines = &whole;
+                    if (i >= lines->size())
+                        break;
+                }
             }
         }
         const MetadataLine& line = (*lines)[i];
+        if (comparison) {
+            const QString shown =
+                m_groupedTags && comparison->looksAtTags() ? ShowGroupedTag(line.tag) : line.tag;
+            if (comparison->test(shown, line.value, held)) {
+                compared.push_back(line);
+                if (m_groupedTags)
+                    compared.back().tag = comparison->looksAtTags() ? shown : ShowGroupedTag(line.tag);
+            }
+            continue;
+        }
         switch (m_rule.test(line.value)) {
         case MatchRule::Verdict::Match:
             done.matches.push_back(line);
@@ -189,6 +226,8 @@ MatchedFile MatchWorker::match(MatchJob& job) {
             break;
         }
     }
+    if (comparison && std::find(held.begin(), held.end(), 0) == held.end())
+        done.matches.insert(done.matches.end(), compared.begin(), compared.end());
     return done;
 }
 

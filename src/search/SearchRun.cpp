@@ -12,14 +12,6 @@
 
 namespace glim {
 
-namespace {
-
-bool SamePrefilter(const Prefilter& a, const Prefilter& b) {
-    return a.text == b.text && a.ignoreCase == b.ignoreCase;
-}
-
-} // namespace
-
 struct SearchRun::Arrival {
     std::vector<MatchedFile> matched;
     std::shared_ptr<LookedUpSlice> slice;
@@ -101,9 +93,11 @@ void SearchRun::setQuery(const Query& query) {
     }
     MatchRule rule = MatchRule::compile(query.phrase, query.options);
     if (const std::optional<PatternError>& error = rule.error()) {
-        m_summary.unusedQuery = QStringLiteral("it is not a valid regular expression (%1 at position %2)")
-                                    .arg(error->reason)
-                                    .arg(error->position);
+        m_summary.unusedQuery =
+            (error->conditions ? QStringLiteral("it is not a valid list of conditions (%1 at position %2)")
+                               : QStringLiteral("it is not a valid regular expression (%1 at position %2)"))
+                .arg(error->reason)
+                .arg(error->position);
         return;
     }
     m_summary.unusedQuery.clear();
@@ -114,7 +108,7 @@ void SearchRun::setQuery(const Query& query) {
         return;
     // What the cache hands on from now on is chosen for the new rule.
     const Prefilter wanted = PrefilterFor(rule);
-    if (m_lookAhead && !SamePrefilter(m_lookAhead->chosen(), wanted))
+    if (m_lookAhead && m_lookAhead->chosen() != wanted)
         m_lookAhead->choose(wanted);
     m_matcher->setRule(std::move(rule));
 }

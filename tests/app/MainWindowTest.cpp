@@ -43,30 +43,31 @@ struct ExpectedControl {
 
 // clang-format off
 const ExpectedControl Expected[] = {
-    {"PushButton12", {8, 8, 520, 27},    "Help",                             18},
+    {"PushButton12", {8, 8, 520, 27},    "Help",                             19},
     {"ListView1",    {8, 42, 520, 121},  "",                                 0},
     {"PushButton3",  {8, 169, 256, 27},  "Add Image File(s)",                2},
     {"PushButton4",  {272, 169, 256, 27},"Add All Image File(s) In Folder",  8},
     {"PushButton7",  {8, 203, 256, 27},  "Clear List",                       9},
-    {"PushButton13", {272, 203, 256, 27},"Load Sample/Example Files",        19},
+    {"PushButton13", {272, 203, 256, 27},"Load Sample/Example Files",        20},
     {"Frame1",       {8, 233, 520, 47},  "Match Option",                     10},
-    {"Check4",       {16, 20, 89, 17},   "Match case",                       12},
-    {"WholeWordBox", {120, 20, 89, 17},  "Whole word",                       13},
-    {"RegularExpressionBox", {224, 20, 140, 17}, "Regular expression",       14},
-    {"AllTagsBox",   {380, 20, 80, 17},  "All tags",                         15},
+    {"Check4",       {16, 20, 96, 17},   "Match case",                       12},
+    {"WholeWordBox", {120, 20, 96, 17},  "Whole word",                       13},
+    {"RegularExpressionBox", {218, 20, 96, 17}, "Regex",                     14},
+    {"AllTagsBox",   {316, 20, 96, 17},  "All tags",                         15},
+    {"compareValuesBox", {414, 20, 96, 17}, "Compare",                       16},
     {"Frame2",       {8, 284, 520, 53},  "Search For This Text Within Metadata", 11},
-    {"Text1",        {16, 20, 488, 23},  "",                                 16},
+    {"Text1",        {16, 20, 488, 23},  "",                                 17},
     {"PushButton1",  {8, 345, 520, 27},  "Start Finding",                    3},
     {"ListView2",    {8, 379, 520, 121}, "",                                 1},
-    {"PushButton15", {8, 506, 256, 27},  "Open Selected File",               22},
-    {"PushButton16", {272, 506, 256, 27},"Open All Files",                   23},
+    {"PushButton15", {8, 506, 256, 27},  "Open Selected File",               23},
+    {"PushButton16", {272, 506, 256, 27},"Open All Files",                   24},
     {"PushButton2",  {8, 540, 256, 27},  "Save Results As Text File",        4},
-    {"PushButton14", {272, 540, 256, 27},"Save Results As Excel File",       21},
-    {"PushButton8",  {8, 574, 256, 27},  "Copy Results To Clipboard",        17},
+    {"PushButton14", {272, 540, 256, 27},"Save Results As Excel File",       22},
+    {"PushButton8",  {8, 574, 256, 27},  "Copy Results To Clipboard",        18},
     {"PushButton6",  {272, 574, 256, 27},"Clear Results",                    5},
     {"PushButton17", {8, 608, 256, 27},  "Remove Results Containing X",      6},
     {"PushButton11", {272, 608, 256, 27},"Remove Results Not Containing X",  7},
-    {"ProgressBar1", {8, 643, 520, 27},  "",                                 20},
+    {"ProgressBar1", {8, 643, 520, 27},  "",                                 21},
 };
 // clang-format on
 
@@ -134,7 +135,7 @@ TEST_F(MainWindowLayout, LookFontsTooltipsColumnsAndIdleBar) {
     MainWindow& form = start();
     EXPECT_EQ(form.palette().color(QPalette::Window), QColor(Qt::white));
     for (Control id : {Control::MatchOption, Control::SearchFor, Control::MatchCase, Control::WholeWord,
-                       Control::RegularExpression, Control::AllTags}) {
+                       Control::RegularExpression, Control::AllTags, Control::CompareValues}) {
         EXPECT_EQ(control<QWidget>(id)->palette().color(QPalette::Window), QColor(Qt::white))
             << RowOf(id).objectName;
     }
@@ -166,6 +167,28 @@ TEST_F(MainWindowLayout, LookFontsTooltipsColumnsAndIdleBar) {
     EXPECT_EQ(bar->maximum(), 100);
     EXPECT_TRUE(control<QLineEdit>(Control::Phrase)->text().isEmpty());
     EXPECT_EQ(form.applicationTitle(), "Glimmerine");
+}
+
+TEST_F(MainWindowLayout, MatchOptionBoxesFitTheirCaptionsSpacedEvenly) {
+    start();
+    const Control boxes[] = {Control::MatchCase, Control::WholeWord, Control::RegularExpression,
+                             Control::AllTags, Control::CompareValues};
+    for (Control id : boxes) {
+        auto* box = control<QCheckBox>(id);
+        EXPECT_LE(box->sizeHint().width(), box->width())
+            << RowOf(id).objectName << " wants " << box->sizeHint().width();
+    }
+    // The four after "Match case" stand at equal steps, the last one inside the frame.
+    const int step =
+        control<QWidget>(Control::RegularExpression)->x() - control<QWidget>(Control::WholeWord)->x();
+    EXPECT_EQ(control<QWidget>(Control::AllTags)->x() - control<QWidget>(Control::RegularExpression)->x(),
+              step);
+    EXPECT_EQ(control<QWidget>(Control::CompareValues)->x() - control<QWidget>(Control::AllTags)->x(), step);
+    EXPECT_LE(control<QWidget>(Control::CompareValues)->geometry().right(),
+              control<QWidget>(Control::MatchOption)->width());
+    EXPECT_EQ(control<QWidget>(Control::RegularExpression)->toolTip(), "Regular expression");
+    EXPECT_EQ(control<QWidget>(Control::CompareValues)->toolTip(),
+              "Compare values: ISO >= 800; Focal Length 100..200");
 }
 
 TEST(ApplicationTitle, CutAtTheLastBlankNeverEmpty) {

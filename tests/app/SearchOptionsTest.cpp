@@ -52,7 +52,8 @@ TEST_P(RememberedOption, SurvivesARestartAndABadStoredValueIsReported) {
 INSTANTIATE_TEST_SUITE_P(Boxes, RememberedOption, ::testing::Values(
     OptionBox{"whole word",         "WholeWordBox", "WholeWord",         192},
     OptionBox{"regular expression", "RegularExpressionBox", "RegularExpression", 194},
-    OptionBox{"all tags",           "AllTagsBox", "AllTags",           196}),
+    OptionBox{"all tags",           "AllTagsBox", "AllTags",           196},
+    OptionBox{"compare values",     "compareValuesBox", "CompareValues", 198}),
     test::SituationName());
 // clang-format on
 
@@ -62,15 +63,16 @@ protected:
         WindowFixture::SetUp();
         image = images.filePath("first.jpg");
         test::makeImage(image);
-        test::writeTags(
-            image, {"-Make=Canon", "-Model=Canon EOS 5D", "-Artist=Ann Canonbury", "-XMP-dc:Creator=Canon"});
+        test::writeTags(image, {"-Make=Canon", "-Model=Canon EOS 5D", "-Artist=Ann Canonbury",
+                                "-XMP-dc:Creator=Canon", "-ISO=3200", "-FocalLength=150"});
         start();
         window->fileList().append(image);
     }
 
     void search(const QString& phrase, std::initializer_list<const char*> ticked) {
         control<QLineEdit>("Text1")->setText(phrase);
-        for (const char* name : {"Check4", "WholeWordBox", "RegularExpressionBox", "AllTagsBox"})
+        for (const char* name :
+             {"Check4", "WholeWordBox", "RegularExpressionBox", "AllTagsBox", "compareValuesBox"})
             control<QCheckBox>(name)->setChecked(
                 std::find_if(ticked.begin(), ticked.end(),
                              [&](const char* t) { return QString(t) == name; }) != ticked.end());
@@ -126,6 +128,44 @@ TEST_F(SearchOptions, PatternThatDoesNotCompileIsRefusedBeforeAnythingIsCleared)
     ASSERT_TRUE(waitForSearch());
     EXPECT_TRUE(fakes.boxes.messageTexts().last().startsWith("Done.\n\n0 lines found in 0 of "));
     EXPECT_EQ(window->results().rows(), 0);
+}
+
+TEST_F(SearchOptions, ComparingValuesGreysTheTextOptionsAndFindsByValue) {
+    auto* compare = control<QCheckBox>("compareValuesBox");
+    const char* textOptions[] = {"Check4", "WholeWordBox", "RegularExpressionBox"};
+    compare->click();
+    for (const char* name : textOptions)
+        EXPECT_FALSE(control<QCheckBox>(name)->isEnabled()) << name;
+    EXPECT_TRUE(control<QCheckBox>("AllTagsBox")->isEnabled());
+    start(); // remembered, and greyed again at start-up
+    EXPECT_TRUE(control<QCheckBox>("compareValuesBox")->isChecked());
+    EXPECT_FALSE(control<QCheckBox>("Check4")->isEnabled());
+    control<QCheckBox>("compareValuesBox")->click();
+    for (const char* name : textOptions)
+        EXPECT_TRUE(control<QCheckBox>(name)->isEnabled()) << name;
+
+    window->fileList().append(image);
+    // Match case and whole word are ticked but do not apply to a comparison.
+    search("iso >= 800; Focal Length 100..200", {"compareValuesBox", "Check4", "WholeWordBox"});
+    // ExifTool prints the focal length twice, from the EXIF tag and its composite.
+    EXPECT_EQ(rows(), (QStringList{"ISO|3200", "Focal Length|150.0 mm", "Focal Length|150.0 mm"}));
+    search("ISO >= 800; Focal Length > 200", {"compareValuesBox"});
+    EXPECT_TRUE(rows().isEmpty());
+}
+
+TEST_F(SearchOptions, AnInvalidComparisonIsRefusedBeforeAnythingIsCleared) {
+    window->results().append("/old.jpg", {{"Make", "Old"}});
+    fakes.boxes.shown.clear();
+    control<QLineEdit>("Text1")->setText("ISO >= high");
+    control<QCheckBox>("compareValuesBox")->setChecked(true);
+    control<QPushButton>("PushButton1")->click();
+
+    ASSERT_EQ(fakes.boxes.shown.size(), 1u);
+    EXPECT_EQ(fakes.boxes.shown[0].text,
+              "Compare values: expected a number or a date after '>=' at position 5.");
+    EXPECT_FALSE(window->search().inProgress());
+    EXPECT_EQ(window->results().rows(), 1);
+    EXPECT_EQ(control<QPushButton>("PushButton1")->text(), "Start Finding");
 }
 
 } // namespace

@@ -17,6 +17,14 @@ const char FindUsage[] =
     "  -c, --match-case        compare case-sensitively (default: ignore case)\n"
     "  --word                  match whole words only\n"
     "  --regex                 PHRASE is a Perl-compatible regular expression\n"
+    "  --compare               PHRASE is a list of conditions on values, split by \";\":\n"
+    "                          TAG OP VALUE, TAG LOW..HIGH or TAG VALUE; OP is one of\n"
+    "                          < <= > >= = !=, TAG a pattern as for --tag or left\n"
+    "                          out, VALUE a number, fraction, size (2 MB) or date\n"
+    "                          (2019-06, 2019-06-17 14:30). A file is found when each\n"
+    "                          condition holds on one of its lines, e.g.\n"
+    "                          \"ISO >= 800; Focal Length 100..200\". Not with -c,\n"
+    "                          --word or --regex\n"
     "  --all-tags              every tag with its group, duplicates and unknown tags too\n"
     "  --tag GLOB              only lines whose tag matches GLOB (* ? [...], any case)\n"
     "  --format FORMAT         aligned (default), tsv, jsonl or csv\n"
@@ -88,10 +96,11 @@ FindRequest ParseFindArguments(const QStringList& arguments) {
     const QCommandLineOption clearCache(QStringLiteral("clear-cache"), QString());
     const QCommandLineOption word(QStringLiteral("word"), QString());
     const QCommandLineOption regex(QStringLiteral("regex"), QString());
+    const QCommandLineOption compare(QStringLiteral("compare"), QString());
     const QCommandLineOption allTags(QStringLiteral("all-tags"), QString());
     const QCommandLineOption tag(QStringLiteral("tag"), QString(), QStringLiteral("GLOB"));
     parser.addOptions({matchCase, format, quiet, ext, help, version, timeout, noCache, clearCache, word,
-                       regex, allTags, tag});
+                       regex, compare, allTags, tag});
     if (!parser.parse(arguments))
         return refused(parser.errorText() + QStringLiteral(" (see --help)"));
 
@@ -117,6 +126,9 @@ FindRequest ParseFindArguments(const QStringList& arguments) {
         return refused(QStringLiteral("--timeout takes a number of seconds from 0.001 to 86400, or 0 for "
                                       "no limit (\"%1\" is neither)")
                            .arg(parser.value(timeout)));
+    // Conditions compare values, not text: the ways of matching text mean nothing to them.
+    if (parser.isSet(compare) && (parser.isSet(regex) || parser.isSet(word) || parser.isSet(matchCase)))
+        return refused(QStringLiteral("--compare does not go with --regex, --word or -c (see --help)"));
     const QStringList positional = parser.positionalArguments();
     if (positional.size() < 2)
         return refused(QStringLiteral("give a phrase and at least one file (see --help)"));
@@ -128,6 +140,7 @@ FindRequest ParseFindArguments(const QStringList& arguments) {
     request.matchCase = parser.isSet(matchCase);
     request.wholeWord = parser.isSet(word);
     request.regularExpression = parser.isSet(regex);
+    request.compareValues = parser.isSet(compare);
     request.allTags = parser.isSet(allTags);
     if (parser.isSet(tag))
         request.tagGlob = parser.value(tag);

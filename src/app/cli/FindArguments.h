@@ -21,6 +21,8 @@ struct FindRequest {
     bool matchCase = false;
     bool wholeWord = false;
     bool regularExpression = false;
+    /// PHRASE is a list of conditions on values ("ISO >= 800; Focal Length 100..200").
+    bool compareValues = false;
     bool allTags = false;
     std::optional<QString> tagGlob;
     OutputFormat format = OutputFormat::Aligned;
@@ -33,7 +35,7 @@ struct FindRequest {
 };
 
 /// Reads the arguments (the program's name first). A phrase that is not a valid regular
-/// expression is checked later, with the search.
+/// expression or list of conditions is checked later, with the search.
 FindRequest ParseFindArguments(const QStringList& arguments);
 
 /// The milliseconds a --timeout of this text stands for: 0 (no limit) for "0", otherwise a finite

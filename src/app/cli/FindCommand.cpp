@@ -73,7 +73,8 @@ int clearCache(std::FILE* err) {
 
 /// Runs the search the request describes, handing every matching line to `output`.
 int search(const FindRequest& request, std::FILE* out, std::FILE* err) {
-    const MatchRule::Options matchOptions{request.matchCase, request.wholeWord, request.regularExpression};
+    const MatchRule::Options matchOptions{request.matchCase, request.wholeWord, request.regularExpression,
+                                          request.compareValues};
     const MatchRule rule = MatchRule::compile(request.phrase, matchOptions);
     if (!rule.isValid())
         return fail(err, PatternErrorMessage(*rule.error()));

@@ -19,13 +19,16 @@ const char InputListTip[] = "Drag and drop files here. Double-click item to remo
                             "right and out of window to reveal full names.";
 const char ResultsListTip[] =
     "Double-click item to remove it. Move | line to right and out of window to reveal full names.";
+// The short captions that make room for five boxes, in full.
+const char RegexTip[] = "Regular expression";
+const char CompareTip[] = "Compare values: ISO >= 800; Focal Length 100..200";
 
 // The tab indexes are the order Tab walks. The object names are the ones skins address; the
 // controls of the first window keep the numbered names skins were written for, the later ones are
 // named by what they are.
 // clang-format off
 const ControlRow Rows[] = {
-    {Help,                       "PushButton12", K::Button,      "Help",                                 {},          {120,  120,  7800, 405},  18, H::Hand,
+    {Help,                       "PushButton12", K::Button,      "Help",                                 {},          {120,  120,  7800, 405},  19, H::Hand,
      [](MainWindow& w) { w.showHelp(); },                                   "PushButton12_Click", nullptr},
     {InputList,                  "ListView1",    K::List,        "",                                     {},          {120,  630,  7800, 1815}, 0,  H::Arrow,     nullptr, "", InputListTip},
     {AddImageFiles,              "PushButton3",  K::Button,      "Add Image File(s)",                    {},          {120,  2530, 3840, 405},  2,  H::Hand,
@@ -34,31 +37,33 @@ const ControlRow Rows[] = {
      [](MainWindow& w) { w.inputList().addFolderOfImages(); },              "PushButton4_Click", nullptr},
     {ClearList,                  "PushButton7",  K::Button,      "Clear List",                           {},          {120,  3040, 3840, 405},  9,  H::Hand,
      [](MainWindow& w) { w.inputList().clearList(); },                      "PushButton7_Click", nullptr},
-    {LoadSampleFiles,            "PushButton13", K::Button,      "Load Sample/Example Files",            {},          {4080, 3040, 3840, 405},  19, H::Hand,
+    {LoadSampleFiles,            "PushButton13", K::Button,      "Load Sample/Example Files",            {},          {4080, 3040, 3840, 405},  20, H::Hand,
      [](MainWindow& w) { w.inputList().loadSampleFiles(); },                "PushButton13_Click", nullptr},
     {MatchOption,                "Frame1",       K::Frame,       "Match Option",                         {},          {120,  3495, 7800, 705},  10, H::Arrow,     nullptr, "", nullptr},
-    {MatchCase,                  "Check4",       K::CheckBox,    "Match case",                           MatchOption, {240,  300,  1335, 255},  12, H::Unchanged,
+    {MatchCase,                  "Check4",       K::CheckBox,    "Match case",                           MatchOption, {240,  300,  1440, 255},  12, H::Unchanged,
      [](MainWindow& w) { w.rememberOption(MatchCase); },                    "Check4_Click", nullptr},
-    {WholeWord,                  "WholeWordBox", K::CheckBox,    "Whole word",                           MatchOption, {1800, 300,  1335, 255},  13, H::Unchanged,
+    {WholeWord,                  "WholeWordBox", K::CheckBox,    "Whole word",                           MatchOption, {1800, 300,  1440, 255},  13, H::Unchanged,
      [](MainWindow& w) { w.rememberOption(WholeWord); },                    "RememberWholeWord", nullptr},
-    {RegularExpression,          "RegularExpressionBox", K::CheckBox, "Regular expression",              MatchOption, {3360, 300,  2100, 255},  14, H::Unchanged,
-     [](MainWindow& w) { w.rememberOption(RegularExpression); },            "RememberRegularExpression", nullptr},
-    {AllTags,                    "AllTagsBox",   K::CheckBox,    "All tags",                             MatchOption, {5700, 300,  1200, 255},  15, H::Unchanged,
+    {RegularExpression,          "RegularExpressionBox", K::CheckBox, "Regex",                           MatchOption, {3270, 300,  1440, 255},  14, H::Unchanged,
+     [](MainWindow& w) { w.rememberOption(RegularExpression); },            "RememberRegularExpression", RegexTip},
+    {AllTags,                    "AllTagsBox",   K::CheckBox,    "All tags",                             MatchOption, {4740, 300,  1440, 255},  15, H::Unchanged,
      [](MainWindow& w) { w.rememberOption(AllTags); },                      "RememberAllTags", nullptr},
+    {CompareValues,              "compareValuesBox", K::CheckBox, "Compare",                             MatchOption, {6210, 300,  1440, 255},  16, H::Unchanged,
+     [](MainWindow& w) { w.rememberOption(CompareValues); w.greyOptionsThatDoNotApply(); }, "RememberCompareValues", CompareTip},
     {SearchFor,                  "Frame2",       K::Frame,       "Search For This Text Within Metadata", {},          {120,  4260, 7800, 790},  11, H::Arrow,     nullptr, "", nullptr},
-    {Phrase,                     "Text1",        K::LineEdit,    "",                                     SearchFor,   {240,  300,  7320, 345},  16, H::Arrow,     nullptr, "", nullptr},
+    {Phrase,                     "Text1",        K::LineEdit,    "",                                     SearchFor,   {240,  300,  7320, 345},  17, H::Arrow,     nullptr, "", nullptr},
     {StartFinding,               "PushButton1",  K::Button,      "Start Finding",                        {},          {120,  5170, 7800, 405},  3,  H::Hand,
      [](MainWindow& w) { w.search().startOrStop(); },                       "PushButton1_Click", nullptr},
     {ResultsList,                "ListView2",    K::List,        "",                                     {},          {120,  5685, 7800, 1815}, 1,  H::Arrow,     nullptr, "", ResultsListTip},
-    {OpenSelectedFile,           "PushButton15", K::Button,      "Open Selected File",                   {},          {120,  7590, 3840, 405},  22, H::Hand,
+    {OpenSelectedFile,           "PushButton15", K::Button,      "Open Selected File",                   {},          {120,  7590, 3840, 405},  23, H::Hand,
      [](MainWindow& w) { w.resultsActions().openSelectedFile(); },          "PushButton15_Click", nullptr},
-    {OpenAllFiles,               "PushButton16", K::Button,      "Open All Files",                       {},          {4080, 7590, 3840, 405},  23, H::Hand,
+    {OpenAllFiles,               "PushButton16", K::Button,      "Open All Files",                       {},          {4080, 7590, 3840, 405},  24, H::Hand,
      [](MainWindow& w) { w.resultsActions().openAllFiles(); },              "PushButton16_Click", nullptr},
     {SaveResultsAsText,          "PushButton2",  K::Button,      "Save Results As Text File",            {},          {120,  8100, 3840, 405},  4,  H::Hand,
      [](MainWindow& w) { w.resultsActions().saveResultsAsText(); },         "PushButton2_Click", nullptr},
-    {SaveResultsAsSpreadsheet,   "PushButton14", K::Button,      "Save Results As Excel File",           {},          {4080, 8100, 3840, 405},  21, H::Hand,
+    {SaveResultsAsSpreadsheet,   "PushButton14", K::Button,      "Save Results As Excel File",           {},          {4080, 8100, 3840, 405},  22, H::Hand,
      [](MainWindow& w) { w.resultsActions().saveResultsAsSpreadsheet(); }, "PushButton14_Click", nullptr},
-    {CopyResults,                "PushButton8",  K::Button,      "Copy Results To Clipboard",            {},          {120,  8610, 3840, 405},  17, H::Hand,
+    {CopyResults,                "PushButton8",  K::Button,      "Copy Results To Clipboard",            {},          {120,  8610, 3840, 405},  18, H::Hand,
      [](MainWindow& w) { w.resultsActions().copyResultsToClipboard(); },    "PushButton8_Click", nullptr},
     {ClearResults,               "PushButton6",  K::Button,      "Clear Results",                        {},          {4080, 8610, 3840, 405},  5,  H::Hand,
      [](MainWindow& w) { w.resultsActions().clearResults(); },              "PushButton6_Click", nullptr},
@@ -66,7 +71,7 @@ const ControlRow Rows[] = {
      [](MainWindow& w) { w.resultsActions().removeResultsContaining(); },   "PushButton17_Click", nullptr},
     {RemoveResultsNotContaining, "PushButton11", K::Button,      "Remove Results Not Containing X",      {},          {4080, 9120, 3840, 405},  7,  H::Hand,
      [](MainWindow& w) { w.resultsActions().removeResultsNotContaining(); },"PushButton11_Click", nullptr},
-    {Progress,                   "ProgressBar1", K::ProgressBar, "",                                     {},          {120,  9640, 7800, 405},  20, H::Unchanged, nullptr, "", nullptr},
+    {Progress,                   "ProgressBar1", K::ProgressBar, "",                                     {},          {120,  9640, 7800, 405},  21, H::Unchanged, nullptr, "", nullptr},
 };
 // clang-format on
 

@@ -21,6 +21,7 @@ enum class Control {
     WholeWord,
     RegularExpression,
     AllTags,
+    CompareValues,
     SearchFor,
     Phrase,
     StartFinding,

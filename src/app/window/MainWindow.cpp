@@ -57,6 +57,7 @@ const RememberedOption RememberedOptions[] = {
     {Control::WholeWord, "WholeWord"},
     {Control::RegularExpression, "RegularExpression"},
     {Control::AllTags, "AllTags"},
+    {Control::CompareValues, "CompareValues"},
 };
 
 } // namespace
@@ -375,6 +376,12 @@ void MainWindow::rememberOption(Control box) {
                 m_ctx.settings.write(AppName, SectionName, QLatin1String(option.key), QString::number(value));
         }
     });
+}
+
+void MainWindow::greyOptionsThatDoNotApply() {
+    const bool comparing = control<QCheckBox>(Control::CompareValues)->checkState() == Qt::Checked;
+    for (Control box : {Control::MatchCase, Control::WholeWord, Control::RegularExpression})
+        control<QCheckBox>(box)->setEnabled(!comparing);
 }
 
 } // namespace glim

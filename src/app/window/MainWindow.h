@@ -94,6 +94,8 @@ public:
     void showHelp();
     /// Stores the state of a match option's check box for the next start.
     void rememberOption(Control box);
+    /// Greys the options that compare text while values are compared instead.
+    void greyOptionsThatDoNotApply();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -117,7 +117,8 @@ void SearchController::beginSearch(bool toolReady) {
     SearchRun* run = m_run.get();
     auto changed = [this, run] { run->setQuery(currentQuery()); };
     connect(m_window.control<QLineEdit>(Control::Phrase), &QLineEdit::textChanged, run, changed);
-    for (Control box : {Control::MatchCase, Control::WholeWord, Control::RegularExpression})
+    for (Control box :
+         {Control::MatchCase, Control::WholeWord, Control::RegularExpression, Control::CompareValues})
         connect(m_window.control<QCheckBox>(box), &QCheckBox::stateChanged, run, changed);
     connect(m_run.get(), &SearchRun::fileStarted, this, [this, where](int i, int count, const QString& path) {
         ErrorTrap trap(m_window.context().services.boxes, where);
@@ -186,7 +187,8 @@ bool SearchController::ticked(Control box) const {
 
 Query SearchController::currentQuery() const {
     return {m_window.control<QLineEdit>(Control::Phrase)->text(),
-            {ticked(Control::MatchCase), ticked(Control::WholeWord), ticked(Control::RegularExpression)}};
+            {ticked(Control::MatchCase), ticked(Control::WholeWord), ticked(Control::RegularExpression),
+             ticked(Control::CompareValues)}};
 }
 
 namespace {

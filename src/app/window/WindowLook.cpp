@@ -128,8 +128,12 @@ QWidget* MakeControl(const ControlRow& row, QWidget* parent, QAbstractItemModel*
     }
     case ControlKind::Frame:
         return new QGroupBox(caption, parent);
-    case ControlKind::CheckBox:
-        return new TwoStateClickCheckBox(caption, parent);
+    case ControlKind::CheckBox: {
+        auto* box = new TwoStateClickCheckBox(caption, parent);
+        if (row.toolTip)
+            box->setToolTip(QString::fromUtf8(row.toolTip));
+        return box;
+    }
     case ControlKind::LineEdit:
         return new QLineEdit(parent);
     case ControlKind::ProgressBar: {

@@ -87,6 +87,21 @@ protected:
         return {p.exitCode(), shown, p.readAllStandardError()};
     }
 
+    /// A tool that answers the version probe as the real one does (its version, its modules, the
+    /// files its configuration loads) but reports `report` otherwise: it shows where rows come from.
+    QString sameVersionTool(const QByteArray& report) {
+        const QString path = dir.filePath("same-version-exiftool");
+        test::writeCannedExifTool(path, report);
+        QFile script(path);
+        EXPECT_TRUE(script.open(QIODevice::ReadWrite));
+        QByteArray text = script.readAll().replace(
+            "if [ \"$1\" = -config ]", "case \"$3 $4\" in '-ver -v') exec exiftool \"$@\" ;; esac\n"
+                                       "if [ \"$1\" = -config ]");
+        script.resize(0);
+        script.write(text);
+        return path;
+    }
+
     QTemporaryDir dir;
     QString canned;
 };
@@ -171,7 +186,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, FindStatus, ::testing::Values(
     StatusCase{"AMissingNameKeepsToOneLine", {"Canon", "new\nline.jpg", "a.jpg"}, false, 2,
                "glimmerine-find: cannot read new\\x0aline.jpg: ", false},
     StatusCase{"DeviceNamedDirectly",    {"Canon", "/dev/zero"},                 false, 2, "not a regular file"},
-    StatusCase{"PhraseAfterDoubleDash",  {"--", "-ver", "a.jpg"},                false, 1, ""}),
+    StatusCase{"PhraseAfterDoubleDash",  {"--", "-ver", "a.jpg"},                false, 1, ""},
+    StatusCase{"CompareWithRegex",       {"--compare", "--regex", "ISO 5", "a.jpg"}, false, 2, "--compare does not go with"},
+    StatusCase{"CompareWithWholeWord",   {"--compare", "--word", "ISO 5", "a.jpg"},  false, 2, "--compare does not go with"},
+    StatusCase{"CompareWithMatchCase",   {"-c", "--compare", "ISO 5", "a.jpg"},      false, 2, "--compare does not go with"},
+    StatusCase{"CompareNotAValue",       {"--compare", "ISO >= high", "a.jpg"},      false, 2,
+               "glimmerine-find: Compare values: expected a number or a date after '>=' at position 5.\n"}),
     [](const auto& info) { return std::string(info.param.situation); });
 // clang-format on
 
@@ -307,19 +327,7 @@ TEST_F(FindCommand, TheCacheServesRepeatSearchesAndCanBeBypassedOrEmptied) {
     EXPECT_EQ(one.exitCode(), 0) << one.readAllStandardError().toStdString();
     EXPECT_EQ(two.exitCode(), 0) << two.readAllStandardError().toStdString();
 
-    // A tool that answers the version probe as the real one does (its version, its modules, the
-    // files its configuration loads) but reports otherwise shows where the rows come from.
-    const QString other = dir.filePath("same-version-exiftool");
-    test::writeCannedExifTool(other, "Camera Model Name               : Canon EOS 5D (canned)\\n");
-    QFile script(other);
-    ASSERT_TRUE(script.open(QIODevice::ReadWrite));
-    QByteArray text = script.readAll().replace("if [ \"$1\" = -config ]",
-                                               "case \"$3 $4\" in '-ver -v') exec exiftool \"$@\" ;; esac\n"
-                                               "if [ \"$1\" = -config ]");
-    script.resize(0);
-    script.write(text);
-    script.close();
-
+    const QString other = sameVersionTool("Camera Model Name               : Canon EOS 5D (canned)\\n");
     EXPECT_EQ(run(args, other).out, expected); // from the cache, not read again
     EXPECT_TRUE(run(QStringList{"--no-cache"} + args, other).out.contains("(canned)"));
     Outcome cleared = run({"--clear-cache"});
@@ -463,9 +471,93 @@ TEST_F(FindCommand, HelpAndVersion) {
     Outcome o = run({"--help"});
     EXPECT_EQ(o.status, 0);
     EXPECT_TRUE(o.out.startsWith("Usage: glimmerine-find"));
+    EXPECT_TRUE(o.out.contains("  --compare "));
     o = run({"--version"});
     EXPECT_EQ(o.status, 0);
     EXPECT_TRUE(o.out.startsWith("glimmerine-find "));
+}
+
+// Files whose values were written with ExifTool, found by comparing what it prints back.
+class FindCompare : public FindCommand {
+protected:
+    struct Photo {
+        const char* name;
+        int iso;
+        double focalLength;
+        const char* taken;
+    };
+    // clang-format off
+    static constexpr Photo Photos[] = {
+        {"long.jpg",   3200, 150, "2019:07:04 10:00:00"},
+        {"low.jpg",    400,  150, "2019:06:01 00:00:00"},
+        {"short.jpg",  1600, 50,  "2019:09:01 00:00:00"},
+        {"edge.jpg",   800,  200, "2018:12:31 23:59:59"},
+    };
+    // clang-format on
+
+    void SetUp() override {
+        FindCommand::SetUp();
+        for (const Photo& p : Photos) {
+            names << p.name;
+            test::makeImage(dir.filePath(p.name));
+            test::writeTags(dir.filePath(p.name),
+                            {QString("-ISO=%1").arg(p.iso), QString("-FocalLength=%1").arg(p.focalLength),
+                             QString("-DateTimeOriginal=%1").arg(p.taken)});
+        }
+    }
+
+    QStringList names;
+};
+
+TEST_F(FindCompare, EveryConditionHoldsOnALineOfTheFile) {
+    const Outcome o = run(
+        QStringList{"-q", "--no-cache", "--format", "tsv", "--compare", "ISO >= 800; Focal Length 100..200"} +
+        names);
+    EXPECT_EQ(o.status, 0) << o.err.toStdString();
+    QByteArray expected;
+    for (const Photo& p : Photos) {
+        if (p.iso >= 800 && p.focalLength >= 100 && p.focalLength <= 200)
+            // ExifTool prints the focal length twice, from the EXIF tag and its composite.
+            expected += QString("%1\tISO\t%2\n%1\tFocal Length\t%3.0 mm\n%1\tFocal Length\t%3.0 mm\n")
+                            .arg(p.name)
+                            .arg(p.iso)
+                            .arg(p.focalLength)
+                            .toUtf8();
+    }
+    EXPECT_EQ(o.out, expected);
+    EXPECT_EQ(expected.count('\n'), 6); // two files of four
+
+    const Outcome summer = run(QStringList{"-q", "--no-cache", "--format", "tsv", "--compare",
+                                           "Date/Time Original 2019-06..2019-08"} +
+                               names);
+    EXPECT_EQ(summer.out, "long.jpg\tDate/Time Original\t2019:07:04 10:00:00\n"
+                          "low.jpg\tDate/Time Original\t2019:06:01 00:00:00\n");
+
+    // With every tag, the pattern sees the group; --tag narrows the rows shown as with text.
+    const Outcome grouped = run(QStringList{"-q", "--no-cache", "--format", "tsv", "--all-tags", "--tag",
+                                            "*ISO", "--compare", "[[]ExifIFD] ISO > 1000; < 2019"} +
+                                names);
+    EXPECT_EQ(grouped.out, "long.jpg\t[ExifIFD] ISO\t3200\nshort.jpg\t[ExifIFD] ISO\t1600\n");
+    const Outcome none = run(QStringList{"-q", "--no-cache", "--compare", "ISO > 5000"} + names);
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.out, "");
+}
+
+TEST_F(FindCompare, ValuesCachedByATextSearchServeAComparison) {
+    QTemporaryDir cacheHome;
+    const QByteArray savedCacheHome = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome.path()));
+    EXPECT_EQ(run(QStringList{"-q", "2019"} + names).status, 0);
+    // A tool that reads nothing right: rows from it would show.
+    const QString other = sameVersionTool("ISO                             : 99999\\n");
+    const Outcome o = run(QStringList{"-q", "--format", "tsv", "--compare", "ISO > 1000"} + names, other);
+    EXPECT_EQ(o.out, "long.jpg\tISO\t3200\nshort.jpg\tISO\t1600\n");
+    // A condition without a tag tries every line the cache holds, in the file's order.
+    const Outcome any = run(
+        QStringList{"-q", "--format", "tsv", "--compare", "Focal Length 100..200; > 3000"} + names, other);
+    EXPECT_EQ(any.out,
+              "long.jpg\tISO\t3200\nlong.jpg\tFocal Length\t150.0 mm\nlong.jpg\tFocal Length\t150.0 mm\n");
+    qputenv("XDG_CACHE_HOME", savedCacheHome);
 }
 
 } // namespace
