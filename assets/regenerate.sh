@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Redraws the sample images and the pointers into this folder (needs a build tree and
 # ExifTool). The results are committed; run this only to change them.
 set -euo pipefail

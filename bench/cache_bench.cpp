@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The metadata cache at library scale: what writing it adds to a first search, how much disk it
 // takes per file, and how long a repeat search over every file takes: first the search run as the
 // programs drive it, then the cache's own parts (stat of each file, look-up, pre-filter, the exact

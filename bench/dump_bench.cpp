@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Per-file cost of the metadata dump (script, wait, read, parse) against running ExifTool
 // directly on the same files, in one run.
 //   dump_bench [FILES...]   with no files, generates 40 small JPEGs and PNGs with metadata

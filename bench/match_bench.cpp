@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of comparing one metadata value with the phrase, for each way of matching: the match
 // rule in every mode, over a million values shaped like ExifTool's (numbers, dates, camera and
 // lens names, a few words beyond ASCII); then the search run's matcher thread over the same

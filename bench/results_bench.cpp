@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results list and its exports at scale:
 //   - 1,000,000 rows (paths of 60 characters, tags of 20, values of 30) appended in batches, then
 //     half of them filtered away; the model's memory beyond the text itself;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole search over a few thousand photos of several formats and sizes, in one run: a
 // per-file `exiftool FILE` loop, one batch `exiftool FILES`, glimmerine-find, and the search run
 // the window drives (readers, run, results model), each with the same files and phrase;

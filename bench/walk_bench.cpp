@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder walk and listing (no ExifTool) over a generated tree of 100,000 files in 10,000
 // folders, against `find DIR -type f` on the same tree in one run; then the cost of appending
 // rows to the input list as it grows.

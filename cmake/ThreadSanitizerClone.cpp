@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linked into the programs of the ThreadSanitizer build only.
 //
 // Qt starts a process with clone(CLONE_VM | CLONE_VFORK): the child runs in the parent's memory

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the package's Debian-format changelog, compressed, from CHANGELOG.md: one Debian entry per
 # released version (an "Unreleased" section is left out), each line of a section becoming an item
 # "Added: ..." and so on, signed by the maintainer on the release's date.

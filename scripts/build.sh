@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds with two jobs.
 #   build.sh [BUILD_DIR [CMAKE_OPTION...]]     default ./build
 # Under CI (CI set) warnings are errors; a user's build only shows them.

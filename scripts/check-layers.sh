@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a source file includes from a layer above its own or beside it, or handles the
 # window's events in the middle of its work. Every include of another folder is rooted at src/
 # ("search/MatchRule.h"); a plain name is the file's own folder.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that Glimmerine needs and that are missing.
 #   deps.sh          what building and running the program needs
 #   deps.sh --test   the same, plus what the tests need (the package test's checkers among them)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the tests of a build folder with a throw-away home, configuration, data, cache and
 # temporary folder, so no user's settings or files are touched.
 #   run-tests.sh BUILD_DIR [CTEST_OPTION...]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The tests once more under the sanitizers: every test with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the tests of the threaded parts (the readers, the search run,
 # the cache) with ThreadSanitizer. Each build has a folder of its own beside ./build.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the README's screenshot: the real program on a real X server (Xvfb), started on a copy of
 # the sample images in a folder of a neutral name, after a search for 864 with the results sorted
 # by their value.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws Glimmerine's own program files: the sample photographs (then tagged by ExifTool), the
 // hand pointer and the row-moving pointer (the icon is drawn as SVG, in icons/). Everything is painted here from
 // shapes and gradients, with fixed seeds, so a run gives the same pictures every time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/core/DataFolder.h"
 #include "app/core/SettingsStore.h"
 #include "app/core/StartArguments.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/ResultsModel.h"
 #include "support/Fixtures.h"
 #include "support/Situation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window/GuardedApplication.h"
 #include "app/window/LiteralProgressBar.h"
 #include "common/RuntimeError.h"

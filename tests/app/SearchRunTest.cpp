@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/FileHelpers.h"
 #include "filelist/FileListModel.h"
 #include "results/ResultsModel.h"

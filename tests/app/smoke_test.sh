@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real program on a real X server (Xvfb), checks that its window appears with the
 # right title and client size, takes a screenshot, and closes it.
 #   smoke_test.sh PROGRAM SCREENSHOT.png

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "filelist/FolderWalk.h"
 
 #include "common/NativeText.h"

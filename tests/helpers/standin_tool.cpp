@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stands in for a child process in tests:
 //   standin_tool [--sleep-ms N] [--exit N] [ignored arguments...]
 // Sleeps, then exits with N.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when an option that a program's --help lists is missing from its manual page, so that a
 # new option cannot ship undocumented.
 #   man_options_test.sh BIN_DIR DOCS_DIR

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Looks into the Debian package the way a user's machine would use it: unpacked into a scratch
 # root, its programs must run from there and find their own files; its desktop entry, AppStream
 # metadata, manual pages, copyright and changelog must be there and valid; lintian must find

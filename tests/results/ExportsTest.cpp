@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/NativeText.h"
 #include "common/ProgressDisplay.h"
 #include "common/RuntimeError.h"

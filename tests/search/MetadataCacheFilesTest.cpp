@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the cache finds on disk before it opens its database: links, other users' files, other
 // programs' databases, caches of earlier Glimmerines, and the permissions of what it makes.
 #include "search/MetadataCache.h"

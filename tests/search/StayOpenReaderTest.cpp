@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The warm readers' replies, deaths and time limits, with processes the test speaks for.
 #include "fakes/FakeWarmProcess.h"
 #include "search/ReaderPool.h"

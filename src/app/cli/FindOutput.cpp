@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "FindOutput.h"
 
 #include "common/NativeText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // glimmerine-find's search when ExifTool's readers misbehave, run in-process.
 #include "app/cli/FindCommand.h"
 #include "support/Fixtures.h"
