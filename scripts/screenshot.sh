@@ -16,6 +16,8 @@ if [[ -z "${GLIMMERINE_SHOT_INSIDE:-}" ]]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
 fi
 
+source "$(dirname "$0")/window-on-x.sh"
+
 mkdir -p "$folder"
 cp "$(dirname "$program")"/Samples/* "$folder"/
 scratch=$(mktemp -d)
@@ -25,15 +27,7 @@ export XDG_DATA_HOME="$scratch/data" TEMP="$scratch/tmp"
 mkdir -p "$HOME" "$TEMP"
 QT_QPA_PLATFORM=xcb "$program" "$folder" &
 pid=$!
-id=""
-for _ in $(seq 1 100); do
-  for w in $(xwininfo -root -tree 2>/dev/null | awk '/"Glimmerine"/ {print $1}'); do
-    if xwininfo -id "$w" | grep -q "Map State: IsViewable"; then id=$w; break; fi
-  done
-  [[ -n "$id" ]] && break
-  sleep 0.2
-done
-[[ -n "$id" ]] || { echo "no window titled Glimmerine appeared" >&2; kill "$pid"; exit 1; }
+id=$(window_of_glimmerine "$pid")
 sleep 1
 # Window coordinates of the controls, in pixels of the 536 x 678 client area.
 click() { xdotool mousemove --window "$id" "$1" "$2" click 1; sleep 0.3; }

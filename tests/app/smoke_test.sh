@@ -12,26 +12,15 @@ if [[ -z "${GLIMMERINE_SMOKE_INSIDE:-}" ]]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
 fi
 
+source "$(dirname "$0")/../../scripts/window-on-x.sh"
+
 # A temporary folder of its own, so that its working folder can be told from any other.
 TEMP=$(mktemp -d)
 export TEMP
 trap 'rm -rf "$TEMP"' EXIT
 QT_QPA_PLATFORM=xcb "$program" &
 pid=$!
-id=""
-for _ in $(seq 1 100); do
-  # Qt also makes a hidden 1x1 leader window with the program's name; take the mapped one.
-  for w in $(xwininfo -root -tree 2>/dev/null | awk '/"Glimmerine"/ {print $1}'); do
-    if xwininfo -id "$w" | grep -q "Map State: IsViewable"; then id=$w; break; fi
-  done
-  [[ -n "$id" ]] && break
-  sleep 0.2
-done
-if [[ -z "$id" ]]; then
-  echo "no window titled Glimmerine appeared" >&2
-  kill "$pid" 2>/dev/null || true
-  exit 1
-fi
+id=$(window_of_glimmerine "$pid")
 sleep 1 # let it paint
 info=$(xwininfo -id "$id")
 width=$(awk '/Width:/ {print $2}' <<<"$info")

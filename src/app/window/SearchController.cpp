@@ -127,7 +127,6 @@ void SearchController::beginSearch(bool toolReady) {
         trap(240, [&] { bar.setValue(i * 100 / count); });
         trap(250, [&] { bar.setText(QStringLiteral("Processing: ") + FileNameFromPath(path)); });
         m_fileShown = i;
-        m_files = count;
         trap(255, [&] { showWhereTheRunStands(); });
         // Setting the pointer again walks every control: a search from the cache shows thousands
         // of files a second.
@@ -178,7 +177,7 @@ void SearchController::endSearch() {
 void SearchController::showWhereTheRunStands() {
     if (m_run)
         m_window.control<QWidget>(Control::Progress)
-            ->setToolTip(ProgressToolTip(m_fileShown, m_files, m_run->summary().linesFound));
+            ->setToolTip(ProgressToolTip(m_fileShown, m_run->summary().files, m_run->summary().linesFound));
 }
 
 bool SearchController::ticked(Control box) const {

@@ -52,9 +52,8 @@ private:
     MainWindow& m_window;
     std::unique_ptr<SearchRun> m_run;
     QStringList m_unreadFiles;
-    // The file the progress bar shows, and the files of the run.
+    // The file the progress bar shows (counted from 1).
     int m_fileShown = 0;
-    int m_files = 0;
     bool m_stopped = true;
     QString m_savedCaption;
     bool m_inProgress = false;
