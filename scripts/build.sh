@@ -2,6 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds with two jobs.
 #   build.sh [BUILD_DIR [CMAKE_OPTION...]]     default ./build
+# The programs only, unless the options ask for more (-DGLIMMERINE_BUILD_TESTS=ON,
+# -DGLIMMERINE_BUILD_BENCH=ON); CMake keeps what a folder was configured with.
 # Under CI (CI set) warnings are errors; a user's build only shows them.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

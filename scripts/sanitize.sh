@@ -14,14 +14,14 @@ for pass in "${passes[@]}"; do
   case $pass in
   asan)
     # The package is built and checked by the test command; here only the programs matter.
-    bash "$top/scripts/build.sh" "$top/build-asan" -DGLIMMERINE_ASAN=ON -DGLIMMERINE_BUILD_BENCH=OFF
+    bash "$top/scripts/build.sh" "$top/build-asan" -DGLIMMERINE_ASAN=ON -DGLIMMERINE_BUILD_TESTS=ON -DGLIMMERINE_BUILD_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:suppressions=$top/scripts/asan.supp \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions=$top/scripts/lsan.supp:print_suppressions=0 \
       bash "$top/scripts/run-tests.sh" "$top/build-asan" --timeout 600 -E '^Package'
     ;;
   tsan)
-    bash "$top/scripts/build.sh" "$top/build-tsan" -DGLIMMERINE_TSAN=ON -DGLIMMERINE_BUILD_BENCH=OFF
+    bash "$top/scripts/build.sh" "$top/build-tsan" -DGLIMMERINE_TSAN=ON -DGLIMMERINE_BUILD_TESTS=ON -DGLIMMERINE_BUILD_BENCH=OFF
     # Qt's event dispatcher on glib adds uninstrumented threads of its own; its plain one has none.
     QT_NO_GLIB=1 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$top/scripts/tsan.supp" \
       bash "$top/scripts/run-tests.sh" "$top/build-tsan" --timeout 600 \

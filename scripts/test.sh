@@ -4,5 +4,5 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/deps.sh" --test
-bash "$top/scripts/build.sh"
+bash "$top/scripts/build.sh" "$top/build" -DGLIMMERINE_BUILD_TESTS=ON -DGLIMMERINE_BUILD_BENCH=ON
 bash "$top/scripts/run-tests.sh" "$top/build"
