@@ -11,7 +11,9 @@ class DesktopOpener {
 public:
     virtual ~DesktopOpener() = default;
 
-    virtual void openPath(const QString& path) = 0;
+    /// False only when the desktop has no program to open anything with (no xdg-open): what
+    /// becomes of the file once handed over is the desktop's to report.
+    virtual bool openPath(const QString& path) = 0;
     virtual void openAddress(const QString& address) = 0;
 };
 

@@ -281,6 +281,30 @@ TEST_F(ExportCommands, OpenSelected) {
     EXPECT_EQ(fakes.desktop.openedPaths.size(), 1);
 }
 
+// Without xdg-open nothing would happen on screen: each press says so, once however many files.
+TEST_F(ExportCommands, ADesktopWithoutALauncherIsSaidOncePerPress) {
+    const QString noLauncher = "No program to open files was found on this desktop (install xdg-utils).";
+    const QString a = out.filePath("a.jpg"), b = out.filePath("b.jpg");
+    for (const QString& p : {a, b})
+        test::writeFile(p, "x");
+    window->results().append(a, {{"Make", "1"}});
+    window->results().append(b, {{"Make", "2"}});
+    fakes.desktop.noLauncher = true;
+
+    click("PushButton16");
+    waitUntilIdle();
+    EXPECT_EQ(fakes.desktop.openedPaths, (QStringList{a, b}));
+    EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{noLauncher});
+    EXPECT_EQ(window->mousePointer(), WindowPointer::Default);
+
+    auto* view = control<QTreeView>("ListView2");
+    view->setCurrentIndex(view->model()->index(1, 0));
+    click("PushButton15");
+    click("PushButton16");
+    waitUntilIdle();
+    EXPECT_EQ(fakes.boxes.messageTexts(), QStringList(3, noLauncher));
+}
+
 TEST_F(ExportCommands, AWorkbookThatDoesNotFitOnTheDiskIsNeitherKeptNorOpened) {
     test::SmallDisk disk;
     if (!disk.isAvailable())
@@ -316,7 +340,8 @@ TEST_F(ExportCommands, TheWorkbookIsWrittenWhileTheWindowGoesOnFromTheRowsAsThey
     waitUntilIdle();
     ASSERT_EQ(fakes.spreadsheet.opened.size(), 1);
     QProcess unzip;
-    unzip.start("unzip", {"-p", fakes.spreadsheet.opened[0], "xl/sharedStrings.xml", "xl/worksheets/sheet1.xml"});
+    unzip.start("unzip",
+                {"-p", fakes.spreadsheet.opened[0], "xl/sharedStrings.xml", "xl/worksheets/sheet1.xml"});
     ASSERT_TRUE(unzip.waitForFinished(30000));
     const QByteArray sheet = unzip.readAllStandardOutput();
     EXPECT_TRUE(sheet.contains("/b.jpg") && sheet.contains("Nikon")) << sheet.toStdString();

@@ -212,7 +212,7 @@ TEST_F(MainWindowBehaviour, HelpTextByteForByte) {
             "server or drive where you saved the file, personalized comments and the names and times "
             "of previous document authors, revisions, or versions."
         "\r\r"
-        "Metadata for files can be viewed by right-clicking the file in Windows and clicking 'Properties'."
+        "Metadata for files can be viewed by right-clicking the file in your file manager and clicking 'Properties'."
         "\r\r"
         "Sometimes this software cannot search long numeric values. For example, when searching the "
             "Altitude metadata of an image, 352.676 will succeed but 352.6765140 will fail. Therefore, "

@@ -59,15 +59,18 @@ public:
 
 class FakeDesktopOpener final : public DesktopOpener {
 public:
-    void openPath(const QString& path) override {
+    bool openPath(const QString& path) override {
         openedPaths << path;
         if (whenOpened)
             whenOpened(path);
+        return !noLauncher;
     }
     void openAddress(const QString& address) override { openedAddresses << address; }
 
     QStringList openedPaths;
     QStringList openedAddresses;
+    /// A desktop without xdg-open: every path handed over comes back unopened.
+    bool noLauncher = false;
     /// Runs at each opened path, for a test that looks at what surrounds the request.
     std::function<void(const QString&)> whenOpened;
 };

@@ -155,7 +155,7 @@ void InputListActions::loadSampleFiles() {
                 QStringLiteral("Would you like this software to open the folder where these sample files are "
                                "stored (so that you can view them before working with them)?"),
                 m_window.applicationTitle()))
-            ctx.services.desktop.openPath(ctx.dataFolder + QStringLiteral("/Samples/"));
+            m_window.openOnDesktop(ctx.dataFolder + QStringLiteral("/Samples/"));
     });
     trap(110, [&] { m_window.control<QLineEdit>(Control::Phrase)->setText(QStringLiteral("864")); });
 }

@@ -82,7 +82,7 @@ QString HelpText() {
             "the name of the network server or drive where you saved the file, personalized comments "
             "and the names and times of previous document authors, revisions, or versions."
         "\r\r"
-        "Metadata for files can be viewed by right-clicking the file in Windows and clicking 'Properties'."
+        "Metadata for files can be viewed by right-clicking the file in your file manager and clicking 'Properties'."
         "\r\r"
         "Sometimes this software cannot search long numeric values. "
         "For example, when searching the Altitude metadata of an image, 352.676 will succeed but "
@@ -269,6 +269,16 @@ void MainWindow::setMousePointer(WindowPointer pointer) {
 
 void MainWindow::info(const QString& text) {
     m_ctx.services.boxes.message(text, m_appTitle);
+}
+
+bool MainWindow::openOnDesktop(const QString& path, bool alreadySaid) {
+    if (m_ctx.services.desktop.openPath(path))
+        return true;
+    // Without xdg-open nothing at all would happen on screen; a file the desktop has no program
+    // for is the desktop's to report.
+    if (!alreadySaid)
+        info(QStringLiteral("No program to open files was found on this desktop (install xdg-utils)."));
+    return false;
 }
 
 ErrorLocation MainWindow::handlerLocation(Control id) const {

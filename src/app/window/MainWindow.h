@@ -76,6 +76,9 @@ public:
     QString applicationTitle() const { return m_appTitle; }
     /// A plain message box under the application title.
     void info(const QString& text);
+    /// Hands a file or folder to the desktop to open. Where the desktop has no program to open
+    /// anything with, says so (unless that was said already in the same press) and is false.
+    bool openOnDesktop(const QString& path, bool alreadySaid = false);
     /// Where a control's handler is, as the error box names it.
     ErrorLocation handlerLocation(Control id) const;
 

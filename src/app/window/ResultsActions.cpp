@@ -310,7 +310,7 @@ void ResultsActions::openSelectedFile() {
         m_window.info(QStringLiteral("Can not open this file. It does not exist."));
         return;
     }
-    trap(130, [&] { services.desktop.openPath(path); });
+    trap(130, [&] { m_window.openOnDesktop(path); });
 }
 
 void ResultsActions::openAllFiles() {
@@ -325,17 +325,18 @@ void ResultsActions::openAllFiles() {
     QStringList paths;
     trap(120, [&] { paths = DistinctPaths(m_window.shownResults()); });
     // One file a second, from a timer: the window stays responsive, and the list opened is the one
-    // taken now, whatever happens to the results meanwhile.
+    // taken now, whatever happens to the results meanwhile. A desktop that cannot open anything
+    // is said once for the press, not once for each file.
     auto* opening = new PacedOpening(
         paths, OpenAllPauseMs,
-        [this, where](const QString& path) {
+        [this, where, noLauncherSaid = false](const QString& path) mutable {
             const Services& services = m_window.context().services;
             ErrorTrap trap(services.boxes, where);
             bool opened = false;
             trap(130, [&] {
                 if (FileExists(path)) {
-                    services.desktop.openPath(path);
-                    opened = true;
+                    opened = m_window.openOnDesktop(path, noLauncherSaid);
+                    noLauncherSaid = noLauncherSaid || !opened;
                 } else {
                     m_window.info(QStringLiteral("Can not open this file. It does not exist."));
                 }
@@ -406,7 +407,7 @@ void ResultsActions::openContainingFolder() {
         m_window.info(QStringLiteral("Can not open this folder. It does not exist."));
         return;
     }
-    trap(120, [&] { m_window.context().services.desktop.openPath(folder); });
+    trap(120, [&] { m_window.openOnDesktop(folder); });
 }
 
 void ResultsActions::copyPath() {

@@ -75,8 +75,10 @@ QUrl localFileUrl(const QString& path) {
                              QUrl::StrictMode);
 }
 
-void QtDesktopOpener::openPath(const QString& path) {
-    QDesktopServices::openUrl(localFileUrl(path));
+bool QtDesktopOpener::openPath(const QString& path) {
+    // Qt fails only when it finds no launcher to run (or cannot start the one it found); a file
+    // the launcher has no program for is not known here.
+    return QDesktopServices::openUrl(localFileUrl(path));
 }
 
 void QtDesktopOpener::openAddress(const QString& address) {

@@ -46,7 +46,7 @@ QUrl localFileUrl(const QString& path);
 /// QDesktopServices (xdg-open).
 class QtDesktopOpener final : public DesktopOpener {
 public:
-    void openPath(const QString& path) override;
+    bool openPath(const QString& path) override;
     void openAddress(const QString& address) override;
 };
 
