@@ -16,8 +16,8 @@
 #include "search/WorkingFolder.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -35,10 +35,16 @@ QString CurrentFolder() {
     return failed ? QString() : glim::decodeBytes(QByteArray::fromStdString(folder.native()));
 }
 
+int Refuse(const glim::StartRequest& request) {
+    std::fprintf(stderr, "glimmerine: %s\n", request.problem.toLocal8Bit().constData());
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    // Help and the version are printed before the application object exists: it needs a display.
+    // Help, the version and a refusal come before the application object exists: it needs a
+    // display, and without one Qt would end the program with its own message.
     const glim::StartRequest early = glim::ParseStartArguments(ArgumentBytes(argc, argv), QString());
     if (early.action == glim::StartRequest::Action::Help) {
         std::fputs(glim::StartUsageText().toLocal8Bit().constData(), stdout);
@@ -48,14 +54,20 @@ int main(int argc, char** argv) {
         std::fputs("Glimmerine " GLIMMERINE_VERSION "\n", stdout);
         return 0;
     }
+    if (early.action == glim::StartRequest::Action::Refuse)
+        return Refuse(early);
     glim::GuardedApplication app(argc, argv);
-    // Qt has taken its own options (-style, -platform) out of the arguments by now.
-    const glim::StartRequest request =
-        glim::ParseStartArguments(ArgumentBytes(argc, argv), CurrentFolder());
-    if (request.action == glim::StartRequest::Action::Refuse) {
-        std::fprintf(stderr, "glimmerine: %s\n", request.problem.toLocal8Bit().constData());
-        return 2;
-    }
+    // Qt has taken its own options (-style, -platform) out of the arguments by now; one it left
+    // (-geometry on another platform than X11) is refused here.
+    const glim::StartRequest request = glim::ParseStartArguments(ArgumentBytes(argc, argv), CurrentFolder());
+    if (request.action == glim::StartRequest::Action::Refuse)
+        return Refuse(request);
+    // A name that is nowhere is most likely mistyped: it is left out of the list and said at once
+    // to whoever started the program, and in the window once it is up.
+    const QStringList notFound = glim::PathsNotFound(request.paths);
+    for (const QString& path : notFound)
+        std::fprintf(stderr, "glimmerine: not found: %s\n",
+                     glim::displayEscaped(path).toLocal8Bit().constData());
     QApplication::setApplicationName(QStringLiteral("Glimmerine"));
     QApplication::setOrganizationName(QStringLiteral("Tarnwick"));
     QApplication::setApplicationVersion(QStringLiteral(GLIMMERINE_VERSION));
@@ -101,8 +113,15 @@ int main(int argc, char** argv) {
     window.startUp();
     window.show();
     // Files handed over by a file manager ("Open With") come in as a drop of them would.
-    if (!request.paths.isEmpty())
-        window.inputList().addDropped(request.paths);
+    QStringList found = request.paths;
+    for (const QString& path : notFound)
+        found.removeOne(path);
+    if (!found.isEmpty())
+        window.inputList().addDropped(found);
+    if (!notFound.isEmpty())
+        QMetaObject::invokeMethod(
+            &window, [&window, &notFound] { window.info(glim::NotFoundText(notFound)); },
+            Qt::QueuedConnection);
     // The readers start behind the window's first paint; a search waits for them if it must.
     QMetaObject::invokeMethod(
         &readers, [&readers] { readers.start(); }, Qt::QueuedConnection);

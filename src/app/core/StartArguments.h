@@ -19,10 +19,20 @@ struct StartRequest {
 };
 
 /// Reads the arguments as the system passed them (the program's name first). --help and
-/// --version win wherever they stand before "--"; after "--" every argument is a file.
+/// --version win wherever they stand before "--"; after "--" every argument is a file. Qt's own
+/// options (-style NAME, -platform NAME, -reverse...) are passed over with their values, so the
+/// command line can be read, and refused, before the application object takes them out.
 StartRequest ParseStartArguments(const std::vector<QByteArray>& arguments, const QString& currentFolder);
 
 /// The text --help prints.
 QString StartUsageText();
+
+/// The paths of the command line that name nothing: neither file nor folder is there (a link
+/// to nothing included). One that cannot be looked at for another reason is kept, so that the
+/// search says what went wrong with it.
+QStringList PathsNotFound(const QStringList& paths);
+
+/// The message box that lists the paths not found: the first ten, then how many more.
+QString NotFoundText(const QStringList& missing);
 
 } // namespace glim
