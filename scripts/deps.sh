@@ -8,12 +8,12 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev libgl-dev libxlsxwriter-dev libicu-dev libsqlite3-dev
-  libimage-exiftool-perl fonts-liberation
+  libimage-exiftool-perl fonts-liberation qt6-image-formats-plugins
   scdoc librsvg2-bin
   dpkg-dev file
 )
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(qt6-image-formats-plugins googletest libgtest-dev xvfb xauth x11-utils x11-apps netpbm unzip
+  packages+=(googletest libgtest-dev xvfb xauth x11-utils x11-apps netpbm unzip
     lintian desktop-file-utils appstream man-db)
 fi
 

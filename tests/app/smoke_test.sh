@@ -31,6 +31,16 @@ if [[ "$width" != 536 || "$height" != 678 ]]; then
   kill "$pid"
   exit 1
 fi
+# A dock ties the window to its menu entry by the entry's StartupWMClass, which must be the class
+# the window carries (WM_CLASS is "instance", "class").
+desktop_entry=$(dirname "$0")/../../assets/desktop/example.tarnwick.glimmerine.desktop
+wm_class=$(xprop -id "$id" WM_CLASS | sed -nE 's/^WM_CLASS\(STRING\) = "[^"]*", "([^"]*)"$/\1/p')
+entry_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
+if [[ -z "$wm_class" || "$wm_class" != "$entry_class" ]]; then
+  echo "the window's class is '$wm_class', the desktop entry's StartupWMClass '$entry_class'" >&2
+  kill "$pid"
+  exit 1
+fi
 xwd -silent -id "$id" | xwdtopnm 2>/dev/null | pnmtopng > "$shot"
 [[ -s "$shot" ]] || { echo "no screenshot" >&2; exit 1; }
 kill -TERM "$pid"
