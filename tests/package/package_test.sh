@@ -93,7 +93,7 @@ for page in glimmerine glimmerine-find; do
     shown=$(LC_ALL=C.UTF-8 MANWIDTH=$width man -l "$file" 2>/dev/null | sed -E 's/^ +//')
     while IFS= read -r example; do
       grep -qxF -- "$example" <<<"$shown" || fail "$page(1) at $width columns does not show the line: $example"
-    done < <(sed -n '/^# EXAMPLES/,/^# /p' "$source/docs/$page.1.scd" | grep -vE '^(#|```|$)|:$' | sed -E 's/^\t//; s/\\\\/\\/g')
+    done < <(sed -n '/^# EXAMPLES/,/^# /p' "$source/docs/$page.1.scd" | grep -vE '^(#|```|$)|:$' | sed -E 's/^[[:space:]]+//; s/\\\\/\\/g')
   done
 done
 
