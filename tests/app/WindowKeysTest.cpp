@@ -163,6 +163,21 @@ TEST_F(ResultsKeys, CtrlCCopiesTheSelectedRowsAsTsvWithTheirFiles) {
     EXPECT_EQ(fakes.clipboard.content, "kept");
 }
 
+// As U+FFFD, "caf\xe9.jpg" and "caf\xe8.jpg" would look alike; the rows keep the bytes themselves.
+TEST_F(ResultsKeys, BothListsShowAByteThatIsNotUtf8AsHex) {
+    window->fileList().append(odd);
+    const QString shown = QDir(folder.path()).filePath("caf\\xe9.jpg");
+    auto* inputList = control<QTreeView>(Control::InputList);
+    const QModelIndex input = inputList->model()->index(0, 0);
+    const QModelIndex result = view->model()->index(3, int(ResultColumn::Image));
+    for (const QModelIndex& index : {input, result}) {
+        EXPECT_EQ(index.data(Qt::DisplayRole).toString(), shown);
+        EXPECT_EQ(index.data(Qt::ToolTipRole).toString(), shown);
+    }
+    EXPECT_EQ(window->fileList().text(0), odd);
+    EXPECT_EQ(window->results().cell(3, int(ResultColumn::Image)), odd);
+}
+
 TEST_F(ResultsKeys, SpaceTicksTheSelectedRowsWhenAnyIsUntickedElseUnticksThem) {
     window->results().setTicked(0, true);
     click(0);
