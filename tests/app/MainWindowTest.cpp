@@ -704,6 +704,48 @@ TEST_F(MainWindowBehaviour, EveryControlHasANameForScreenReaders) {
     EXPECT_EQ(bar->text(QAccessible::Description), "Processing: /photos/a%v.jpg");
 }
 
+// A screen reader reads the lists' hints from their descriptions, and hears an unticked row as a
+// tick box that is off, not as nothing.
+TEST_F(MainWindowBehaviour, ListsDescribeThemselvesAndResultCellsSayTheyCanBeTicked) {
+    start();
+    window->show();
+    const auto description = [this](Control id) {
+        return QAccessible::queryAccessibleInterface(control<QWidget>(id))->text(QAccessible::Description);
+    };
+    EXPECT_EQ(description(Control::InputList),
+              "Drag and drop files here. Double-click item to remove it. Move | line to right and out of "
+              "window to reveal full names.");
+    EXPECT_EQ(description(Control::ResultsList),
+              "Tick rows to copy, open or save them; Space ticks the selected rows.");
+
+    window->results().append("/photos/a.jpg", {{"Make", "Canon"}, {"Model", "EOS"}});
+    QAccessibleInterface* list =
+        QAccessible::queryAccessibleInterface(control<QWidget>(Control::ResultsList));
+    QAccessibleTableInterface* table = list->tableInterface();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 2);
+    QAccessibleInterface* image = table->cellAt(1, int(ResultColumn::Image));
+    QAccessibleInterface* tag = table->cellAt(1, int(ResultColumn::Tag));
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(image->text(QAccessible::Name), "/photos/a.jpg");
+    EXPECT_TRUE(image->state().checkable);
+    EXPECT_FALSE(image->state().checked);
+    EXPECT_FALSE(tag->state().checkable);
+    // Numbered as the view numbers its focus notices: the header row first.
+    EXPECT_EQ(list->child(2 * ResultColumnCount + int(ResultColumn::Tag)), tag);
+    EXPECT_EQ(list->indexOfChild(tag), 2 * ResultColumnCount + int(ResultColumn::Tag));
+    EXPECT_EQ(list->child(int(ResultColumn::Tag))->text(QAccessible::Name), "Metadata Tag");
+
+    // Ticking by the screen reader's action, and by the list.
+    ASSERT_NE(image->actionInterface(), nullptr);
+    image->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(window->results().isTicked(1));
+    EXPECT_TRUE(image->state().checked);
+    window->results().setTicked(1, false);
+    EXPECT_FALSE(table->cellAt(1, int(ResultColumn::Image))->state().checked);
+}
+
 // The window under a dark desktop theme: the application's palette is dark before it is made.
 class DarkDesktop : public WindowFixture {
 protected:

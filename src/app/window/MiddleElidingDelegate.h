@@ -20,7 +20,8 @@ class MiddleElidingDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 
     /// The text a cell drawn in `option` shows.
     QString shownText(const QStyleOptionViewItem& option, const QModelIndex& index) const;
