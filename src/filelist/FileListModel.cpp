@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileListModel.h"
 
+#include "common/NativeText.h"
+
 namespace glim {
 
 FileListModel::FileListModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -12,8 +14,9 @@ int FileListModel::rowCount(const QModelIndex& parent) const {
 QVariant FileListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= count() || index.column() != 0)
         return {};
+    // A byte that is not UTF-8 shows as \xNN, as in the results; text() keeps the name itself.
     if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::ToolTipRole)
-        return m_rows.at(index.row());
+        return displayEscaped(m_rows.at(index.row()));
     return {};
 }
 

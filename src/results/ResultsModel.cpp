@@ -86,7 +86,9 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-        return cell(index.row(), index.column()).toString();
+        // A byte that is not UTF-8 shows as \xNN: as U+FFFD, two names differing only there
+        // would look the same.
+        return displayEscaped(cell(index.row(), index.column()).toString());
     case Qt::CheckStateRole:
         if (index.column() == int(ResultColumn::Image))
             return isTicked(index.row()) ? Qt::Checked : Qt::Unchecked;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window/GuardedApplication.h"
 #include "app/window/LiteralProgressBar.h"
+#include "app/window/OutlineContrastStyle.h"
 #include "common/RuntimeError.h"
 #include "filelist/FileListModel.h"
 #include "results/ResultsModel.h"
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyleOptionProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -702,6 +704,48 @@ TEST_F(MainWindowBehaviour, EveryControlHasANameForScreenReaders) {
     EXPECT_EQ(bar->text(QAccessible::Description), "Processing: /photos/a%v.jpg");
 }
 
+// A screen reader reads the lists' hints from their descriptions, and hears an unticked row as a
+// tick box that is off, not as nothing.
+TEST_F(MainWindowBehaviour, ListsDescribeThemselvesAndResultCellsSayTheyCanBeTicked) {
+    start();
+    window->show();
+    const auto description = [this](Control id) {
+        return QAccessible::queryAccessibleInterface(control<QWidget>(id))->text(QAccessible::Description);
+    };
+    EXPECT_EQ(description(Control::InputList),
+              "Drag and drop files here. Double-click item to remove it. Move | line to right and out of "
+              "window to reveal full names.");
+    EXPECT_EQ(description(Control::ResultsList),
+              "Tick rows to copy, open or save them; Space ticks the selected rows.");
+
+    window->results().append("/photos/a.jpg", {{"Make", "Canon"}, {"Model", "EOS"}});
+    QAccessibleInterface* list =
+        QAccessible::queryAccessibleInterface(control<QWidget>(Control::ResultsList));
+    QAccessibleTableInterface* table = list->tableInterface();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 2);
+    QAccessibleInterface* image = table->cellAt(1, int(ResultColumn::Image));
+    QAccessibleInterface* tag = table->cellAt(1, int(ResultColumn::Tag));
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(image->text(QAccessible::Name), "/photos/a.jpg");
+    EXPECT_TRUE(image->state().checkable);
+    EXPECT_FALSE(image->state().checked);
+    EXPECT_FALSE(tag->state().checkable);
+    // Numbered as the view numbers its focus notices: the header row first.
+    EXPECT_EQ(list->child(2 * ResultColumnCount + int(ResultColumn::Tag)), tag);
+    EXPECT_EQ(list->indexOfChild(tag), 2 * ResultColumnCount + int(ResultColumn::Tag));
+    EXPECT_EQ(list->child(int(ResultColumn::Tag))->text(QAccessible::Name), "Metadata Tag");
+
+    // Ticking by the screen reader's action, and by the list.
+    ASSERT_NE(image->actionInterface(), nullptr);
+    image->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(window->results().isTicked(1));
+    EXPECT_TRUE(image->state().checked);
+    window->results().setTicked(1, false);
+    EXPECT_FALSE(table->cellAt(1, int(ResultColumn::Image))->state().checked);
+}
+
 // The window under a dark desktop theme: the application's palette is dark before it is made.
 class DarkDesktop : public WindowFixture {
 protected:
@@ -774,6 +818,76 @@ TEST_F(DarkDesktop, EverythingTheWindowPaintsWhiteKeepsReadableText) {
     EXPECT_GE(contrast(menu->palette(), R::Text, R::Base), 4.5);
     EXPECT_GE(contrast(QToolTip::palette(), R::ToolTipText, R::ToolTipBase), 4.5);
 }
+
+struct OutlineCase {
+    const char* situation;
+    Control control;
+    /// The tick box of a result row, rather than the control itself.
+    bool rowTick;
+    bool darkDesktop;
+};
+
+// Outlines measured on the window as drawn, against what lies around them (WCAG 1.4.11).
+class OutlineContrastTest : public DarkDesktop, public ::testing::WithParamInterface<OutlineCase> {
+protected:
+    void SetUp() override {
+        DarkDesktop::SetUp();
+        if (!GetParam().darkDesktop)
+            QApplication::setPalette(saved);
+    }
+
+    // The strongest contrast with `background` on the line at `y`, from x = `from` to `to`.
+    static double strongest(const QImage& image, int y, int from, int to, const QColor& background) {
+        double best = 1;
+        for (int x = from; x < to; ++x)
+            best = std::max(best, ContrastRatio(QColor(image.pixel(x, y)), background));
+        return best;
+    }
+};
+
+TEST_P(OutlineContrastTest, ReachesThreeToOneAgainstTheBackground) {
+    const OutlineCase& c = GetParam();
+    start();
+    window->show();
+    window->results().append("/photos/a.jpg", {{"Make", "Canon"}});
+    QWidget* w = control<QWidget>(c.control);
+    const QImage image = window->grab().toImage();
+    const int indicator = w->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w);
+    if (c.rowTick) {
+        auto* view = static_cast<QTreeView*>(w);
+        const QRect cell = view->visualRect(view->model()->index(0, int(ResultColumn::Image)));
+        const QPoint left = view->viewport()->mapTo(window.get(), cell.topLeft());
+        // An unticked, unselected row: the tick box's outline is all there is before the path.
+        const QColor base(
+            image.pixel(view->viewport()->mapTo(window.get(), QPoint(2, view->viewport()->height() - 3))));
+        EXPECT_GE(strongest(image, left.y() + cell.height() / 2, left.x(), left.x() + indicator + 2, base),
+                  3.0);
+        return;
+    }
+    const QRect r(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+    const int y = r.center().y();
+    const QColor around(image.pixel(r.left() - 3, y));
+    // A tick box's outline runs across its indicator; the others' border is their first pixels.
+    const int to = c.control == Control::MatchCase || c.control == Control::CompareValues
+                       ? r.left() + indicator
+                       : r.left() + 3;
+    EXPECT_GE(strongest(image, y, r.left(), to, around), 3.0) << RowOf(c.control).objectName;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, OutlineContrastTest, ::testing::Values(
+    OutlineCase{"an option box",                      Control::MatchCase,     false, false},
+    OutlineCase{"the last option box",                Control::CompareValues, false, false},
+    OutlineCase{"a button",                           Control::StartFinding,  false, false},
+    OutlineCase{"the phrase box",                     Control::Phrase,        false, false},
+    OutlineCase{"the results list",                   Control::ResultsList,   false, false},
+    OutlineCase{"a result row's tick box",            Control::ResultsList,   true,  false},
+    OutlineCase{"an option box on a dark desktop",    Control::MatchCase,     false, true},
+    OutlineCase{"a button on a dark desktop",         Control::StartFinding,  false, true},
+    OutlineCase{"the phrase box on a dark desktop",   Control::Phrase,        false, true},
+    OutlineCase{"a result row's tick on a dark desktop", Control::ResultsList, true,  true}),
+    test::SituationName());
+// clang-format on
 
 TEST_F(ResultsCommands, ClearResultsAndGesturesThatChangeNothing) {
     start();

@@ -5,6 +5,7 @@
 #include "search/MetadataDump.h"
 #include "search/ReaderPool.h"
 #include "support/Fixtures.h"
+#include "support/Situation.h"
 #include "support/WindowFixture.h"
 
 #include <QCheckBox>
@@ -64,12 +65,15 @@ TEST_F(SearchRun, CaseFollowsMatchCaseAndOnlyValuesAreSearched) {
 
     search("canon", true);
     EXPECT_TRUE(rows().isEmpty());
+    EXPECT_EQ(fakes.boxes.messageTexts().last(),
+              "Done.\n\n0 lines found in 0 of 2 files.\nSearched with: Match case.");
 
     search("Canon ", true); // the trailing blank is searched
     EXPECT_EQ(rows(), QStringList{"first.jpg|Camera Model Name|Canon EOS 5D"});
 
     search("Altitude"); // only in tag names
     EXPECT_TRUE(rows().isEmpty());
+    EXPECT_EQ(fakes.boxes.messageTexts().last(), "Done.\n\n0 lines found in 0 of 2 files.");
 
     auto* button = control<QPushButton>("PushButton1");
     EXPECT_EQ(button->text(), "Start Finding");
@@ -362,6 +366,39 @@ TEST(DoneText, SaysWhatWasNotSearchedBeforeTheUnreadFiles) {
               "\n\n1 file(s) could not be read:\n/p/gone.jpg"
               "\n\nThe search was stopped before this file was completely searched:\n/p/slow.png");
 }
+
+struct TickedCase {
+    const char* situation;
+    int lines;
+    bool stopped;
+    QStringList ticked;
+    const char* text;
+};
+
+class DoneTickedTest : public ::testing::TestWithParam<TickedCase> {};
+
+// Boxes remembered from an earlier search are the likeliest reason for finding nothing.
+TEST_P(DoneTickedTest, NamesTheTickedBoxesOnlyWhenNothingWasFound) {
+    const TickedCase& c = GetParam();
+    glim::SearchRun::Summary summary;
+    summary.files = 10;
+    summary.filesSearched = c.stopped ? 4 : 10;
+    summary.linesFound = summary.filesWithLines = c.lines;
+    summary.stopped = c.stopped;
+    EXPECT_EQ(DoneText({"/p/gone.jpg"}, summary, c.ticked),
+              QString::fromUtf8(c.text) + "\n\n1 file(s) could not be read:\n/p/gone.jpg");
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, DoneTickedTest, ::testing::Values(
+    TickedCase{"nothing found with two boxes", 0, false, {"Match case", "Regex"}, "Done.\n\n0 lines found in 0 of 10 files.\nSearched with: Match case, Regex."},
+    TickedCase{"nothing found with Compare",   0, false, {"Compare"},             "Done.\n\n0 lines found in 0 of 10 files.\nSearched with: Compare."},
+    TickedCase{"a stop that found nothing",    0, true,  {"All tags", "Compare"}, "Done.\n\nStopped after 4 of 10 files; 0 lines found.\nSearched with: All tags, Compare."},
+    TickedCase{"nothing found, no box ticked", 0, false, {},                      "Done.\n\n0 lines found in 0 of 10 files."},
+    TickedCase{"something found",              2, false, {"Whole word"},          "Done.\n\n2 lines found in 2 of 10 files."},
+    TickedCase{"a stop that found something",  1, true,  {"Whole word"},          "Done.\n\nStopped after 4 of 10 files; 1 line found."}),
+    test::SituationName());
+// clang-format on
 
 struct CountCase {
     const char* situation;

@@ -5,10 +5,12 @@
 #include "filelist/FileListModel.h"
 #include "results/ResultsModel.h"
 #include "support/Fixtures.h"
+#include "support/Situation.h"
 #include "support/WindowFixture.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -163,6 +165,21 @@ TEST_F(ResultsKeys, CtrlCCopiesTheSelectedRowsAsTsvWithTheirFiles) {
     EXPECT_EQ(fakes.clipboard.content, "kept");
 }
 
+// As U+FFFD, "caf\xe9.jpg" and "caf\xe8.jpg" would look alike; the rows keep the bytes themselves.
+TEST_F(ResultsKeys, BothListsShowAByteThatIsNotUtf8AsHex) {
+    window->fileList().append(odd);
+    const QString shown = QDir(folder.path()).filePath("caf\\xe9.jpg");
+    auto* inputList = control<QTreeView>(Control::InputList);
+    const QModelIndex input = inputList->model()->index(0, 0);
+    const QModelIndex result = view->model()->index(3, int(ResultColumn::Image));
+    for (const QModelIndex& index : {input, result}) {
+        EXPECT_EQ(index.data(Qt::DisplayRole).toString(), shown);
+        EXPECT_EQ(index.data(Qt::ToolTipRole).toString(), shown);
+    }
+    EXPECT_EQ(window->fileList().text(0), odd);
+    EXPECT_EQ(window->results().cell(3, int(ResultColumn::Image)), odd);
+}
+
 TEST_F(ResultsKeys, SpaceTicksTheSelectedRowsWhenAnyIsUntickedElseUnticksThem) {
     window->results().setTicked(0, true);
     click(0);
@@ -189,16 +206,55 @@ TEST_F(ResultsKeys, ImageColumnShortensLongPathsInTheMiddleSoTheFileNameShows) {
     ASSERT_NE(delegate, nullptr);
     QStyleOptionViewItem option;
     option.initFrom(view);
-    delegate->initStyleOption(&option, image);
-    const QString shown =
-        option.fontMetrics.elidedText(option.text, option.textElideMode, view->columnWidth(0));
+    option.rect = view->visualRect(image);
+    const QString shown = delegate->shownText(option, image);
     EXPECT_TRUE(shown.startsWith("/home/")) << shown.toStdString();
-    EXPECT_TRUE(shown.endsWith("IMG_0042.jpg")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("/IMG_0042.jpg")) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
     // The other columns keep their ends as before.
     EXPECT_NE(dynamic_cast<MiddleElidingDelegate*>(view->itemDelegateForIndex(image.siblingAtColumn(2))),
               delegate);
 }
+
+struct ElisionCase {
+    const char* situation;
+    const char* path;
+    /// The column is as wide as this text.
+    const char* widthOf;
+    /// What the column shows; a "*" stands for the characters a name loses.
+    const char* shown;
+};
+
+class PathElisionTest : public ::testing::TestWithParam<ElisionCase> {};
+
+TEST_P(PathElisionTest, LeavesOutWholeFoldersBeforeAnyOfTheName) {
+    const ElisionCase& c = GetParam();
+    const QFontMetrics metrics(QFont("Liberation Sans", 10));
+    const int width = metrics.horizontalAdvance(QString::fromUtf8(c.widthOf));
+    const QString shown = ElidePath(QString::fromUtf8(c.path), metrics, width);
+    const QStringList ends = QString::fromUtf8(c.shown).split(u'*');
+    if (ends.size() == 1) {
+        EXPECT_EQ(shown, ends[0]);
+    } else {
+        EXPECT_TRUE(shown.startsWith(ends[0]) && shown.endsWith(ends[1]) && shown.contains(QChar(0x2026)))
+            << shown.toStdString();
+    }
+    EXPECT_LE(metrics.horizontalAdvance(shown), width) << shown.toStdString();
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, PathElisionTest, ::testing::Values(
+    ElisionCase{"a path that fits stays whole",          "/tmp/x/IMG_20190617_143012_HDR.jpg",       "/tmp/x/IMG_20190617_143012_HDR.jpg",   "/tmp/x/IMG_20190617_143012_HDR.jpg"},
+    ElisionCase{"the middle folder goes first",          "/home/user/Pictures/2019/IMG_0042.jpg",    "/home/user/…/2019/IMG_0042.jpg",       "/home/user/…/2019/IMG_0042.jpg"},
+    ElisionCase{"then the folders after it",             "/home/user/Pictures/2019/IMG_0042.jpg",    "/home/user/…/IMG_0042.jpg",            "/home/user/…/IMG_0042.jpg"},
+    ElisionCase{"then those before it",                  "/home/user/Pictures/2019/IMG_0042.jpg",    "/home/…/IMG_0042.jpg",                 "/home/…/IMG_0042.jpg"},
+    ElisionCase{"a short folder never outlasts the name","/tmp/x/IMG_20190617_143012_HDR.jpg",       "/…/IMG_20190617_143012_HDR.jpg",       "/…/IMG_20190617_143012_HDR.jpg"},
+    ElisionCase{"a relative path has no leading slash",  "photos/2019/june/IMG_0042.jpg",            "photos/…/june/IMG_0042.jpg",           "photos/…/june/IMG_0042.jpg"},
+    ElisionCase{"the name alone when no folder fits",    "/home/user/IMG_20190617_143012_HDR.jpg",   "IMG_20190617_143012_HDR.jpg",          "IMG_20190617_143012_HDR.jpg"},
+    ElisionCase{"a name too wide keeps its extension",   "/home/user/IMG_20190617_143012_HDR.jpg",   "IMG_20190617_HDR.jpg",                 "IMG*HDR.jpg"},
+    ElisionCase{"a hidden name's dot is no extension",   "/home/user/.thumbnail_of_the_holidays",    ".thumbnail_holidays",                  ".thu*ays"}),
+    test::SituationName());
+// clang-format on
 
 TEST_F(ResultsKeys, SelectedRowsDragOutAsTheirFilesByTheirOwnBytes) {
     EXPECT_TRUE(view->dragEnabled());

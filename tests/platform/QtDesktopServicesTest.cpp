@@ -69,6 +69,11 @@ TEST(QtClipboardFiles, TheTextShowsTheNameAndTheAddressesCarryItsBytes) {
     EXPECT_EQ(data->text(), "/photos/dir\\xe9/caf\\xe9.jpg");
     EXPECT_EQ(data->data("text/uri-list"),
               "file:///photos/dir%E9/caf%E9.jpg\r\nfile:///photos/a%20b.jpg\r\n");
+    // What GNOME Files, Thunar, Nemo and Caja paste from.
+    EXPECT_TRUE(data->formats().contains("x-special/gnome-copied-files"))
+        << data->formats().join(' ').toStdString();
+    EXPECT_EQ(data->data("x-special/gnome-copied-files"),
+              "copy\nfile:///photos/dir%E9/caf%E9.jpg\nfile:///photos/a%20b.jpg");
     clipboard.clear();
 }
 

@@ -7,6 +7,7 @@
 #include "LiteralProgressBar.h"
 #include "MiddleElidingDelegate.h"
 #include "ResultsActions.h"
+#include "ResultsListAccessible.h"
 #include "SearchController.h"
 #include "TwoStateClickCheckBox.h"
 #include "WindowLook.h"
@@ -164,6 +165,13 @@ void MainWindow::buildControls() {
     // Screen readers name a control by its caption; these have none of their own.
     inputList->setAccessibleName(QStringLiteral("Files to search"));
     resultsList->setAccessibleName(QStringLiteral("Results"));
+    // A list tells screen readers its own description, never its tooltip. The results' tooltip
+    // speaks of double-clicks, which do nothing there.
+    inputList->setAccessibleDescription(QString::fromUtf8(RowOf(Control::InputList).toolTip));
+    resultsList->setAccessibleDescription(
+        QStringLiteral("Tick rows to copy, open or save them; Space ticks the selected rows."));
+    // Qt's own tells a screen reader that a ticked row is checked, but nothing of an unticked one.
+    ResultsListAccessible::installFor(resultsList->objectName());
     control<QLineEdit>(Control::Phrase)
         ->setAccessibleName(QString::fromUtf8(RowOf(Control::SearchFor).caption));
     control<LiteralProgressBar>(Control::Progress)->setAccessibleName(QStringLiteral("Progress"));

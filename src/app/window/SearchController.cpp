@@ -171,7 +171,7 @@ void SearchController::endSearch() {
         m_window.progress().setText(IdleProgressText);
         m_window.control<QWidget>(Control::Progress)->setToolTip(QString());
     });
-    trap(450, [&] { m_window.info(DoneText(m_unreadFiles, summary)); });
+    trap(450, [&] { m_window.info(DoneText(m_unreadFiles, summary, tickedOptions())); });
 }
 
 void SearchController::showWhereTheRunStands() {
@@ -183,6 +183,16 @@ void SearchController::showWhereTheRunStands() {
 bool SearchController::ticked(Control box) const {
     // Only a tick counts: a box shown grey from the settings is off.
     return m_window.control<QCheckBox>(box)->checkState() == Qt::Checked;
+}
+
+QStringList SearchController::tickedOptions() const {
+    QStringList captions;
+    for (Control box : {Control::MatchCase, Control::WholeWord, Control::RegularExpression, Control::AllTags,
+                        Control::CompareValues}) {
+        if (ticked(box))
+            captions << QString::fromUtf8(RowOf(box).caption);
+    }
+    return captions;
 }
 
 Query SearchController::currentQuery() const {
@@ -221,8 +231,13 @@ QString ProgressToolTip(int file, int files, int linesFound) {
         .arg(Counted(linesFound, "line", "lines"));
 }
 
-QString DoneText(const QStringList& unreadFiles, const SearchRun::Summary& summary) {
+QString DoneText(const QStringList& unreadFiles, const SearchRun::Summary& summary,
+                 const QStringList& tickedOptions) {
     QString text = QStringLiteral("Done.\n\n") + RunCountText(summary);
+    // The boxes are remembered from earlier searches: when nothing is found, a box ticked long
+    // ago is the likeliest reason.
+    if (summary.linesFound == 0 && !tickedOptions.isEmpty())
+        text += QStringLiteral("\nSearched with: %1.").arg(tickedOptions.join(QStringLiteral(", ")));
     if (summary.givenUp > 0)
         text += QStringLiteral("\n\nThe pattern was too complex for %1 values; they were not searched.")
                     .arg(summary.givenUp);

@@ -13,10 +13,12 @@ namespace glim {
 
 class MainWindow;
 
-/// The box at the end of a search: "Done.", what the run counted, the values the pattern was too
-/// complex for, a phrase typed during the search that was never used, the files that could not be
-/// read (ten at most) and the file a stop cut short.
-QString DoneText(const QStringList& unreadFiles, const SearchRun::Summary& summary);
+/// The box at the end of a search: "Done.", what the run counted (and, when it found nothing, the
+/// captions of the option boxes that were ticked: "Searched with: Match case, Regex."), the values
+/// the pattern was too complex for, a phrase typed during the search that was never used, the
+/// files that could not be read (ten at most) and the file a stop cut short.
+QString DoneText(const QStringList& unreadFiles, const SearchRun::Summary& summary,
+                 const QStringList& tickedOptions = {});
 
 /// "7 lines found in 6 of 10 files.", or after a stop "Stopped after 4 of 10 files; 3 lines
 /// found.", in the locale's digit grouping.
@@ -48,6 +50,8 @@ private:
     bool ticked(Control box) const;
     /// The phrase and the boxes as they stand.
     Query currentQuery() const;
+    /// The captions of the option boxes ticked now, in the window's order.
+    QStringList tickedOptions() const;
 
     MainWindow& m_window;
     std::unique_ptr<SearchRun> m_run;

@@ -3,10 +3,12 @@
 
 #include "ClearFrameStyle.h"
 #include "LiteralProgressBar.h"
+#include "OutlineContrastStyle.h"
 #include "TwoStateClickCheckBox.h"
 #include "common/FileHelpers.h"
 #include "common/RuntimeError.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
@@ -179,6 +181,15 @@ void ApplySkin(QWidget& window, std::initializer_list<QGroupBox*> frames,
         style->setParent(&window);
         for (QGroupBox* frame : frames)
             frame->setStyle(style);
+        // The controls a user has to find by their outline. A style set on a widget is not
+        // passed on to its children, so each gets it.
+        auto* outlines = new OutlineContrastStyle;
+        outlines->setParent(&window);
+        for (QWidget* w : window.findChildren<QWidget*>()) {
+            if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+                qobject_cast<QAbstractItemView*>(w))
+                w->setStyle(outlines);
+        }
         return;
     }
     QFile file(skinPath);

@@ -107,11 +107,18 @@ bool QtClipboard::setFiles(const QString& text, const QStringList& paths) {
     if (!clipboard)
         return false;
     QByteArray uris;
-    for (const QString& path : paths)
-        uris += localFileUrl(path).toEncoded() + "\r\n";
+    // GNOME Files, Thunar, Nemo and Caja paste only from their own target: the action, then one
+    // address a line, with no line end after the last (an empty last line reads as a file).
+    QByteArray copiedFiles = QByteArrayLiteral("copy");
+    for (const QString& path : paths) {
+        const QByteArray url = localFileUrl(path).toEncoded();
+        uris += url + "\r\n";
+        copiedFiles += '\n' + url;
+    }
     auto* data = new QMimeData;
     data->setText(text);
     data->setData(QStringLiteral("text/uri-list"), uris);
+    data->setData(QStringLiteral("x-special/gnome-copied-files"), copiedFiles);
     clipboard->setMimeData(data);
     return clipboard->text() == text;
 }
