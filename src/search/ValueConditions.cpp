@@ -118,7 +118,10 @@ bool MayStartAt(QStringView text, qsizetype begin, qsizetype i) {
     if (i == begin)
         return true;
     const QChar before = text[i - 1];
-    return before.isSpace() || IsOperatorCharacter(before) || (before.isLetter() && !text[i].isLetter());
+    if (before.isSpace() || IsOperatorCharacter(before))
+        return true;
+    // A letter right after a digit belongs to what that digit starts: the exponent of "1e309".
+    return before.isLetter() && !text[i].isLetter() && !(i - 1 > begin && text[i - 2].isDigit());
 }
 
 bool IsDateLike(const MetadataValue& v) {
