@@ -350,6 +350,8 @@ std::optional<double> ReadCoordinate(QStringView text, qsizetype* end) {
 
 // The units ExifTool 12.57 prints a file size in, as a power of ten.
 std::optional<int> PrintedSizeScale(QStringView unit) {
+    if (unit.size() != 2 && unit.size() != 5)
+        return std::nullopt;
     if (unit == u"bytes")
         return 0;
     if (unit == u"kB")
@@ -378,7 +380,7 @@ std::optional<int> TypedSizeScale(QStringView unit) {
 
 // Checked against the modules of ExifTool 12.57: the words its print conversions put after a
 // number, with "cm", "km" and "dpi", which a person expects to be able to name too.
-const char16_t* const KnownUnits[] = {
+constexpr QStringView KnownUnits[] = {
     u"mm",      u"cm", u"m",   u"km", u"um",  u"micrometers", u"deg", u"s",     u"ms", u"Second",
     u"Seconds", u"EV", u"dpi", u"%",  u"C",   u"F",           u"K",   u"V",     u"A",  u"Ah",
     u"J",       u"Hz", u"fps", u"dB", u"dBm", u"kPa",         u"m/s", u"kbit/s"};
@@ -387,7 +389,7 @@ unsigned char UnitOf(QStringView word) {
     if (word.isEmpty())
         return MetadataValue::NoUnit;
     for (size_t i = 0; i < std::size(KnownUnits); ++i) {
-        const QStringView unit(KnownUnits[i]);
+        const QStringView unit = KnownUnits[i];
         if (unit.size() == word.size() && unit[0] == word[0] && unit == word)
             return static_cast<unsigned char>(i + 1);
     }
@@ -509,10 +511,10 @@ int CompareExact(const ExactNumber& a, const ExactNumber& b) {
 
 QString KnownUnitsText() {
     QString text;
-    for (const char16_t* unit : KnownUnits) {
+    for (const QStringView unit : KnownUnits) {
         if (!text.isEmpty())
             text += QStringLiteral(", ");
-        text += QStringView(unit);
+        text += unit;
     }
     return text;
 }
@@ -524,9 +526,12 @@ MetadataValue YearPeriod(double year) {
 }
 
 bool MayBeValue(QStringView text) {
-    for (QChar c : text) {
-        if (!c.isSpace())
-            return MayStartValue(c);
+    // Asked of every value a comparison meets: the common case, a value that starts at once, is
+    // decided without looking any further.
+    for (const QChar c : text) {
+        if (c == u' ' || (c.unicode() >= 0x80 && c.isSpace()) || (c >= u'\t' && c <= u'\r'))
+            continue;
+        return MayStartValue(c);
     }
     return false;
 }
@@ -552,7 +557,7 @@ MetadataValue ReadMetadataValue(QStringView text) {
         return {};
     const auto [wordAt, wordLength] = FirstWord(rest, true);
     const QStringView word = rest.mid(wordAt, wordLength);
-    if (!fraction && word.size() == 3 && word == u"deg") {
+    if (!fraction && word.size() == 3 && word[0] == u'd' && word[1] == u'e' && word[2] == u'g') {
         // Only the whole form of a coordinate is one; two of them, as in a position, are nothing
         // comparable; anything else after "deg" is said about a number of degrees.
         qsizetype end = 0;
@@ -578,7 +583,8 @@ MetadataValue ReadMetadataValue(QStringView text) {
         }
     }
     ExactNumber exact = number.exact;
-    if (rest.endsWith(u"Below Sea Level"))
+    static constexpr QStringView BelowSeaLevel = u"Below Sea Level";
+    if (rest.endsWith(BelowSeaLevel))
         exact.digits = -exact.digits;
     MetadataValue v = Exact(MetadataValue::Kind::Number, exact);
     v.unit = UnitOf(word);
