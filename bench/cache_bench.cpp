@@ -336,6 +336,7 @@ int main(int argc, char** argv) {
     // started. First in the process, as in a new run of glimmerine-find. Then the cache's parts
     // alone, one after the other.
     for (int round = 0; round < 2; ++round) {
+        std::vector<double> runCpu;
         for (const Phrase& phrase : runPhrases) {
             std::unique_ptr<MetadataCache> cache;
             const Timing open = measure([&] { cache = MetadataCache::open(cacheDir, &problem); });
@@ -365,7 +366,14 @@ int main(int argc, char** argv) {
                         "  open %.3f (%.3f) + run %.3f (%.3f) = %.3f s\n",
                         phrase.what, rows, filesMatched, shown, failed, open.wall, open.cpu, search.wall,
                         search.cpu, open.wall + search.wall);
+            runCpu.push_back(open.cpu + search.cpu);
         }
+        // What a comparison costs next to a text search, in CPU time (the wall clock on a shared
+        // machine says more about the neighbours): against the phrase found in one file and the
+        // one found in half.
+        for (size_t i = std::size(phrases); i < runPhrases.size(); ++i)
+            std::printf("  %s: %.2f times the phrase in one file, %.2f times the phrase in half\n",
+                        runPhrases[i].what, runCpu[i] / runCpu[0], runCpu[i] / runCpu[1]);
     }
     for (int round = 0; round < 2; ++round) {
         for (const Phrase& phrase : phrases) {
@@ -380,7 +388,9 @@ int main(int argc, char** argv) {
                     now.push_back(std::move(*id));
             });
             std::vector<std::optional<MetadataCache::Lines>> answers;
-            const Timing lookup = measure([&] { answers = cache->lookup(now, signature, ReportKind::Plain, {folded, true}); });
+            const Timing lookup = measure([&] {
+                answers = cache->lookup(now, signature, ReportKind::Plain, {folded, true});
+            });
             size_t rows = 0, filesMatched = 0, misses = 0;
             const Timing match = measure([&] {
                 for (const auto& answer : answers) {

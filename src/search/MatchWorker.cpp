@@ -227,8 +227,13 @@ MatchedFile MatchWorker::match(MatchJob& job) {
             break;
         }
     }
-    if (comparison && std::find(held.begin(), held.end(), 0) == held.end())
-        done.matches.insert(done.matches.end(), compared.begin(), compared.end());
+    if (comparison && std::find(held.begin(), held.end(), 0) == held.end()) {
+        // Only a comparison fills `compared`, and then nothing else fills the matches.
+        if (done.matches.empty())
+            done.matches = std::move(compared);
+        else
+            done.matches.insert(done.matches.end(), compared.begin(), compared.end());
+    }
     return done;
 }
 

@@ -79,18 +79,49 @@ struct ValueOrRange {
     std::optional<MetadataValue> high;
 };
 
-std::optional<ValueOrRange> ReadValueOrRange(QStringView text) {
+// A value or a range from the start of `text`; when it is none, `problem` may say why, with its
+// place counted in `text`.
+std::optional<ValueOrRange> ReadValueOrRange(QStringView text,
+                                             std::optional<TypedValueProblem>* problem = nullptr) {
     const qsizetype dots = text.indexOf(u"..");
     if (dots < 0) {
         if (std::optional<MetadataValue> value = ReadTypedValue(text))
             return ValueOrRange{*value, std::nullopt};
+        if (problem)
+            *problem = TypedValueProblemOf(text);
         return std::nullopt;
     }
-    const std::optional<MetadataValue> low = ReadTypedValue(text.left(dots));
-    const std::optional<MetadataValue> high = ReadTypedValue(text.mid(dots + 2));
-    if (!low || !high)
+    std::optional<MetadataValue> low = ReadTypedValue(text.left(dots));
+    std::optional<MetadataValue> high = ReadTypedValue(text.mid(dots + 2));
+    if (!low || !high) {
+        if (problem) {
+            if (!low)
+                *problem = TypedValueProblemOf(text.left(dots));
+            else if ((*problem = TypedValueProblemOf(text.mid(dots + 2))))
+                (*problem)->at += dots + 2;
+        }
         return std::nullopt;
+    }
+    // "100..200 mm": a unit written at one end holds for both.
+    if (low->unit == MetadataValue::NoUnit)
+        low->unit = high->unit;
+    if (high->unit == MetadataValue::NoUnit)
+        high->unit = low->unit;
     return ValueOrRange{*low, high};
+}
+
+// Where a value may begin: at the condition's start, after a blank, an operator or a letter
+// ("ISO800"), never inside a run of digits or after other signs ("2019-13", "1/0").
+bool MayStartAt(QStringView text, qsizetype begin, qsizetype i) {
+    if (text[i].isSpace() || IsOperatorCharacter(text[i]))
+        return false;
+    if (i == begin)
+        return true;
+    const QChar before = text[i - 1];
+    if (before.isSpace() || IsOperatorCharacter(before))
+        return true;
+    // A letter right after a digit belongs to what that digit starts: the exponent of "1e309".
+    return before.isLetter() && !text[i].isLetter() && !(i - 1 > begin && text[i - 2].isDigit());
 }
 
 bool IsDateLike(const MetadataValue& v) {
@@ -104,13 +135,24 @@ MetadataValue AsPeriod(const MetadataValue& v) {
 bool Alike(const MetadataValue& a, const MetadataValue& b) {
     if (a.kind == Kind::Date || b.kind == Kind::Date)
         return IsDateLike(a) && IsDateLike(b);
-    return a.kind == b.kind;
+    return a.kind == b.kind && a.unit == b.unit;
+}
+
+// -1, 0 or 1 as `a` is below, equal to or above `b`: exactly where both were written as numbers,
+// and within a billionth where a coordinate's minutes and seconds made one a sum of thirds.
+int ComparePoints(const MetadataValue& a, const MetadataValue& b) {
+    if (a.isExact && b.isExact)
+        return CompareExact(a.exact, b.exact);
+    const double x = a.low, y = b.low;
+    if (x == y || std::abs(x - y) <= 1e-9 * std::max(std::abs(x), std::abs(y)))
+        return 0;
+    return x < y ? -1 : 1;
 }
 
 bool Reversed(const MetadataValue& low, const MetadataValue& high) {
     if (low.kind == Kind::Date || high.kind == Kind::Date)
         return AsPeriod(low).low >= AsPeriod(high).high;
-    return low.low > high.low;
+    return ComparePoints(low, high) > 0;
 }
 
 QString Quoted(QStringView text, const Operator& op) {
@@ -120,6 +162,33 @@ QString Quoted(QStringView text, const Operator& op) {
 ConditionError ExpectedValueAfter(QStringView text, const Operator& op) {
     return {QStringLiteral("expected a number or a date after ") + Quoted(text, op),
             CharacterPosition(text, op.at)};
+}
+
+// Why the condition [begin, end) holds no value: the text after its operator, or without one the
+// first place that starts like a value and says what is wrong with it; else that a value was due,
+// pointing at the operator or the condition's last character.
+ConditionError NoValue(QStringView text, qsizetype begin, qsizetype end) {
+    const std::optional<Operator> op = FirstOperator(text, begin, end);
+    std::optional<TypedValueProblem> problem;
+    qsizetype from = begin;
+    if (op) {
+        from = op->at + op->length;
+        while (from < end && text[from].isSpace())
+            ++from;
+        if (from < end)
+            ReadValueOrRange(text.mid(from, end - from), &problem);
+    } else {
+        for (; from < end && !problem; ++from) {
+            if (MayStartAt(text, begin, from))
+                ReadValueOrRange(text.mid(from, end - from), &problem);
+        }
+        --from;
+    }
+    if (problem)
+        return {problem->reason, CharacterPosition(text, from + problem->at)};
+    if (op)
+        return ExpectedValueAfter(text, *op);
+    return {QStringLiteral("expected a number or a date"), CharacterPosition(text, end - 1)};
 }
 
 // One condition, [begin, end) of the phrase; nothing is added for a blank one.
@@ -137,17 +206,13 @@ std::optional<ConditionError> ParseCondition(QStringView text, qsizetype begin, 
     qsizetype valueAt = -1;
     std::optional<ValueOrRange> value;
     for (qsizetype i = begin; i < end && !value; ++i) {
-        const bool startsWord = i == begin || text[i - 1].isSpace() || IsOperatorCharacter(text[i - 1]);
-        if (!startsWord || text[i].isSpace() || IsOperatorCharacter(text[i]))
+        if (!MayStartAt(text, begin, i))
             continue;
         value = ReadValueOrRange(text.mid(i, end - i));
         valueAt = i;
     }
-    if (!value) {
-        if (const std::optional<Operator> op = FirstOperator(text, begin, end))
-            return ExpectedValueAfter(text, *op);
-        return ConditionError{QStringLiteral("expected a number or a date"), CharacterPosition(text, end)};
-    }
+    if (!value)
+        return NoValue(text, begin, end);
 
     qsizetype headEnd = valueAt;
     while (headEnd > begin && text[headEnd - 1].isSpace())
@@ -180,26 +245,22 @@ std::optional<ConditionError> ParseCondition(QStringView text, qsizetype begin, 
     return std::nullopt;
 }
 
-bool Same(double a, double b) {
-    return a == b || std::abs(a - b) <= 1e-9 * std::max(std::abs(a), std::abs(b));
-}
-
-bool ComparePoints(Op op, double v, double c, double high) {
+bool Holds(Op op, int toValue, int toHigh) {
     switch (op) {
     case Op::Less:
-        return v < c && !Same(v, c);
+        return toValue < 0;
     case Op::LessOrEqual:
-        return v < c || Same(v, c);
+        return toValue <= 0;
     case Op::Greater:
-        return v > c && !Same(v, c);
+        return toValue > 0;
     case Op::GreaterOrEqual:
-        return v > c || Same(v, c);
+        return toValue >= 0;
     case Op::Equal:
-        return Same(v, c);
+        return toValue == 0;
     case Op::NotEqual:
-        return !Same(v, c);
+        return toValue != 0;
     case Op::Within:
-        return (v > c || Same(v, c)) && (v < high || Same(v, high));
+        return toValue >= 0 && toHigh <= 0;
     }
     return false;
 }
@@ -265,7 +326,10 @@ bool Satisfies(const ValueCondition& condition, const MetadataValue& line) {
     const bool sizeWanted = condition.value.kind == Kind::Size;
     if (sizeWanted != (line.kind == Kind::Size))
         return false;
-    return ComparePoints(condition.op, line.low, condition.value.low, condition.high.low);
+    if (condition.value.unit != MetadataValue::NoUnit && condition.value.unit != line.unit)
+        return false;
+    return Holds(condition.op, ComparePoints(line, condition.value),
+                 within ? ComparePoints(line, condition.high) : 0);
 }
 
 } // namespace glim

@@ -40,12 +40,16 @@ struct ParsedConditions {
 /// Reads a phrase of conditions separated by ";". Each condition's value is the longest text at
 /// its end that reads as a value or a range (ReadTypedValue; a date and time holds one blank), so
 /// "AE Max Aperture 2 4..8" is the tag "AE Max Aperture 2" and the range from 4 to 8; before it
-/// may stand an operator, and before that the tag. Blank conditions between ";" are passed over.
+/// may stand an operator, and before that the tag. A value starts after a blank, an operator or a
+/// letter ("ISO800"), never inside a run of digits. Blank conditions between ";" are passed over.
+/// An error points at a character of the phrase: a value that is wrong at its first character (a
+/// date that is not valid, a number out of range), a unit at the unit.
 ParsedConditions ParseValueConditions(const QString& phrase);
 
 /// Whether the value of a line, as ReadMetadataValue read it, satisfies the condition; its tag is
 /// not looked at. Only like compares with like: dates with dates (a four-digit number being a
-/// year there), numbers with numbers and coordinates, sizes with sizes. Anything else never
+/// year there), numbers with numbers and coordinates, sizes with sizes; numbers as written compare
+/// exactly. A condition with a unit holds only on values of that unit. Anything else never
 /// satisfies a condition, "!=" included.
 bool Satisfies(const ValueCondition& condition, const MetadataValue& line);
 

@@ -87,6 +87,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadsPrintedValue, ::testing::Values(
     ValueRow{"February of a leap year",                  "2020:02",                      Kind::Date, 0, "2020-02-01T00:00:00", 29 * Day},
     ValueRow{"a year alone is a number and a year",      "2019",                         Kind::Number, 2019, nullptr, 0, true},
     ValueRow{"a camera name is no number",               "Canon EOS 5D",                 Kind::None},
+    ValueRow{"a field of view with its focus distance",  "25.1 deg (0.32 m)",            Kind::Number, 25.1},
+    ValueRow{"degrees followed by a word",               "13.0 deg foo",                 Kind::Number, 13},
+    ValueRow{"degrees spelled out",                      "13 degrees",                   Kind::Number, 13},
+    ValueRow{"eighteen significant digits",              "123456789012345678",           Kind::Number, 123456789012345678.0},
+    ValueRow{"nineteen digits are not comparable",       "1234567890123456789",          Kind::None},
+    ValueRow{"a number beyond a double",                 "1e309",                        Kind::None},
     ValueRow{"a position holds two coordinates",         "47 deg 22' 37.20\" S, 8 deg 32' 24.00\" W", Kind::None},
     ValueRow{"a time of day is no number",               "14:30:15",                     Kind::None},
     ValueRow{"an empty date is no date nor number",      "0000:00:00 00:00:00",          Kind::None},
@@ -107,20 +113,44 @@ void PrintTo(const TypedRow& row, std::ostream* os) {
     *os << row.situation;
 }
 
-MetadataValue Number(double n, bool year = false) {
-    return {Kind::Number, n, n, year};
+// A number or size as digits, a power of ten and a divisor: compared with what was read by value,
+// so that 1/100 and 0.01 are the same.
+MetadataValue Exactly(Kind kind, qint64 digits, int exponent, quint64 divisor = 1, bool year = false) {
+    MetadataValue v;
+    v.kind = kind;
+    v.year = year;
+    v.isExact = true;
+    v.exact = {digits, exponent, divisor};
+    return v;
 }
-MetadataValue Size(double n) {
-    return {Kind::Size, n, n, false};
+MetadataValue Number(qint64 digits, int exponent = 0, quint64 divisor = 1) {
+    return Exactly(Kind::Number, digits, exponent, divisor);
 }
 MetadataValue Period(const char* from, double length) {
-    return {Kind::Date, At(from), At(from) + length, false};
+    MetadataValue v;
+    v.kind = Kind::Date;
+    v.low = At(from);
+    v.high = At(from) + length;
+    return v;
 }
 
 class ReadsTypedValue : public ::testing::TestWithParam<TypedRow> {};
 
 TEST_P(ReadsTypedValue, PeriodsSizesAndNumbers) {
-    EXPECT_EQ(ReadTypedValue(GetParam().text), GetParam().expected);
+    const std::optional<MetadataValue> read = ReadTypedValue(GetParam().text);
+    const std::optional<MetadataValue>& expected = GetParam().expected;
+    ASSERT_EQ(read.has_value(), expected.has_value());
+    if (!read)
+        return;
+    EXPECT_EQ(read->kind, expected->kind);
+    EXPECT_EQ(read->year, expected->year);
+    EXPECT_EQ(read->isExact, expected->isExact);
+    if (expected->isExact) {
+        EXPECT_EQ(CompareExact(read->exact, expected->exact), 0);
+    } else {
+        EXPECT_EQ(read->low, expected->low);
+        EXPECT_EQ(read->high, expected->high);
+    }
 }
 
 // clang-format off
@@ -131,15 +161,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadsTypedValue, ::testing::Values(
     TypedRow{"a minute",                           "2019-06-17 14:30", Period("2019-06-17T14:30:00", 60)},
     TypedRow{"a second",                           "2019-06-17 14:30:15", Period("2019-06-17T14:30:15", 1)},
     TypedRow{"December runs into the next year",   "2019-12",          Period("2019-12-01T00:00:00", 31 * Day)},
-    TypedRow{"four digits are a number and a year", "2019",            Number(2019, true)},
-    TypedRow{"a fraction",                         "1/100",            Number(0.01)},
-    TypedRow{"a coordinate is typed as a number",  "-47.5",            Number(-47.5)},
-    TypedRow{"megabytes",                          "2 MB",             Size(2e6)},
-    TypedRow{"kilobytes in any case, unspaced",    "500kb",            Size(5e5)},
-    TypedRow{"bytes",                              "512 bytes",        Size(512)},
+    TypedRow{"four digits are a number and a year", "2019",            Exactly(Kind::Number, 2019, 0, 1, true)},
+    TypedRow{"a fraction",                         "1/100",            Number(1, -2)},
+    TypedRow{"a coordinate is typed as a number",  "-47.5",            Number(-475, -1)},
+    TypedRow{"megabytes",                          "2 MB",             Exactly(Kind::Size, 2, 6)},
+    TypedRow{"kilobytes in any case, unspaced",    "500kb",            Exactly(Kind::Size, 5, 5)},
+    TypedRow{"bytes",                              "512 bytes",        Exactly(Kind::Size, 512, 0)},
     TypedRow{"a thirteenth month",                 "2019-13",          std::nullopt},
     TypedRow{"the thirtieth of February",          "2019-02-30",       std::nullopt},
-    TypedRow{"a unit that is not a size",          "200 mm",           std::nullopt},
+    TypedRow{"a unit after a number",              "1000 m",           Number(1000)},
+    TypedRow{"a decimal in digits and a power",    "0.000120",         Number(12, -5)},
+    TypedRow{"a decimal exponent",                 "1.5e-3",           Number(15, -4)},
+    TypedRow{"trailing zeros are not significant", "12345678901234567800000", Number(123456789012345678, 5)},
+    TypedRow{"a fraction of decimals",             "1/0.5",            Number(2)},
+    TypedRow{"a word that is no unit",             "200 furlongs",     std::nullopt},
+    TypedRow{"a fraction with a unit",             "1/60 s",           std::nullopt},
+    TypedRow{"nineteen significant digits",        "1234567890123456789", std::nullopt},
     TypedRow{"a fraction with a size unit",        "1/2 MB",           std::nullopt},
     TypedRow{"a word",                             "high",             std::nullopt}),
     test::SituationName());

@@ -58,7 +58,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParsesCondition, ::testing::Values(
     ParseRow{"a tag ending in a number",            "AE Max Aperture 2 4..8",     "AE Max Aperture 2", Op::Within,    "4", "8"},
     ParseRow{"a date and time holds one blank",     "Date/Time Original 2019-06-17 14:30", "Date/Time Original", Op::Equal, "2019-06-17 14:30"},
     ParseRow{"a size holds one blank",              "File Size > 2 MB",           "File Size",    Op::Greater,        "2 MB"},
-    ParseRow{"a tag pattern",                       "GPS*itude >= -10",           "GPS*itude",    Op::GreaterOrEqual, "-10"}),
+    ParseRow{"a tag pattern",                       "GPS*itude >= -10",           "GPS*itude",    Op::GreaterOrEqual, "-10"},
+    ParseRow{"a number with its unit",              "GPS Altitude > 1000 m",      "GPS Altitude", Op::Greater,        "1000 m"},
+    ParseRow{"a unit after a range holds for both ends", "Focal Length 100..200 mm", "Focal Length", Op::Within,      "100 mm", "200 mm"},
+    ParseRow{"a unit unspaced",                     "Scale < 30%",                "Scale",        Op::Less,           "30 %"},
+    ParseRow{"a value right after the tag",         "ISO800",                     "ISO",          Op::Equal,          "800"},
+    ParseRow{"a range right after the tag",         "Focal Length100..200",       "Focal Length", Op::Within,         "100", "200"}),
     test::SituationName());
 // clang-format on
 
@@ -88,6 +93,9 @@ TEST_P(RefusesPhrase, SayingWhereCountedInCharactersFromOne) {
     ASSERT_FALSE(rule.isValid());
     EXPECT_EQ(PatternErrorMessage(*rule.error()), GetParam().message);
     EXPECT_EQ(rule.comparison(), nullptr);
+    // Always a place inside the phrase, where the user can look.
+    EXPECT_GE(rule.error()->position, 1);
+    EXPECT_LE(rule.error()->position, std::max<qsizetype>(1, GetParam().phrase.size()));
 }
 
 // clang-format off
@@ -95,9 +103,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusesPhrase, ::testing::Values(
     ErrorRow{"a word after an operator",        "ISO >= high",             "Compare values: expected a number or a date after '>=' at position 5."},
     ErrorRow{"nothing after an operator",       "ISO >=",                  "Compare values: expected a number or a date after '>=' at position 5."},
     ErrorRow{"a word between operator and value", "ISO >= about 800",      "Compare values: expected a number or a date after '>=' at position 5."},
-    ErrorRow{"a tag without a value",           "ISO",                     "Compare values: expected a number or a date at position 4."},
-    ErrorRow{"the second condition",            "ISO >= 800; Focal Length", "Compare values: expected a number or a date at position 25."},
-    ErrorRow{"a unit that is no size",          "Focal Length > 100 mm",   "Compare values: expected a number or a date after '>' at position 14."},
+    ErrorRow{"a tag without a value",           "ISO",                     "Compare values: expected a number or a date at position 3."},
+    ErrorRow{"the second condition",            "ISO >= 800; Focal Length", "Compare values: expected a number or a date at position 24."},
+    ErrorRow{"a word that is no unit",          "Focal Length > 100 furlongs", "Compare values: unknown unit 'furlongs' (the units are mm, cm, m, km, um, micrometers, deg, s, ms, Second, Seconds, EV, dpi, %, C, F, K, V, A, Ah, J, Hz, fps, dB, dBm, kPa, m/s, kbit/s) at position 20."},
+    ErrorRow{"units are told apart by case",    "GPS Altitude > 1000 M",   "Compare values: unknown unit 'M' (the units are mm, cm, m, km, um, micrometers, deg, s, ms, Second, Seconds, EV, dpi, %, C, F, K, V, A, Ah, J, Hz, fps, dB, dBm, kPa, m/s, kbit/s) at position 21."},
+    ErrorRow{"a word that is no unit, without an operator", "ISO 100 furlongs", "Compare values: unknown unit 'furlongs' (the units are mm, cm, m, km, um, micrometers, deg, s, ms, Second, Seconds, EV, dpi, %, C, F, K, V, A, Ah, J, Hz, fps, dB, dBm, kPa, m/s, kbit/s) at position 9."},
+    ErrorRow{"a unit on a fraction",            "Exposure Time < 1/60 s",  "Compare values: a fraction takes no unit at position 22."},
+    ErrorRow{"a unit on a date",                "Date/Time Original > 2019-06 m", "Compare values: a date takes no unit at position 30."},
+    ErrorRow{"a unit on a size",                "File Size > 2 MB m",      "Compare values: a size takes no unit at position 18."},
+    ErrorRow{"two units in a range",            "Focal Length 100 mm..200 m", "Compare values: the two ends of the range are not alike at position 14."},
+    ErrorRow{"a month that is not",             "Date/Time Original 2019-13", "Compare values: the date is not valid at position 20."},
+    ErrorRow{"a number beyond a double",        "ISO > 1e309",             "Compare values: the number is out of range (at most 18 significant digits) at position 7."},
+    ErrorRow{"nineteen significant digits",     "Serial Number = 1234567890123456789", "Compare values: the number is out of range (at most 18 significant digits) at position 17."},
+    ErrorRow{"a hundred thousand digits",       "ISO > " + QString(100000, u'7'), "Compare values: the number is out of range (at most 18 significant digits) at position 7."},
     ErrorRow{"characters beyond the basic plane count once", "\U0001D4B3 > x", "Compare values: expected a number or a date after '>' at position 3."},
     ErrorRow{"an operator before a range",      "ISO >= 100..200",         "Compare values: a range cannot follow '>=' at position 5."},
     ErrorRow{"a range backwards",               "Focal Length 200..100",   "Compare values: the range ends before it begins at position 14."},
@@ -166,7 +184,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConditionHolds, ::testing::Values(
     HoldsRow{"a printed year is a year with dates",  "= 2019-06",         "2019",                      false},
     HoldsRow{"a printed month within a year",        "= 2019",            "2019:06",                   true},
     HoldsRow{"a date is not a number",               "> 500",             "2019:06:17 14:30:15",       false},
-    HoldsRow{"a number is not a date",               "< 2019-06",         "12.5",                      false}),
+    HoldsRow{"a number is not a date",               "< 2019-06",         "12.5",                      false},
+    HoldsRow{"serial numbers one apart are unequal", "= 2034567890",      "2034567891",                false},
+    HoldsRow{"a serial number one above",            "> 2034567890",      "2034567891",                true},
+    HoldsRow{"a counter a thousand above",           "> 39772089846000",  "39772089846958",            true},
+    HoldsRow{"eighteen digits one apart",            "< 123456789012345679", "123456789012345678",     true},
+    HoldsRow{"a decimal is its fraction exactly",    "= 1/10",            "0.1",                       true},
+    HoldsRow{"a third is no decimal",                "= 1/3",             "0.333333333333333333",      false},
+    HoldsRow{"a decimal just below a third",         "< 1/3",             "0.333333333333333333",      true},
+    HoldsRow{"far apart in powers of ten",           "> 1e-300",          "1e-299",                    true},
+    HoldsRow{"beyond eighteen digits is not comparable", "!= 1",          "1234567890123456789",       false},
+    HoldsRow{"an altitude in metres",                "> 1000 m",          "1864 m Above Sea Level",    true},
+    HoldsRow{"below the sea in metres",              "< 0 m",             "12.5 m Below Sea Level",    true},
+    HoldsRow{"another unit does not hold",           "> 1000 m",          "1864 mm",                   false},
+    HoldsRow{"a unit is the first word only",        "100..200 mm",       "150.0 mm (35 mm equivalent: 240.0 mm)", true},
+    HoldsRow{"a unit unspaced in the value",         "= 50 %",            "50%",                       true},
+    HoldsRow{"degrees with a focus distance",        "< 30",              "25.1 deg (0.32 m)",         true},
+    HoldsRow{"degrees with a focus distance, in deg", "< 30 deg",         "25.1 deg (0.32 m)",         true},
+    HoldsRow{"degrees followed by a word",           "< 30",              "13.0 deg foo",              true},
+    HoldsRow{"degrees spelled out",                  "< 30",              "13 degrees",                true},
+    HoldsRow{"degrees spelled out are no deg",       "< 30 deg",          "13 degrees",                false},
+    HoldsRow{"a coordinate is in degrees",           "< -47 deg",         "47 deg 22' 37.20\" S",      true},
+    HoldsRow{"no unit word with a unit wanted",      "> 1000 m",          "1864",                      false},
+    HoldsRow{"a position stays not comparable",      "!= 0",              "47 deg 22' 37.20\" S, 8 deg 32' 24.00\" W", false}),
     test::SituationName());
 // clang-format on
 
