@@ -187,8 +187,7 @@ int search(const FindRequest& request, std::FILE* out, std::FILE* err) {
     // A value the engine gave up on was not searched: like a file that could not be read.
     const int givenUp = run.summary().givenUp;
     if (givenUp > 0)
-        complain(err,
-                 QStringLiteral("The pattern was too complex for %1 values; they were not searched.").arg(givenUp));
+        complain(err, PatternGaveUpMessage(givenUp));
     if (unread > 0 || walkErrors.problems > 0 || givenUp > 0)
         return 2;
     return matched > 0 ? 0 : 1;

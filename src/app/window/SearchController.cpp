@@ -10,6 +10,7 @@
 #include "platform/MessageBoxes.h"
 #include "results/ResultsModel.h"
 #include "search/DumpParser.h"
+#include "search/MatchRule.h"
 #include "search/MetadataDump.h"
 #include "search/ReaderPool.h"
 #include "search/SearchRun.h"
@@ -224,8 +225,7 @@ QString ProgressToolTip(int file, int files, int linesFound) {
 QString DoneText(const QStringList& unreadFiles, const SearchRun::Summary& summary) {
     QString text = QStringLiteral("Done.\n\n") + RunCountText(summary);
     if (summary.givenUp > 0)
-        text += QStringLiteral("\n\nThe pattern was too complex for %1 values; they were not searched.")
-                    .arg(summary.givenUp);
+        text += QStringLiteral("\n\n") + PatternGaveUpMessage(summary.givenUp);
     if (!summary.unusedQuery.isEmpty())
         text += QStringLiteral("\n\nThe phrase typed during the search was not used: %1.")
                     .arg(summary.unusedQuery);

@@ -460,7 +460,7 @@ TEST_F(FindCommand, AValueThePatternIsTooComplexForExitsTwo) {
         run({"--format", "tsv", "--tag", "Comment", "--regex", "--", "(a+)+b", "a.jpg"}, tangled);
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, "glimmerine-find: The pattern was too complex for 1 values; they were not searched.\n");
+    EXPECT_EQ(o.err, "glimmerine-find: The pattern was too complex for 1 value; it was not searched.\n");
 }
 
 TEST(TsvField, EscapesTheSeparatorsAndTheEscape) {
