@@ -89,7 +89,10 @@ void SearchController::beginSearch(bool toolReady) {
     ErrorTrap trap(ctx.services.boxes, where);
     if (!toolReady) {
         m_inProgress = false;
-        ctx.services.boxes.message(ExifToolMissingText, m_window.applicationTitle());
+        ctx.services.boxes.message(ctx.readers.startGaveNoAnswer()
+                                       ? ExifToolSilentText(ctx.readers.startLimitMs())
+                                       : ExifToolMissingText,
+                                   m_window.applicationTitle());
         m_window.setMousePointer(WindowPointer::Default);
         return;
     }
