@@ -80,6 +80,12 @@ QString WithoutLoneSurrogates(QStringView text) {
 
 } // namespace
 
+QString PatternGaveUpMessage(int values) {
+    if (values == 1)
+        return QStringLiteral("The pattern was too complex for 1 value; it was not searched.");
+    return QStringLiteral("The pattern was too complex for %1 values; they were not searched.").arg(values);
+}
+
 QString PatternErrorMessage(const PatternError& error) {
     if (error.conditions)
         return QStringLiteral("Compare values: %1 at position %2.").arg(error.reason).arg(error.position);

@@ -26,6 +26,9 @@ struct PatternError {
 /// "Compare values: REASON at position N."
 QString PatternErrorMessage(const PatternError& error);
 
+/// What is said of the `values` (one or more) the pattern was too complex for.
+QString PatternGaveUpMessage(int values);
+
 /// How a phrase is compared with a value, decided once per search and then used for every value.
 ///
 /// Plain phrases ignore case by full Unicode case folding ("straße" finds "STRASSE"). A regular

@@ -1,15 +1,72 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MetadataDump.h"
 
+#include "DumpStream.h"
 #include "ShellAndWait.h"
 #include "TextFiles.h"
 #include "WorkingFolder.h"
+#include "common/NativeText.h"
 #include "common/RuntimeError.h"
 #include "platform/ProcessStarter.h"
 
+#include <QLocale>
 #include <QStandardPaths>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace glim {
+
+namespace {
+
+enum class DumpRead { Whole, Unfinished, TooLarge };
+
+// Reads the dump piece by piece into its lines: its whole text is never held at once, and no
+// more than `maxBytes` of it is read.
+DumpRead readDump(const QString& path, qint64 maxBytes, std::vector<MetadataLine>& lines) {
+    if (!IsRegularFile(path))
+        return DumpRead::Unfinished;
+    const int fd = ::open(encodeBytes(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw errorFromErrno(errno, path, false);
+    DumpStream stream;
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), size_t(buffer.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            throw errorFromErrno(err, path, false);
+        }
+        if (n == 0)
+            break;
+        total += n;
+        if (total > maxBytes) {
+            ::close(fd);
+            return DumpRead::TooLarge;
+        }
+        stream.add(QByteArray::fromRawData(buffer.constData(), n));
+    }
+    ::close(fd);
+    std::optional<std::vector<MetadataLine>> whole = stream.finish(ReportEndMarker);
+    if (!whole)
+        return DumpRead::Unfinished;
+    lines = std::move(*whole);
+    return DumpRead::Whole;
+}
+
+} // namespace
+
+QString ExifToolSilentText(int waitedMs) {
+    return QStringLiteral(
+               "ExifTool started but did not answer within %1 s.\r\rSomething it reads as it starts, "
+               "such as its configuration file ~/.ExifTool_config, may be keeping it waiting.")
+        .arg(waitedMs / 1000.0);
+}
 
 QString LocateExifTool() {
     const QString chosen = qEnvironmentVariable("GLIMMERINE_EXIFTOOL");
@@ -61,6 +118,12 @@ ReadOutcome OutcomeOfLines(std::vector<MetadataLine> lines) {
     return outcome;
 }
 
+ReadOutcome TooLargeOutcome(qint64 limitBytes) {
+    const QString size = QLocale::c().formattedDataSize(limitBytes, 0, QLocale::DataSizeTraditionalFormat);
+    return ReadOutcome::failure(ReadOutcome::Status::Failed,
+                                QStringLiteral("too large to read: its report runs past %1").arg(size));
+}
+
 MetadataDump::MetadataDump(ProcessStarter& processes, WorkingFolder& folder)
     : m_processes(processes), m_folder(folder) {}
 
@@ -85,15 +148,30 @@ void MetadataDump::prepare() {
     DeleteFileQuiet(m_folder.dumpPath());
 }
 
-bool MetadataDump::dump(const QString& imagePath, int timeLimitMs) {
+MetadataDump::DumpEnd MetadataDump::dump(const QString& imagePath, int timeLimitMs, qint64 maxDumpBytes) {
     if (!m_folder.isValid())
         throw RuntimeError(
             QStringLiteral("The working folder could not be made: %1").arg(m_folder.errorString()),
             PathNotFound);
-    WriteTextFile(DumpCommandLine(m_tool, imagePath, m_folder.dumpPath(), m_reportOptions, m_configuration),
+    const QString dumpPath = m_folder.dumpPath();
+    WriteTextFile(DumpCommandLine(m_tool, imagePath, dumpPath, m_reportOptions, m_configuration),
                   m_folder.scriptPath());
-    return ShellAndWait(m_processes, {QStringLiteral("/bin/sh"), m_folder.scriptPath()}, timeLimitMs) !=
-           TimedOutResult;
+    // A report without end would fill the disk before anyone read it.
+    std::function<bool()> keepWaiting;
+    if (maxDumpBytes > 0)
+        keepWaiting = [native = encodeBytes(dumpPath), maxDumpBytes] {
+            struct stat info {};
+            return ::stat(native.constData(), &info) != 0 || info.st_size <= maxDumpBytes;
+        };
+    switch (ShellAndWait(m_processes, {QStringLiteral("/bin/sh"), m_folder.scriptPath()}, timeLimitMs,
+                         keepWaiting)) {
+    case TimedOutResult:
+        return DumpEnd::TimedOut;
+    case EndedEarlyResult:
+        return DumpEnd::TooLarge;
+    default:
+        return DumpEnd::Written;
+    }
 }
 
 std::vector<MetadataLine> MetadataDump::read() const {
@@ -114,27 +192,31 @@ void MetadataDump::cleanUp() {
     prepare();
 }
 
-ReadOutcome MetadataDump::readOnce(const QString& imagePath, int timeLimitMs) {
+ReadOutcome MetadataDump::readOnce(const QString& imagePath, int timeLimitMs, qint64 reportLimitBytes) {
     using Status = ReadOutcome::Status;
+    // The report is followed by the end marker's line.
+    const qint64 maxDumpBytes = reportLimitBytes + encodeBytes(ReportEndMarker).size() + 1;
     try {
         prepare();
-        if (!dump(imagePath, timeLimitMs)) {
+        switch (dump(imagePath, timeLimitMs, maxDumpBytes)) {
+        case DumpEnd::TimedOut:
             cleanUp();
             return ReadOutcome::failure(Status::TimedOut,
                                         QStringLiteral("not read within %1 s").arg(timeLimitMs / 1000.0));
+        case DumpEnd::TooLarge:
+            cleanUp();
+            return TooLargeOutcome(reportLimitBytes);
+        case DumpEnd::Written:
+            break;
         }
-        QString text;
-        if (IsRegularFile(m_folder.dumpPath()))
-            text = ReadTextFile(m_folder.dumpPath());
+        std::vector<MetadataLine> lines;
+        const DumpRead read = readDump(m_folder.dumpPath(), maxDumpBytes, lines);
         cleanUp();
-        QStringView report(text);
-        if (report.endsWith(u'\n'))
-            report.chop(1);
-        if (!report.endsWith(ReportEndMarker))
+        if (read == DumpRead::TooLarge)
+            return TooLargeOutcome(reportLimitBytes);
+        if (read == DumpRead::Unfinished)
             return ReadOutcome::failure(Status::Failed,
                                         QStringLiteral("the report could not be written completely"));
-        report.chop(ReportEndMarker.size());
-        std::vector<MetadataLine> lines = CutDumpIntoLines(report.toString());
         if (lines.empty())
             return ReadOutcome::failure(Status::Failed, QStringLiteral("ExifTool gave no report"));
         return OutcomeOfLines(std::move(lines));

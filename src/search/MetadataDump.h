@@ -17,6 +17,9 @@ inline const QString ExifToolMissingText =
     QStringLiteral("ExifTool could not be found or started.\r\rInstall it (Debian and Ubuntu package: "
                    "libimage-exiftool-perl) and try again.");
 
+/// What the window says when ExifTool started but gave no answer within `waitedMs`.
+QString ExifToolSilentText(int waitedMs);
+
 /// The ExifTool to run: GLIMMERINE_EXIFTOOL when set, otherwise `exiftool` on PATH; "" when
 /// there is none.
 QString LocateExifTool();
@@ -43,6 +46,9 @@ QStringList ReportOptions(bool allTags);
 /// about opening or reading the file is a failure, never a report to keep.
 ReadOutcome OutcomeOfLines(std::vector<MetadataLine> lines);
 
+/// The outcome of a file whose report ran past `limitBytes`.
+ReadOutcome TooLargeOutcome(qint64 limitBytes);
+
 /// Turns one image file into its metadata lines by running ExifTool on it through a one-line
 /// script inside the program's private working folder. It blocks while ExifTool runs: use it off
 /// the window's thread, one file at a time per working folder.
@@ -56,9 +62,10 @@ public:
 
     /// Deletes the script and the dump, in that order.
     void prepare();
-    /// Writes the script for this image and waits for it; false when it ran out of time (and
-    /// was ended).
-    bool dump(const QString& imagePath, int timeLimitMs = 0);
+    enum class DumpEnd { Written, TimedOut, TooLarge };
+    /// Writes the script for this image and waits for it. ExifTool is ended when it runs out of
+    /// time, or when `maxDumpBytes` is above 0 and the dump grows past it.
+    DumpEnd dump(const QString& imagePath, int timeLimitMs = 0, qint64 maxDumpBytes = 0);
     /// The dump's lines (none when there is no dump or it is empty).
     std::vector<MetadataLine> read() const;
     /// Deletes the script and the dump again.
@@ -72,8 +79,10 @@ public:
     void useConfiguration(const QString& path) { m_configuration = path; }
 
     /// All four steps for one file, telling a file that could not be read from one without
-    /// matching lines. ExifTool gets `timeLimitMs` (0: no limit) from its start. Never throws.
-    ReadOutcome readOnce(const QString& imagePath, int timeLimitMs = 0);
+    /// matching lines. ExifTool gets `timeLimitMs` (0: no limit) from its start, and a report
+    /// longer than `reportLimitBytes` makes the file too large to read. Never throws.
+    ReadOutcome readOnce(const QString& imagePath, int timeLimitMs = 0,
+                         qint64 reportLimitBytes = MaxReportBytes);
 
     /// All four steps for one file.
     std::vector<MetadataLine> linesOf(const QString& imagePath);

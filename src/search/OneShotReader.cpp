@@ -9,9 +9,10 @@
 
 namespace glim {
 
-OneShotReader::OneShotReader(WorkingFolder& folder, QByteArray configuration, QObject* parent)
+OneShotReader::OneShotReader(WorkingFolder& folder, QByteArray configuration, qint64 reportLimitBytes,
+                             QObject* parent)
     : QObject(parent), m_folder(folder), m_configuration(std::move(configuration)),
-      m_processes(std::make_unique<QtProcessStarter>()) {
+      m_reportLimitBytes(reportLimitBytes), m_processes(std::make_unique<QtProcessStarter>()) {
     qRegisterMetaType<glim::ReadOutcome>();
     m_answers =
         std::make_unique<ThreadInbox<Answer>>([this](Answer a) { Q_EMIT fileRead(a.ticket, a.outcome); });
@@ -88,7 +89,7 @@ ReadOutcome OneShotReader::readNow(quint64, const QString& path, bool allTags, c
     dump.useTool(tool);
     dump.useReportOptions(ReportOptions(allTags));
     dump.useConfiguration(m_configurationPath);
-    return dump.readOnce(path, timeLimitMs);
+    return dump.readOnce(path, timeLimitMs, m_reportLimitBytes);
 }
 
 void OneShotReader::abandon(quint64 ticket) {

@@ -27,8 +27,10 @@ class WorkingFolder;
 class OneShotReader : public QObject {
     Q_OBJECT
 public:
-    /// `configuration` is what the warm readers start with, so that both give the same report.
-    OneShotReader(WorkingFolder& folder, QByteArray configuration, QObject* parent = nullptr);
+    /// `configuration` is what the warm readers start with, so that both give the same report;
+    /// `reportLimitBytes` is the most one file's report may hold, as for them.
+    OneShotReader(WorkingFolder& folder, QByteArray configuration, qint64 reportLimitBytes = MaxReportBytes,
+                  QObject* parent = nullptr);
     ~OneShotReader() override;
 
     /// Queues one file; its outcome comes through `fileRead`. Its time limit (`timeLimitMs`, 0
@@ -61,6 +63,7 @@ private:
 
     WorkingFolder& m_folder;
     const QByteArray m_configuration;
+    const qint64 m_reportLimitBytes;
     QString m_configurationPath; // on the worker's thread only
     std::unique_ptr<ProcessStarter> m_processes;
     std::mutex m_mutex;

@@ -9,6 +9,11 @@
 
 namespace glim {
 
+/// The most one file's report may hold, on the warm and the one-shot path alike: a file whose
+/// report runs longer is given up as too large to read, so that no one file can take the
+/// memory (or the working folder's disk) of the whole search.
+inline constexpr qint64 MaxReportBytes = qint64(256) * 1024 * 1024;
+
 /// What became of reading one file's metadata.
 struct ReadOutcome {
     enum class Status {

@@ -68,6 +68,9 @@ QByteArray UserConfiguration(const QString& tool) {
     QFile own(home + QStringLiteral("/.ExifTool_config"));
     if (!own.exists())
         own.setFileName(QFileInfo(tool).absolutePath() + QStringLiteral("/.ExifTool_config"));
+    // A FIFO there would hold this thread until someone wrote to it.
+    if (!QFileInfo(own.fileName()).isFile())
+        return {};
     return own.open(QIODevice::ReadOnly) ? own.readAll() : QByteArray();
 }
 

@@ -139,6 +139,7 @@ void ReaderPool::start() {
     m_version.clear();
     m_environment.clear();
     m_versionAnnounced = false;
+    m_startGaveNoAnswer = false;
     m_readers.clear();
     if (m_tool.isEmpty()) {
         m_state = State::Failed;
@@ -163,7 +164,8 @@ void ReaderPool::start() {
         m_startLimit.start(m_options.startLimitMs);
 
     const int count = m_options.readers > 0 ? m_options.readers : std::max(1, QThread::idealThreadCount());
-    const StayOpenReader::Limits limits{m_options.timeoutMs, m_options.startLimitMs};
+    const StayOpenReader::Limits limits{m_options.timeoutMs, m_options.startLimitMs,
+                                        m_options.reportLimitBytes};
     for (int i = 0; i < count; ++i) {
         Slot slot;
         slot.reader = std::make_unique<StayOpenReader>(static_cast<StayOpenReader::Listener&>(*this),
@@ -210,6 +212,9 @@ void ReaderPool::maybeReady() {
 
 void ReaderPool::startFailed() {
     m_state = State::Failed;
+    m_startGaveNoAnswer =
+        !m_readers.empty() && std::all_of(m_readers.begin(), m_readers.end(),
+                                          [](const Slot& s) { return s.reader->startGaveNoAnswer(); });
     m_startLimit.stop();
     m_probe.reset();
     announceVersion(false);
@@ -345,15 +350,18 @@ void ReaderPool::readerAnswered(StayOpenReader&, const ReaderRequest& request, c
 }
 
 void ReaderPool::readerLost(StayOpenReader& reader, std::optional<ReaderRequest> current,
-                            std::deque<ReaderRequest> waiting, bool timedOut) {
+                            std::deque<ReaderRequest> waiting, StayOpenReader::Loss why) {
     requeue(std::move(waiting));
     Slot& slot = slotOf(reader);
     if (current) {
-        if (timedOut) {
+        if (why == StayOpenReader::Loss::TimedOut) {
             finish(current->ticket,
                    ReadOutcome::failure(
                        ReadOutcome::Status::TimedOut,
                        QStringLiteral("not read within %1 s").arg(m_options.timeoutMs / 1000.0)));
+        } else if (why == StayOpenReader::Loss::TooLarge) {
+            // The one-shot way would only write it all to the disk before giving it up.
+            finish(current->ticket, TooLargeOutcome(m_options.reportLimitBytes));
         } else if (m_live.contains(current->ticket)) {
             // The reader died on this file: one more try, the one-shot way.
             readOnce(*current);
@@ -377,7 +385,8 @@ void ReaderPool::readOnce(const ReaderRequest& request) {
         return;
     }
     if (!m_oneShotReader) {
-        m_oneShotReader = std::make_unique<OneShotReader>(*m_options.workingFolder, ReaderConfiguration());
+        m_oneShotReader = std::make_unique<OneShotReader>(*m_options.workingFolder, ReaderConfiguration(),
+                                                          m_options.reportLimitBytes);
         connect(m_oneShotReader.get(), &OneShotReader::fileRead, this, &ReaderPool::finish);
     }
     if (m_tool.isEmpty())

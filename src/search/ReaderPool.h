@@ -46,6 +46,8 @@ public:
         int startLimitMs = 30000;
         /// Starts the warm processes; null: real ones.
         WarmProcessStarter* processes = nullptr;
+        /// How long one file's report may grow, on either path, before the file is given up.
+        qint64 reportLimitBytes = MaxReportBytes;
     };
 
     enum class State { NotStarted, Starting, Ready, Failed };
@@ -57,6 +59,10 @@ public:
     /// Starts the readers in the background (again, after a failure); `started` follows.
     void start();
     State state() const { return m_state; }
+    /// The last start failed although ExifTool ran: it gave no answer within the start limit
+    /// (something it reads as it starts keeps it waiting, say).
+    bool startGaveNoAnswer() const { return m_startGaveNoAnswer; }
+    int startLimitMs() const { return m_options.startLimitMs; }
     /// ExifTool's version as it reports it, once started.
     QString toolVersion() const { return m_version; }
     /// What names the readers' reports, once started: the tool's version, the options the files
@@ -104,7 +110,7 @@ private:
     void readerAnswered(StayOpenReader& reader, const ReaderRequest& request,
                         const ReadOutcome& outcome) override;
     void readerLost(StayOpenReader& reader, std::optional<ReaderRequest> current,
-                    std::deque<ReaderRequest> waiting, bool timedOut) override;
+                    std::deque<ReaderRequest> waiting, StayOpenReader::Loss why) override;
     Slot& slotOf(const StayOpenReader& reader);
     void restartLater(Slot& slot);
     void probeEnded();
@@ -126,6 +132,7 @@ private:
     QString m_version;
     QByteArray m_environment; // EnvironmentDigest, from the probe
     bool m_versionAnnounced = false;
+    bool m_startGaveNoAnswer = false;
     std::unique_ptr<WarmProcess> m_probe;
     QTimer m_startLimit;
     std::vector<Slot> m_readers;

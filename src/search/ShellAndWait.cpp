@@ -3,6 +3,8 @@
 
 #include "platform/ProcessStarter.h"
 
+#include <QElapsedTimer>
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 
@@ -30,18 +32,31 @@ int CreepValue(int polls, int progressValue, int itemCount) {
     return candidate >= limit ? limit : candidate;
 }
 
-int ShellAndWait(ProcessStarter& starter, const QStringList& commandLine, int timeLimitMs) {
+int ShellAndWait(ProcessStarter& starter, const QStringList& commandLine, int timeLimitMs,
+                 const std::function<bool()>& keepWaiting) {
     if (commandLine.isEmpty())
         return StartFailedResult;
     std::unique_ptr<ChildProcess> child = starter.start(commandLine.first(), commandLine.mid(1));
     if (!child)
         return StartFailedResult;
+    QElapsedTimer since;
+    since.start();
     // The wait returns the moment the child ends.
-    if (!child->waitForFinished(timeLimitMs > 0 ? timeLimitMs : -1)) {
-        child.reset(); // ends it, with everything it started
-        return TimedOutResult;
+    for (;;) {
+        int slice = timeLimitMs > 0 ? int(std::max<qint64>(0, timeLimitMs - since.elapsed())) : -1;
+        if (keepWaiting)
+            slice = slice < 0 ? KeepWaitingPollMs : std::min(slice, KeepWaitingPollMs);
+        if (child->waitForFinished(slice))
+            return child->exitCode();
+        if (!keepWaiting || (timeLimitMs > 0 && since.elapsed() >= timeLimitMs)) {
+            child.reset(); // ends it, with everything it started
+            return TimedOutResult;
+        }
+        if (keepWaiting && !keepWaiting()) {
+            child.reset();
+            return EndedEarlyResult;
+        }
     }
-    return child->exitCode();
 }
 
 } // namespace glim

@@ -41,12 +41,18 @@ ReadOutcome outcomeOfReport(const QByteArray& report, const QByteArray& errors, 
     return OutcomeOfLines(std::move(lines));
 }
 
-// Where a marker stands on a line of its own in `text`, or -1.
-qsizetype lineAt(const QByteArray& text, const QByteArray& line) {
-    if (text.startsWith(line))
+// Where a marker stands on a line of its own in `text`, or -1. The bytes before `from` have been
+// searched already: only a marker that reaches past `from` can still be there.
+qsizetype lineAt(const QByteArray& text, const QByteArray& line, qsizetype from) {
+    if (from < line.size() && text.startsWith(line))
         return 0;
-    const qsizetype at = text.indexOf('\n' + line);
+    const qsizetype at = text.indexOf('\n' + line, std::max<qsizetype>(0, from - line.size()));
     return at < 0 ? -1 : at + 1;
+}
+
+// Where `marker` stands anywhere in `text`, or -1, searching only what reaches past `from`.
+qsizetype markerAt(const QByteArray& text, const QByteArray& marker, qsizetype from) {
+    return text.indexOf(marker, std::max<qsizetype>(0, from - marker.size() + 1));
 }
 
 } // namespace
@@ -77,7 +83,7 @@ void StayOpenReader::launch() {
         process, &WarmProcess::ended, this,
         [this, process] {
             if (m_process.get() == process)
-                lose(false);
+                lose(Loss::Ended);
         },
         Qt::QueuedConnection);
     m_starting = true;
@@ -118,6 +124,8 @@ void StayOpenReader::end(int graceMs) {
     m_inFlight.clear();
     m_out.clear();
     m_err.clear();
+    m_outSearched = 0;
+    m_errSearched = 0;
     m_up = false;
     m_starting = false;
     if (!m_process)
@@ -153,32 +161,57 @@ void StayOpenReader::settle() {
     if (m_starting) {
         const QByteArray ready = marker("ready", 0);
         const QByteArray done = marker("done", 0);
-        if (!m_out.endsWith(ready) || !m_err.contains(done))
+        const qsizetype doneAt = markerAt(m_err, done, m_errSearched);
+        if (doneAt < 0)
+            m_errSearched = m_err.size();
+        if (!m_out.endsWith(ready) || doneAt < 0) {
+            // A start that talks without end is no start either.
+            if (m_out.size() > m_limits.reportBytes || m_err.size() > m_limits.reportBytes)
+                lose(Loss::Ended);
             return;
+        }
         m_starting = false;
         m_up = true;
         m_timer.stop();
         const QString version = QString::fromUtf8(m_out.chopped(ready.size())).trimmed();
         m_out.clear();
-        m_err = m_err.mid(m_err.indexOf(done) + done.size());
+        m_err = m_err.mid(doneAt + done.size());
+        m_outSearched = 0;
+        m_errSearched = 0;
         m_listener.readerStarted(*this, true, version);
         return;
     }
     while (m_process && !m_inFlight.empty()) {
         const ReaderRequest& front = m_inFlight.front();
-        // An image's bytes are followed by the marker with no line break between them.
-        const qsizetype readyAt = front.imageTag.isEmpty() ? lineAt(m_out, marker("ready", front.ticket))
-                                                           : m_out.indexOf(marker("ready", front.ticket));
+        const QByteArray ready = marker("ready", front.ticket);
         const QByteArray done = marker("done", front.ticket);
-        const qsizetype doneAt = lineAt(m_err, done);
+        // An image's bytes are followed by the marker with no line break between them.
+        const qsizetype readyAt = front.imageTag.isEmpty() ? lineAt(m_out, ready, m_outSearched)
+                                                           : markerAt(m_out, ready, m_outSearched);
+        const qsizetype doneAt = lineAt(m_err, done, m_errSearched);
+        // A marker found stays where it is, and is found there again next time.
+        if (readyAt < 0)
+            m_outSearched = m_out.size();
+        if (doneAt < 0)
+            m_errSearched = m_err.size();
+        // Without its marker, all but the marker's first bytes belong to the report.
+        const qint64 limit = m_limits.reportBytes;
+        const qsizetype reportSize = readyAt >= 0 ? readyAt : m_out.size() - ready.size();
+        const qsizetype errorsSize = doneAt >= 0 ? doneAt : m_err.size() - done.size();
+        if (reportSize > limit || errorsSize > limit) {
+            lose(Loss::TooLarge);
+            return;
+        }
         if (readyAt < 0 || doneAt < 0)
             return;
         const ReaderRequest request = front;
         m_inFlight.pop_front();
         const QByteArray report = m_out.left(readyAt);
         const QByteArray errors = m_err.left(doneAt);
-        m_out.remove(0, readyAt + marker("ready", request.ticket).size());
+        m_out.remove(0, readyAt + ready.size());
         m_err.remove(0, doneAt + done.size());
+        m_outSearched = 0;
+        m_errSearched = 0;
         m_timer.stop();
         if (!m_inFlight.empty()) {
             // The next file was written while this one was in hand: ExifTool starts on it now.
@@ -205,19 +238,19 @@ void StayOpenReader::armFileLimit() {
 void StayOpenReader::limitReached() {
     if (m_starting) {
         m_startGaveNoAnswer = true;
-        lose(false);
+        lose(Loss::Ended);
         return;
     }
     takeInput();
     if (!m_process || m_starting || m_inFlight.empty())
         return;
     if (m_currentSince.elapsed() >= m_limits.fileMs)
-        lose(true);
+        lose(Loss::TimedOut);
     else
         armFileLimit();
 }
 
-void StayOpenReader::lose(bool timedOut) {
+void StayOpenReader::lose(Loss why) {
     std::optional<ReaderRequest> current;
     std::deque<ReaderRequest> waiting;
     if (!m_inFlight.empty()) {
@@ -230,7 +263,7 @@ void StayOpenReader::lose(bool timedOut) {
         m_listener.readerStarted(*this, false, {});
         return;
     }
-    m_listener.readerLost(*this, current, std::move(waiting), timedOut);
+    m_listener.readerLost(*this, current, std::move(waiting), why);
 }
 
 } // namespace glim

@@ -37,6 +37,15 @@ public:
         int fileMs = 60000;
         /// How long starting may take until the first answer.
         int startMs = 30000;
+        /// How long one file's report (or its complaints) may grow before the file is given up.
+        qint64 reportBytes = MaxReportBytes;
+    };
+
+    /// Why a reader went with a request in hand.
+    enum class Loss {
+        Ended,    ///< the process ended by itself
+        TimedOut, ///< ExifTool outlived the file's time limit and was ended
+        TooLarge, ///< the report outgrew `Limits::reportBytes` and ExifTool was ended
     };
 
     /// What the reader tells its owner. The owner may end or launch the reader again from inside
@@ -47,10 +56,10 @@ public:
         virtual void readerStarted(StayOpenReader& reader, bool ok, const QString& version) = 0;
         virtual void readerAnswered(StayOpenReader& reader, const ReaderRequest& request,
                                     const ReadOutcome& outcome) = 0;
-        /// The process ended (or was ended after `timedOut`) with `current` in hand; `waiting` had
+        /// The process ended (or was ended, as `why` says) with `current` in hand; `waiting` had
         /// been written to it behind that one and were never answered.
         virtual void readerLost(StayOpenReader& reader, std::optional<ReaderRequest> current,
-                                std::deque<ReaderRequest> waiting, bool timedOut) = 0;
+                                std::deque<ReaderRequest> waiting, Loss why) = 0;
     };
 
     StayOpenReader(Listener& listener, WarmProcessStarter& starter, QString tool, QByteArray configuration,
@@ -86,7 +95,7 @@ private:
     void settle();
     void limitReached();
     void armFileLimit();
-    void lose(bool timedOut);
+    void lose(Loss why);
 
     Listener& m_listener;
     WarmProcessStarter& m_starter;
@@ -101,6 +110,10 @@ private:
     std::deque<ReaderRequest> m_inFlight;
     QByteArray m_out;
     QByteArray m_err;
+    // How much of m_out and m_err has been searched for the current request's markers: a long
+    // report arrives in many pieces, and each piece is searched once.
+    qsizetype m_outSearched = 0;
+    qsizetype m_errSearched = 0;
     QTimer m_timer;
     // Since when the current request has been ExifTool's to work on.
     QElapsedTimer m_currentSince;

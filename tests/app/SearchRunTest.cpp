@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProgressBar>
@@ -132,6 +133,24 @@ TEST_F(SearchRun, MissingExifToolIsSaidAndNothingIsLost) {
     EXPECT_EQ(rows().size(), 1);
     EXPECT_EQ(control<QPushButton>("PushButton1")->text(), "Start Finding");
     EXPECT_EQ(window->mousePointer(), WindowPointer::Default);
+}
+
+// An ExifTool that starts but never answers (a FIFO for its configuration keeps it waiting, say)
+// is not said to be missing.
+TEST_F(SearchRun, AnExifToolThatNeverAnswersIsSaidAsSuch) {
+    window.reset();
+    const QString silent = images.filePath("silent-exiftool");
+    test::writeFile(silent, "#!/bin/sh\nexec sleep 1000\n");
+    QFile::setPermissions(silent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ReaderPool::Options options{silent, 1, 60000, workingFolder.get()};
+    options.startLimitMs = 500;
+    readers = std::make_unique<ReaderPool>(options);
+    start();
+    window->fileList().append(canon);
+    search("Canon");
+    EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{ExifToolSilentText(500)});
+    EXPECT_TRUE(
+        fakes.boxes.messageTexts().value(0).startsWith("ExifTool started but did not answer within 0.5 s."));
 }
 
 TEST_F(SearchRun, StopDuringTheSecondOfFiveFiles) {

@@ -150,6 +150,11 @@ TEST(MatchRule, TheMessageNamesReasonAndPosition) {
         QStringLiteral("The regular expression is not valid: missing closing parenthesis at position 4."));
 }
 
+TEST(MatchRule, TheValuesGivenUpAreCountedInWords) {
+    EXPECT_EQ(PatternGaveUpMessage(1), "The pattern was too complex for 1 value; it was not searched.");
+    EXPECT_EQ(PatternGaveUpMessage(2), "The pattern was too complex for 2 values; they were not searched.");
+}
+
 TEST(MatchRule, AValueThePatternIsTooComplexForIsNeitherFoundNorMissed) {
     const MatchRule rule = MatchRule::compile(QStringLiteral("(a+)+b"), Regex);
     EXPECT_EQ(rule.test(QString(40, u'a') + QStringLiteral("c ab")), MatchRule::Verdict::GaveUp);

@@ -5,6 +5,7 @@
 #include "platform/ProcessStarter.h"
 #include "search/WorkingFolder.h"
 #include "support/Fixtures.h"
+#include "support/Situation.h"
 
 #include <QDir>
 #include <QFile>
@@ -108,6 +109,56 @@ TEST_F(MetadataDumpTest, UnreadableFilesGiveNoLines) {
     // ExifTool still reports what it knows of any file: its name, size and type.
     EXPECT_EQ(valueOf(dump.linesOf(text), "File Name"), "notes.txt");
 }
+
+// What a stand-in ExifTool writes into the dump, and the bound the report is read under.
+struct BoundCase {
+    const char* situation;
+    qint64 reportBytes; // -1: writes without end
+    qint64 limit;
+    bool read;
+};
+
+class ReportBound : public MetadataDumpTest, public ::testing::WithParamInterface<BoundCase> {};
+
+TEST_P(ReportBound, AReportPastTheBoundIsNotReadAndNotKept) {
+    const BoundCase& c = GetParam();
+    const QString tool = images.filePath("wordy-exiftool");
+    const QString report = images.filePath("report.txt");
+    qsizetype noteSize = 0;
+    if (c.reportBytes >= 0) {
+        QByteArray text = "Make                            : Canon\n";
+        text += "Note                            : ";
+        noteSize = c.reportBytes - text.size() - 1;
+        text += QByteArray(noteSize, 'x') + '\n';
+        test::writeFile(report, text);
+        test::writeFile(tool, "#!/bin/sh\n[ \"$1\" = -config ] && shift 2\ncat '" +
+                                  QFile::encodeName(report) + "'\nprintf '%s\\n' \"$2\"\n");
+    } else {
+        test::writeFile(tool, "#!/bin/sh\nexec yes 'Note                            : endless'\n");
+    }
+    QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    dump.useTool(tool);
+    test::writeFile(images.filePath("a.jpg"), "x");
+
+    const ReadOutcome outcome = dump.readOnce(images.filePath("a.jpg"), 60000, c.limit);
+    if (c.read) {
+        EXPECT_TRUE(outcome.wasRead()) << outcome.problem.toStdString();
+        EXPECT_EQ(valueOf(outcome.lines, "Make"), "Canon");
+        EXPECT_EQ(valueOf(outcome.lines, "Note").size(), noteSize);
+    } else {
+        EXPECT_EQ(outcome.status, ReadOutcome::Status::Failed);
+        EXPECT_EQ(outcome.problem, "too large to read: its report runs past 4 KB");
+    }
+    EXPECT_FALSE(QFile::exists(folder.dumpPath()));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, ReportBound, ::testing::Values(
+    BoundCase{"a report of exactly the bound is read",  4096, 4096, true},
+    BoundCase{"a report a byte past it is too large",   4097, 4096, false},
+    BoundCase{"a report without end is ended",          -1,   4096, false}),
+    test::SituationName());
+// clang-format on
 
 TEST(DumpCommandLine, QuotesEveryPathForTheShell) {
     EXPECT_EQ(DumpCommandLine("/usr/bin/exiftool", "/p/it's.jpg", "/t/dump.txt"),

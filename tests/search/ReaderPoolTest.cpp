@@ -273,6 +273,7 @@ TEST_F(ReaderPoolTest, AMissingToolFailsToStart) {
     loop.exec();
     EXPECT_FALSE(result);
     EXPECT_EQ(pool.state(), ReaderPool::State::Failed);
+    EXPECT_FALSE(pool.startGaveNoAnswer()) << "it never ran";
 }
 
 // clang-format off
@@ -444,6 +445,25 @@ TEST_F(ReaderPoolTest, AFileExifToolCouldNotOpenIsAFailure) {
     }
 }
 
+// A report past the bound is given up on either path, and the pool reads on.
+TEST_F(ReaderPoolTest, AReportPastTheBoundIsTooLargeWarmOrOneShot) {
+    const QString wordy = dir.filePath("wordy-exiftool");
+    test::writeCannedExifTool(wordy, "File Name                       : x.jpg\\n"
+                                     "Comment                         : " +
+                                         QByteArray(3000, 'w') + "\\n");
+    const QStringList paths = copiesOf(STANDIN_TOOL, dir, {"warm.jpg", "one\nshot $.jpg", "again.jpg"});
+    ReaderPool::Options options{wordy, 1, 60000, &folder};
+    options.reportLimitBytes = 2048;
+    ReaderPool pool(options);
+    const auto outcomes = readAll(pool, paths);
+    for (const QString& path : paths) {
+        EXPECT_EQ(outcomes.at(path).status, ReadOutcome::Status::Failed)
+            << displayEscaped(path).toStdString();
+        EXPECT_EQ(outcomes.at(path).problem, "too large to read: its report runs past 2 KB")
+            << displayEscaped(path).toStdString();
+    }
+}
+
 // A real reader that answers while the event loop is busy past the file's limit: the answer counts.
 TEST_F(ReaderPoolTest, ABusyEventLoopDoesNotMakeAFileTimeOut) {
     test::makeCanonImage(dir.filePath("a.jpg"));
@@ -572,7 +592,37 @@ TEST_P(SilentReaders, FailToStartWithinTheStartLimit) {
     ASSERT_TRUE(started.has_value()) << "the start never ended";
     EXPECT_FALSE(*started);
     EXPECT_EQ(pool.state(), ReaderPool::State::Failed);
+    EXPECT_TRUE(pool.startGaveNoAnswer());
     EXPECT_LT(waited.elapsed(), 30000);
+}
+
+// ExifTool opens the user's configuration as it starts; a FIFO there keeps it waiting for a
+// writer that never comes. The start fails as one that gave no answer, not as a missing tool.
+TEST(ReaderPoolStart, AConfigurationThatIsAFifoGivesNoAnswer) {
+    QTemporaryDir home;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(home.filePath(".ExifTool_config")).constData(), 0600), 0);
+    const QByteArray saved = qgetenv("EXIFTOOL_HOME");
+    qputenv("EXIFTOOL_HOME", QFile::encodeName(home.path()));
+    WorkingFolder folder;
+    ReaderPool::Options options{{}, 1, 60000, &folder};
+    options.startLimitMs = 1000;
+    ReaderPool pool(options);
+    std::optional<bool> started;
+    QEventLoop loop;
+    QObject::connect(&pool, &ReaderPool::started, [&](bool ok) {
+        started = ok;
+        loop.quit();
+    });
+    pool.start();
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (saved.isNull())
+        qunsetenv("EXIFTOOL_HOME");
+    else
+        qputenv("EXIFTOOL_HOME", saved);
+    ASSERT_TRUE(started.has_value()) << "the start never ended";
+    EXPECT_FALSE(*started);
+    EXPECT_TRUE(pool.startGaveNoAnswer());
 }
 
 // clang-format off

@@ -3,6 +3,7 @@
 #include "fakes/FakeWarmProcess.h"
 #include "search/ReaderPool.h"
 #include "support/Fixtures.h"
+#include "support/Situation.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -34,8 +35,10 @@ protected:
         test::writeFile(dir.filePath("c.jpg"), "x");
     }
 
-    std::unique_ptr<ReaderPool> makePool(int timeoutMs = 0, int startLimitMs = 0) {
+    std::unique_ptr<ReaderPool> makePool(int timeoutMs = 0, int startLimitMs = 0,
+                                         qint64 reportLimitBytes = MaxReportBytes) {
         ReaderPool::Options options;
+        options.reportLimitBytes = reportLimitBytes;
         options.tool = "exiftool";
         options.readers = 1;
         options.timeoutMs = timeoutMs;
@@ -202,6 +205,95 @@ TEST_F(StayOpenReaderTest, ExifToolsErrorAboutOpeningOrReadingTheFileIsAFailure)
     EXPECT_EQ(outcomes[a].status, Status::Failed);
     EXPECT_EQ(outcomes[a].problem, "permission denied");
     EXPECT_EQ(outcomes[b].status, Status::Failed);
+}
+
+// A long report comes in many pieces, and each piece is searched only once for the marker: the
+// marker is found wherever the pieces cut it, and only on a line of its own.
+TEST_F(StayOpenReaderTest, TheMarkerIsFoundWhereverThePiecesCutIt) {
+    auto pool = makePool();
+    pool->start();
+    bringUp();
+    for (const bool emptyReport : {false, true}) {
+        for (int cut = 1; cut <= 14; ++cut) {
+            const quint64 ticket = pool->read(dir.filePath("a.jpg"));
+            const QByteArray marker = "{ready" + QByteArray::number(ticket) + "}\n";
+            // The marker's text inside a line is no marker.
+            const QByteArray report = emptyReport ? QByteArray() : "Comment : x" + marker + "Make : Canon\n";
+            const QByteArray whole = report + marker;
+            const QByteArray errors = done(ticket);
+            const qsizetype outputCut = std::max<qsizetype>(1, whole.size() - cut);
+            const qsizetype errorsCut = cut % errors.size();
+            latest()->answer(whole.left(outputCut), errors.left(errorsCut));
+            EXPECT_EQ(outcomes.count(ticket), 0u) << "cut " << cut;
+            latest()->answer(whole.mid(outputCut), errors.mid(errorsCut));
+            ASSERT_EQ(outcomes.count(ticket), 1u) << "cut " << cut << (emptyReport ? ", empty report" : "");
+            if (!emptyReport)
+                EXPECT_EQ(
+                    outcomes[ticket].lines,
+                    (std::vector<MetadataLine>{{"Comment", "x" + marker.chopped(1)}, {"Make", "Canon"}}))
+                    << "cut " << cut;
+        }
+    }
+}
+
+// What ExifTool sends for a file whose report (or whose complaints) run past the reader's bound.
+struct TooLargeCase {
+    const char* situation;
+    QByteArray output; // before the marker
+    QByteArray errors; // before the marker
+    bool markerComes;  // the reply ends; otherwise ExifTool is still writing when it is given up
+};
+
+class TooLargeReplies : public StayOpenReaderTest, public ::testing::WithParamInterface<TooLargeCase> {};
+
+constexpr qint64 TestLimit = 1000;
+const QByteArray LongLine = "Comment                         : " + QByteArray(1000, 'x') + "\n";
+
+TEST_P(TooLargeReplies, GiveUpOnlyThatFileAndStartTheReaderAgain) {
+    const TooLargeCase& c = GetParam();
+    auto pool = makePool(0, 0, TestLimit);
+    pool->start();
+    bringUp();
+    const quint64 a = pool->read(dir.filePath("a.jpg"));
+    const quint64 b = pool->read(dir.filePath("b.jpg"));
+    // In pieces, as a pipe gives it.
+    for (qsizetype at = 0; at < std::max(c.output.size(), c.errors.size()); at += 256)
+        latest()->answer(c.output.mid(at, 256), c.errors.mid(at, 256));
+    if (c.markerComes)
+        latest()->answer("{ready" + QByteArray::number(a) + "}\n", done(a));
+    ASSERT_TRUE(settle([&] { return outcomes.count(a) == 1; }));
+    EXPECT_EQ(outcomes[a].status, Status::Failed);
+    EXPECT_EQ(outcomes[a].problem, "too large to read: its report runs past 1000 bytes");
+    // The reader was ended and a new one started; b, which waited behind a, is read there.
+    ASSERT_TRUE(settle([&] { return starter.readers.size() == 2; }));
+    EXPECT_FALSE(starter.readers.front() && starter.readers.front()->running);
+    bringUp();
+    ASSERT_TRUE(latest()->written.contains("b.jpg"));
+    latest()->answer(reply(b), done(b));
+    ASSERT_TRUE(settle([&] { return outcomes.count(b) == 1; }));
+    EXPECT_EQ(outcomes[b].status, Status::Read);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, TooLargeReplies, ::testing::Values(
+    TooLargeCase{"a report still growing past the bound", LongLine + LongLine, {},             false},
+    TooLargeCase{"a whole report past the bound",         LongLine,            {},             true},
+    TooLargeCase{"complaints past the bound",             {},                  LongLine,       false}),
+    test::SituationName());
+// clang-format on
+
+// A report of exactly the bound is read.
+TEST_F(StayOpenReaderTest, AReportOfExactlyTheBoundIsRead) {
+    auto pool = makePool(0, 0, TestLimit);
+    pool->start();
+    bringUp();
+    const quint64 a = pool->read(dir.filePath("a.jpg"));
+    QByteArray report = "Comment : ";
+    report += QByteArray(TestLimit - report.size() - 1, 'x') + "\n";
+    ASSERT_EQ(report.size(), TestLimit);
+    latest()->answer(reply(a, report), done(a));
+    ASSERT_EQ(outcomes.count(a), 1u);
+    EXPECT_EQ(outcomes[a].status, Status::Read) << outcomes[a].problem.toStdString();
 }
 
 } // namespace

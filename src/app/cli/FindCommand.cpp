@@ -109,7 +109,8 @@ int search(const FindRequest& request, std::FILE* out, std::FILE* err) {
         readers.start();
         loop.exec();
         if (!started)
-            return fail(err, ExifToolUnavailableMessage());
+            return fail(err,
+                        ExifToolUnavailableMessage(readers.startGaveNoAnswer() ? readers.startLimitMs() : 0));
     }
 
     // The cache only saves time: when it cannot be had, the search goes on without it.
@@ -187,8 +188,7 @@ int search(const FindRequest& request, std::FILE* out, std::FILE* err) {
     // A value the engine gave up on was not searched: like a file that could not be read.
     const int givenUp = run.summary().givenUp;
     if (givenUp > 0)
-        complain(err,
-                 QStringLiteral("The pattern was too complex for %1 values; they were not searched.").arg(givenUp));
+        complain(err, PatternGaveUpMessage(givenUp));
     if (unread > 0 || walkErrors.problems > 0 || givenUp > 0)
         return 2;
     return matched > 0 ? 0 : 1;
@@ -196,9 +196,17 @@ int search(const FindRequest& request, std::FILE* out, std::FILE* err) {
 
 } // namespace
 
-QString ExifToolUnavailableMessage() {
+QString ExifToolUnavailableMessage(int silentForMs) {
     const QString chosen = qEnvironmentVariable("GLIMMERINE_EXIFTOOL");
     const QString tried = LocateExifTool();
+    const QString namedBy = chosen.isEmpty() ? QString() : QStringLiteral(" (named by GLIMMERINE_EXIFTOOL)");
+    if (silentForMs > 0 && !tried.isEmpty())
+        return QStringLiteral(
+                   "ExifTool at %1%2 started but did not answer within %3 s: something it reads as "
+                   "it starts, such as its configuration file ~/.ExifTool_config, may be keeping it "
+                   "waiting.")
+            .arg(tried, namedBy)
+            .arg(silentForMs / 1000.0);
     if (tried.isEmpty() && chosen.isEmpty())
         return QStringLiteral("ExifTool could not be found or started. Install it (Debian and Ubuntu "
                               "package: libimage-exiftool-perl) and try again.");
@@ -211,8 +219,7 @@ QString ExifToolUnavailableMessage() {
                         : file.isDir()         ? QStringLiteral(": it is a folder")
                         : !file.isExecutable() ? QStringLiteral(": it is not executable")
                                                : QString();
-    return QStringLiteral("ExifTool could not be found or started at %1%2%3.")
-        .arg(tried, chosen.isEmpty() ? QString() : QStringLiteral(" (named by GLIMMERINE_EXIFTOOL)"), why);
+    return QStringLiteral("ExifTool could not be found or started at %1%2%3.").arg(tried, namedBy, why);
 }
 
 int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err) {

@@ -11,7 +11,8 @@ namespace glim {
 /// 0 when a line matched, 1 when none did, 2 on an error.
 int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err);
 
-/// What standard error says when ExifTool cannot be had, naming the program it tried.
-QString ExifToolUnavailableMessage();
+/// What standard error says when ExifTool cannot be had, naming the program it tried; with
+/// `silentForMs` above 0, that it started but gave no answer within that time.
+QString ExifToolUnavailableMessage(int silentForMs = 0);
 
 } // namespace glim

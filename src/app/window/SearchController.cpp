@@ -10,6 +10,7 @@
 #include "platform/MessageBoxes.h"
 #include "results/ResultsModel.h"
 #include "search/DumpParser.h"
+#include "search/MatchRule.h"
 #include "search/MetadataDump.h"
 #include "search/ReaderPool.h"
 #include "search/SearchRun.h"
@@ -88,7 +89,10 @@ void SearchController::beginSearch(bool toolReady) {
     ErrorTrap trap(ctx.services.boxes, where);
     if (!toolReady) {
         m_inProgress = false;
-        ctx.services.boxes.message(ExifToolMissingText, m_window.applicationTitle());
+        ctx.services.boxes.message(ctx.readers.startGaveNoAnswer()
+                                       ? ExifToolSilentText(ctx.readers.startLimitMs())
+                                       : ExifToolMissingText,
+                                   m_window.applicationTitle());
         m_window.setMousePointer(WindowPointer::Default);
         return;
     }
@@ -239,8 +243,7 @@ QString DoneText(const QStringList& unreadFiles, const SearchRun::Summary& summa
     if (summary.linesFound == 0 && !tickedOptions.isEmpty())
         text += QStringLiteral("\nSearched with: %1.").arg(tickedOptions.join(QStringLiteral(", ")));
     if (summary.givenUp > 0)
-        text += QStringLiteral("\n\nThe pattern was too complex for %1 values; they were not searched.")
-                    .arg(summary.givenUp);
+        text += QStringLiteral("\n\n") + PatternGaveUpMessage(summary.givenUp);
     if (!summary.unusedQuery.isEmpty())
         text += QStringLiteral("\n\nThe phrase typed during the search was not used: %1.")
                     .arg(summary.unusedQuery);

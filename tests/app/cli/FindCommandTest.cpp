@@ -367,6 +367,22 @@ TEST_F(FindCommand, TheToolTriedIsNamedWhenItCannotRun) {
     EXPECT_TRUE(o.out.isEmpty());
 }
 
+// An ExifTool that runs but never answers (kept waiting by a FIFO for its configuration, say) was
+// found and started: the message says what happened instead.
+TEST_F(FindCommand, AToolThatStartedButNeverAnsweredIsNotCalledMissing) {
+    const QByteArray saved = qgetenv("GLIMMERINE_EXIFTOOL");
+    qputenv("GLIMMERINE_EXIFTOOL", QFile::encodeName(canned));
+    const QString message = ExifToolUnavailableMessage(30000);
+    qputenv("GLIMMERINE_EXIFTOOL", saved);
+    if (saved.isNull())
+        qunsetenv("GLIMMERINE_EXIFTOOL");
+    EXPECT_EQ(message,
+              "ExifTool at " + canned +
+                  " (named by GLIMMERINE_EXIFTOOL) started but did not answer within 30 s: something it "
+                  "reads as it starts, such as its configuration file ~/.ExifTool_config, may be keeping "
+                  "it waiting.");
+}
+
 // Names and values that are not plain text, into a pipe: each format as a program reads it.
 TEST_F(FindCommand, OddNamesIntoAPipe) {
     const QString tool = dir.filePath("odd-exiftool");
@@ -460,7 +476,7 @@ TEST_F(FindCommand, AValueThePatternIsTooComplexForExitsTwo) {
         run({"--format", "tsv", "--tag", "Comment", "--regex", "--", "(a+)+b", "a.jpg"}, tangled);
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, "glimmerine-find: The pattern was too complex for 1 values; they were not searched.\n");
+    EXPECT_EQ(o.err, "glimmerine-find: The pattern was too complex for 1 value; it was not searched.\n");
 }
 
 TEST(TsvField, EscapesTheSeparatorsAndTheEscape) {
