@@ -410,7 +410,8 @@ void PrintTo(const OutputCase& c, std::ostream* os) {
 
 class FindOutputTest : public ::testing::TestWithParam<OutputCase> {};
 
-// A name with an escape sequence and a byte that is not UTF-8, a value with a TAB and a C1 control.
+// A name with an escape sequence and a byte that is not UTF-8; a value with a TAB, a C1 control
+// (CSI, as a PNG's text chunk may hold it), a right-to-left override and a left-to-right isolate.
 TEST_P(FindOutputTest, ControlCharactersAndStrayBytesAreEscapedOnlyOnATerminal) {
     QByteArray printed;
     FindOutput output(GetParam().format, GetParam().toTerminal, [&](const QByteArray& bytes) {
@@ -418,7 +419,8 @@ TEST_P(FindOutputTest, ControlCharactersAndStrayBytesAreEscapedOnlyOnATerminal) 
         return true;
     });
     EXPECT_TRUE(output.begin());
-    EXPECT_TRUE(output.add(decodeBytes("esc\x1b[31mred\xe9"), "T", QString::fromUtf8("a\tb\xc2\x9b")));
+    EXPECT_TRUE(output.add(decodeBytes("esc\x1b[31mred\xe9"), "T",
+                           QString::fromUtf8("a\tb\xc2\x9b\xe2\x80\xae\xe2\x81\xa6")));
     EXPECT_TRUE(output.finish());
     EXPECT_EQ(printed, GetParam().expected);
 }
@@ -427,18 +429,22 @@ TEST_P(FindOutputTest, ControlCharactersAndStrayBytesAreEscapedOnlyOnATerminal) 
 INSTANTIATE_TEST_SUITE_P(Cases, FindOutputTest, ::testing::Values(
     OutputCase{"aligned into a pipe", OutputFormat::Aligned, false,
                "Image       \tMetadata Tag\tValue\r\n"
-               "esc\x1b[31mred\xe9\tT           \ta\tb\xc2\x9b\r\n"},
+               "esc\x1b[31mred\xe9\tT           \ta\tb\xc2\x9b\xe2\x80\xae\xe2\x81\xa6\r\n"},
     OutputCase{"aligned on a terminal", OutputFormat::Aligned, true,
                "Image             \tMetadata Tag\tValue\r\n"
-               "esc\\x1b[31mred\\xe9\tT           \ta\\x09b\\xc2\\x9b\r\n"},
-    OutputCase{"tsv into a pipe",     OutputFormat::Tsv, false, "esc\x1b[31mred\xe9\tT\ta\\tb\xc2\x9b\n"},
-    OutputCase{"tsv on a terminal",   OutputFormat::Tsv, true,  "esc\\x1b[31mred\\xe9\tT\ta\\tb\\xc2\\x9b\n"},
+               "esc\\x1b[31mred\\xe9\tT           \ta\\x09b\\u009b\\u202e\\u2066\r\n"},
+    OutputCase{"tsv into a pipe",     OutputFormat::Tsv, false,
+               "esc\x1b[31mred\xe9\tT\ta\\tb\xc2\x9b\xe2\x80\xae\xe2\x81\xa6\n"},
+    OutputCase{"tsv on a terminal",   OutputFormat::Tsv, true,
+               "esc\\x1b[31mred\\xe9\tT\ta\\tb\\u009b\\u202e\\u2066\n"},
     OutputCase{"csv into a pipe",     OutputFormat::Csv, false,
-               "Image,Metadata Tag,Value\r\nesc\x1b[31mred\xef\xbf\xbd,T,a\tb\xc2\x9b\r\n"},
+               "Image,Metadata Tag,Value\r\nesc\x1b[31mred\xef\xbf\xbd,T,a\tb\xc2\x9b\xe2\x80\xae\xe2\x81\xa6\r\n"},
     OutputCase{"csv on a terminal",   OutputFormat::Csv, true,
-               "Image,Metadata Tag,Value\r\nesc\\x1b[31mred\\xe9,T,a\\x09b\\xc2\\x9b\r\n"},
-    OutputCase{"json lines escape for themselves", OutputFormat::JsonLines, true,
-               "{\"path\":\"esc\\u001b[31mred\\udce9\",\"tag\":\"T\",\"value\":\"a\\tb\xc2\x9b\"}\n"}),
+               "Image,Metadata Tag,Value\r\nesc\\x1b[31mred\\xe9,T,a\\x09b\\u009b\\u202e\\u2066\r\n"},
+    OutputCase{"json lines into a pipe", OutputFormat::JsonLines, false,
+               "{\"path\":\"esc\\u001b[31mred\\udce9\",\"tag\":\"T\",\"value\":\"a\\tb\xc2\x9b\xe2\x80\xae\xe2\x81\xa6\"}\n"},
+    OutputCase{"json lines on a terminal", OutputFormat::JsonLines, true,
+               "{\"path\":\"esc\\u001b[31mred\\udce9\",\"tag\":\"T\",\"value\":\"a\\tb\\u009b\\u202e\\u2066\"}\n"}),
     test::SituationName());
 // clang-format on
 
