@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev libgl-dev libxlsxwriter-dev libicu-dev libsqlite3-dev
+  qt6-base-dev libgl-dev libxlsxwriter-dev libicu-dev libsqlite3-dev zlib1g-dev
   libimage-exiftool-perl fonts-liberation
   scdoc librsvg2-bin
   dpkg-dev file

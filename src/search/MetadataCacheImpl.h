@@ -203,6 +203,15 @@ struct MetadataCache::Impl {
         }
     }
 
+    // Said in our words, once for what one call met: the files whose entries rest on it are read
+    // again, and stored with a shape made anew.
+    void noteDamagedShapes() {
+        if (shapes.takeDamage())
+            problem = QStringLiteral("metadata cache: values shared by several entries were damaged; "
+                                     "their files are read again (%1)")
+                          .arg(displayEscaped(path));
+    }
+
     qint64 signatureId(const QByteArray& signature) {
         SqliteStatement find = statement(SignatureId);
         find.bind(1, signature);
@@ -261,6 +270,7 @@ struct MetadataCache::Impl {
         pending.clear();
         seenIds.clear();
         droppedIds.clear();
+        noteDamagedShapes();
     }
 
     void flush() {

@@ -418,6 +418,59 @@ INSTANTIATE_TEST_SUITE_P(Cases, FlippedByteTest, ::testing::Values(
     });
 // clang-format on
 
+namespace {
+
+QStringList qtMessages;
+
+void KeepQtMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
+    qtMessages << message;
+}
+
+} // namespace
+
+// The values many entries share are kept compressed; a byte flipped in them is found when they are
+// decompressed. It is told once, in the cache's words, and the files are read again and kept anew.
+TEST_F(MetadataCacheTest, DamagedSharedValuesAreToldInOurWordsAndTheirFilesReadAgain) {
+    {
+        auto cache = openCache();
+        cache->store(identity("/a.jpg"), Signature, Plain, photo("a.jpg"));
+        cache->store(identity("/b.jpg"), Signature, Plain, photo("b.jpg"));
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(folder.filePath("metadata.sqlite")).constData(), &db),
+              SQLITE_OK);
+    sqlite3_stmt* read = nullptr;
+    sqlite3_prepare_v2(db, "SELECT id, lines FROM shapes", -1, &read, nullptr);
+    ASSERT_EQ(sqlite3_step(read), SQLITE_ROW);
+    const qint64 id = sqlite3_column_int64(read, 0);
+    QByteArray lines(static_cast<const char*>(sqlite3_column_blob(read, 1)), sqlite3_column_bytes(read, 1));
+    EXPECT_EQ(sqlite3_step(read), SQLITE_DONE) << "the two files share one shape";
+    sqlite3_finalize(read);
+    ASSERT_GT(lines.size(), 16);
+    lines[lines.size() / 2] = char(lines[lines.size() / 2] ^ 0x10);
+    sqlite3_stmt* write = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE shapes SET lines=? WHERE id=?", -1, &write, nullptr);
+    sqlite3_bind_blob(write, 1, lines.constData(), int(lines.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(write, 2, id);
+    ASSERT_EQ(sqlite3_step(write), SQLITE_DONE);
+    sqlite3_finalize(write);
+    sqlite3_close(db);
+
+    auto cache = openCache();
+    qtMessages.clear();
+    const QtMessageHandler saved = qInstallMessageHandler(KeepQtMessage);
+    const auto answers = cache->lookup({identity("/a.jpg"), identity("/b.jpg")}, Signature, Plain, {});
+    qInstallMessageHandler(saved);
+    EXPECT_FALSE(answers[0]);
+    EXPECT_FALSE(answers[1]);
+    EXPECT_TRUE(qtMessages.isEmpty()) << qtMessages.join(u'\n').toStdString();
+    EXPECT_TRUE(cache->problem().contains("damaged")) << cache->problem().toStdString();
+    EXPECT_FALSE(cache->problem().contains('\n'));
+
+    cache->store(identity("/a.jpg"), Signature, Plain, photo("a.jpg"));
+    EXPECT_EQ(one(*cache, identity("/a.jpg")), photo("a.jpg"));
+}
+
 TEST_F(MetadataCacheTest, NoCacheWhereNoFolderCanBeWritten) {
     const QString blocker = folder.filePath("file-not-folder");
     test::writeFile(blocker, "x");
