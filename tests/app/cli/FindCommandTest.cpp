@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/cli/FindCommand.h"
-#include "app/cli/FindOutput.h"
 
+#include "app/cli/FindOutput.h"
 #include "common/NativeText.h"
+#include "search/MetadataCache.h"
 #include "support/Fixtures.h"
 #include "support/Situation.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -336,6 +338,55 @@ TEST_F(FindCommand, TheCacheServesRepeatSearchesAndCanBeBypassedOrEmptied) {
     EXPECT_TRUE(run(args, other).out.contains("(canned)")); // emptied, so read again
     qputenv("XDG_CACHE_HOME", savedCacheHome);
 }
+
+struct FullDiskCase {
+    const char* situation;
+    bool closedBeforeTheDiskFilled; // else the log is left behind, with no room to take it in
+};
+
+class ClearCacheOnAFullDisk : public FindCommand, public ::testing::WithParamInterface<FullDiskCase> {};
+
+// A disk filled to the last byte: the database cannot take its log in, or cannot even be opened.
+// --clear-cache removes the cache's files, and only those.
+TEST_P(ClearCacheOnAFullDisk, RemovesTheCachesFilesAndNothingElse) {
+    test::SmallDisk disk(2000);
+    if (!disk.isAvailable())
+        GTEST_SKIP() << disk.whyUnavailable().toStdString();
+    const QString home = disk.filePath("home");
+    ASSERT_TRUE(QDir().mkdir(home));
+    ASSERT_TRUE(QFile::setPermissions(home, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString folder = home + "/glimmerine";
+    {
+        MetadataCache::Options noReserve;
+        noReserve.reserveBytes = 0;
+        auto cache = MetadataCache::open(folder, nullptr, noReserve);
+        ASSERT_TRUE(cache);
+        for (int i = 0; i < 20; ++i)
+            cache->store({"/p/" + QByteArray::number(i), 2049, quint64(i + 1), 100, 1, 2}, "signature",
+                         ReportKind::Plain, {{"Notes", QString(20000, u'n') + QString::number(i)}});
+        cache->flush();
+        test::writeFile(folder + "/notes.txt", "kept");
+        if (GetParam().closedBeforeTheDiskFilled)
+            cache.reset();
+        disk.fill();
+    }
+    ASSERT_EQ(QFileInfo::exists(folder + "/metadata.sqlite-wal"), !GetParam().closedBeforeTheDiskFilled);
+
+    const QByteArray savedCacheHome = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home));
+    const Outcome cleared = run({"--clear-cache"});
+    qputenv("XDG_CACHE_HOME", savedCacheHome);
+    EXPECT_EQ(cleared.status, 0) << cleared.err.toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              QStringList{"notes.txt"});
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, ClearCacheOnAFullDisk, ::testing::Values(
+    FullDiskCase{"a log the database has no room to take in", false},
+    FullDiskCase{"a database that cannot be opened",          true}),
+    test::SituationName());
+// clang-format on
 
 TEST_F(FindCommand, WordsPatternsEveryTagAndCsv) {
     test::makeCanonImage(dir.filePath("photo.jpg"));
