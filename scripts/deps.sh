@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev libgl-dev libxlsxwriter-dev libicu-dev libsqlite3-dev
+  qt6-base-dev libgl-dev libxlsxwriter-dev libicu-dev libsqlite3-dev zlib1g-dev
   libimage-exiftool-perl fonts-liberation qt6-image-formats-plugins
   scdoc librsvg2-bin
   dpkg-dev file

@@ -5,6 +5,7 @@
 #include "SqliteStatement.h"
 
 #include <sqlite3.h>
+#include <utility>
 
 namespace glim {
 
@@ -20,8 +21,10 @@ constexpr int ShapesPerTags = 8;
 
 std::shared_ptr<CacheShape> CacheShapes::load(qint64 id, quint64 tagsHash, const QByteArray& stored) {
     std::optional<Lines> lines = DecodeShape(stored);
-    if (!lines)
+    if (!lines) {
+        m_damaged = true;
         return nullptr;
+    }
     auto shape = std::make_shared<CacheShape>();
     shape->id = id;
     shape->tagsHash = tagsHash;
@@ -80,6 +83,10 @@ std::shared_ptr<CacheShape> CacheShapes::choose(sqlite3* db, const Lines& lines)
     m_shapes.insert(shape->id, shape);
     m_byTags[hash].append(shape->id);
     return shape;
+}
+
+bool CacheShapes::takeDamage() {
+    return std::exchange(m_damaged, false);
 }
 
 void CacheShapes::forget() {

@@ -43,12 +43,16 @@ public:
     /// may now give other content: forget them all, they are read again when needed.
     void forget();
 
+    /// True when a shape read since the last call was damaged (its files are then read again).
+    bool takeDamage();
+
 private:
     std::shared_ptr<CacheShape> load(qint64 id, quint64 tagsHash, const QByteArray& stored);
 
     QHash<qint64, std::shared_ptr<CacheShape>> m_shapes;
     QHash<quint64, QList<qint64>> m_byTags;
     QSet<quint64> m_tagsLoaded;
+    bool m_damaged = false;
 };
 
 } // namespace glim

@@ -39,6 +39,16 @@ std::unique_ptr<MetadataCache> MetadataCache::open(const QString& folder, QStrin
     impl->options = std::move(options);
     impl->pathBytes = *real + '/' + FileName;
     impl->path = decodeBytes(impl->pathBytes);
+    // A cache already there may still be read on a nearly full disk; a new one would take room
+    // that is not there to spare.
+    struct stat st {};
+    const bool isNew = ::lstat(impl->pathBytes.constData(), &st) != 0 || st.st_size == 0;
+    if (isNew && impl->options.reserveBytes > 0 &&
+        FreeBytesAt(*real) - 2 * PagesTouchedPerBatch * PageSize < impl->options.reserveBytes)
+        return report(
+            QStringLiteral("metadata cache not used: less than %1 would be left free on the disk "
+                           "that holds %2")
+                .arg(MegabytesText(impl->options.reserveBytes), displayEscaped(decodeBytes(*real))));
     QString note;
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!cache_files::PrepareFile(impl->pathBytes, &note, &reason))
@@ -55,7 +65,6 @@ std::unique_ptr<MetadataCache> MetadataCache::open(const QString& folder, QStrin
             reason = QStringLiteral("metadata cache: %1 (%2)").arg(error.what, displayEscaped(impl->path));
             if (attempt > 0 || (!IsDamage(error.code) && error.code != cache_database::NotOurs))
                 break;
-            struct stat st {};
             if (::lstat(impl->pathBytes.constData(), &st) == 0)
                 impl->fileDevice = st.st_dev, impl->fileInode = st.st_ino;
             impl->moveAside();
@@ -65,6 +74,21 @@ std::unique_ptr<MetadataCache> MetadataCache::open(const QString& folder, QStrin
         }
     }
     return report(reason);
+}
+
+bool MetadataCache::removeFiles(const QString& folder, QString* problem) {
+    QString reason;
+    const std::optional<QByteArray> real = cache_files::FindFolder(encodeBytes(folder), &reason);
+    if (real) {
+        const QByteArray path = *real + '/' + FileName;
+        if (cache_files::Remove(path, &reason) && cache_files::Remove(path + ".damaged", &reason))
+            return true;
+    } else if (reason.isEmpty()) {
+        return true; // no folder, no files
+    }
+    if (problem)
+        *problem = reason;
+    return false;
 }
 
 MetadataCache::MetadataCache(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
@@ -160,7 +184,9 @@ bool MetadataCache::clear() {
         return true;
     } catch (const SqliteError& error) {
         d->fail(error, QStringLiteral("not cleared"));
-        return false;
+        if (!d->broken && Impl::isDiskRefusal(error))
+            d->removeFiles(QStringLiteral("the disk had no room to empty it"));
+        return d->removed;
     }
 }
 
@@ -170,11 +196,12 @@ bool MetadataCache::maintain() {
     bool pruned = false;
     if (!d->broken) {
         try {
-            pruned = !d->writesOff && d->maintain();
+            pruned = !d->writesOff && d->leavesReserve() && d->maintain();
         } catch (const SqliteError& error) {
             d->fail(error, QStringLiteral("not pruned"));
         }
-        d->checkpoint();
+        if (!d->broken)
+            d->giveBackLog();
     }
     d->writesOff = false;
     return pruned;

@@ -24,11 +24,16 @@ namespace glim {
 /// nullptr, a damaged one (or anything but a cache of ours in its place) is moved aside, an entry
 /// whose checksum fails is dropped and its file read again, and a write that fails (a writer that
 /// holds the lock too long) is dropped; after a write that fails for want of space, nothing more is
-/// written until the run ends. Each such event leaves a one-line reason in problem().
+/// written until the run ends; the same once less than the reserve would be left free on the disk.
+/// A log that cannot be written into the database for want of room takes the cache's files with it,
+/// so that their room comes back. Each such event leaves a one-line reason in problem().
 /// One object may be used from several threads; its calls then take turns.
 struct MetadataCacheOptions {
     qint64 sizeLimitBytes = qint64(1) << 30;
     int maxAgeDays = 90;
+    /// Room left to the user on the cache's disk: no cache is made, and nothing more written in a
+    /// run, while less than this would be left free.
+    qint64 reserveBytes = 4000000;
     /// Seconds since the epoch; the system clock when empty.
     std::function<qint64()> now;
 };
@@ -42,7 +47,8 @@ public:
     static QString defaultFolder();
 
     /// Opens the cache in `folder`, making the folder and the database when needed; the folder
-    /// must be the user's own (it is closed to others), the files are the user's alone (0600). A
+    /// must be the user's own (it is closed to others), in a folder other users cannot write to
+    /// (see cache_files::PrepareFolder), and the files are the user's alone (0600). A
     /// damaged database, and anything but a cache of ours in its place, is moved aside (one copy
     /// kept, named with ".damaged") and a new one made. nullptr when no cache can be had, with a
     /// one-line reason in *problem.
@@ -88,8 +94,16 @@ public:
     /// short transaction. A failed write is dropped and leaves a reason in problem().
     void flush();
 
-    /// Forgets every file. False (with a reason in problem()) when that could not be done.
+    /// Forgets every file; on a disk too full to take that in, by removing the cache's files.
+    /// False (with a reason in problem()) when neither could be done.
     bool clear();
+
+    /// Removes the cache's own files from `folder` (the database, its journals and the set moved
+    /// aside) without opening it: for a cache that cannot be opened. The folder must pass the
+    /// checks open() makes, and a link is followed only where open() would follow it; nothing else
+    /// in it is touched. True when none of those files is left (also when there is no folder);
+    /// false, with the reason in one line in *problem, otherwise.
+    static bool removeFiles(const QString& folder, QString* problem = nullptr);
 
     /// For the end of a run. Drops the entries of files not seen for `maxAgeDays`, then, while the
     /// database holds more than `sizeLimitBytes`, the entries seen longest ago: at most once a

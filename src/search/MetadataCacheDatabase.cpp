@@ -72,7 +72,7 @@ void Prepare(sqlite3* db) {
         // Large pages: a search reads the tables from end to end, and each read is a system
         // call. Like auto_vacuum (free pages go back to the file system after pruning), this
         // takes on a new file only, before its first table.
-        SqliteExecute(db, "PRAGMA page_size=16384");
+        SqliteExecute(db, (QByteArray("PRAGMA page_size=") + QByteArray::number(PageSize)).constData());
         SqliteExecute(db, "PRAGMA auto_vacuum=INCREMENTAL");
     }
     if (state != State::Current) {

@@ -11,6 +11,9 @@ namespace glim::cache_database {
 /// Marks the database as Glimmerine's metadata cache (SQLite's application_id: "Glmr").
 constexpr quint32 ApplicationId = 0x476c6d72;
 
+/// The size of a new cache's pages, in bytes.
+constexpr int PageSize = 16384;
+
 /// The code of the SqliteError OpenDatabase throws for a database that is not a cache of ours.
 constexpr int NotOurs = -1;
 

@@ -50,18 +50,53 @@ QString Stranger(const struct stat& st) {
     return {};
 }
 
-} // namespace
+QByteArray ParentOf(const QByteArray& folder) {
+    const qsizetype slash = folder.lastIndexOf('/');
+    if (slash < 0)
+        return ".";
+    return slash == 0 ? QByteArray("/") : folder.left(slash);
+}
 
-std::optional<QByteArray> PrepareFolder(const QByteArray& folder, QString* reason) {
-    if (!MakeFolders(folder, reason))
+bool OursOrRoots(uid_t owner) {
+    return owner == ::geteuid() || owner == 0;
+}
+
+// Whoever may write to the folder that holds ours could rename ours away and leave a link to any
+// folder in its place: refused, as OpenSSH refuses keys kept under such folders. The sticky bit
+// (/tmp) keeps them to their own entries; the folder's owner may always write to it.
+bool CheckParent(const QByteArray& parent, QString* reason) {
+    struct stat st {};
+    if (::stat(parent.constData(), &st) != 0) {
+        *reason = QStringLiteral("%1: %2").arg(Shown(parent), SystemError(errno));
+        return false;
+    }
+    const bool othersWrite = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (st.st_mode & S_ISVTX) == 0;
+    if (othersWrite || !OursOrRoots(st.st_uid)) {
+        *reason =
+            QStringLiteral("other users can write to %1, which holds the cache folder").arg(Shown(parent));
+        return false;
+    }
+    return true;
+}
+
+// The folder (which exists) is followed to its real path when it is a link of the user's own,
+// and must be a folder of the user's.
+std::optional<QByteArray> Resolve(const QByteArray& folder, QString* reason) {
+    struct stat st {};
+    if (::lstat(folder.constData(), &st) != 0) {
+        *reason = QStringLiteral("%1: %2").arg(Shown(folder), SystemError(errno));
         return std::nullopt;
+    }
+    if (S_ISLNK(st.st_mode) && !OursOrRoots(st.st_uid)) {
+        *reason = QStringLiteral("%1 is a symbolic link made by another user").arg(Shown(folder));
+        return std::nullopt;
+    }
     char resolved[PATH_MAX];
     if (!::realpath(folder.constData(), resolved)) {
         *reason = QStringLiteral("%1: %2").arg(Shown(folder), SystemError(errno));
         return std::nullopt;
     }
     const QByteArray real(resolved);
-    struct stat st {};
     if (::stat(real.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         *reason = QStringLiteral("%1 is not a folder").arg(Shown(folder));
         return std::nullopt;
@@ -70,13 +105,50 @@ std::optional<QByteArray> PrepareFolder(const QByteArray& folder, QString* reaso
         *reason = QStringLiteral("%1 belongs to another user").arg(Shown(real));
         return std::nullopt;
     }
+    return real;
+}
+
+QByteArray WithoutTrailingSlashes(QByteArray folder) {
+    while (folder.size() > 1 && folder.endsWith('/'))
+        folder.chop(1);
+    return folder;
+}
+
+} // namespace
+
+std::optional<QByteArray> PrepareFolder(const QByteArray& given, QString* reason) {
+    const QByteArray folder = WithoutTrailingSlashes(given);
+    const QByteArray parent = ParentOf(folder);
+    if (!MakeFolders(parent, reason) || !CheckParent(parent, reason))
+        return std::nullopt;
+    if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST) {
+        *reason = QStringLiteral("%1: %2").arg(Shown(folder), SystemError(errno));
+        return std::nullopt;
+    }
+    const std::optional<QByteArray> real = Resolve(folder, reason);
+    if (!real)
+        return std::nullopt;
+    struct stat st {};
     // Only taken from: what the owner may do is the owner's choice.
-    if ((st.st_mode & 077) != 0 && ::chmod(real.constData(), st.st_mode & 0700) != 0) {
+    if (::stat(real->constData(), &st) != 0 ||
+        ((st.st_mode & 077) != 0 && ::chmod(real->constData(), st.st_mode & 0700) != 0)) {
         *reason = QStringLiteral("%1 is open to other users and cannot be closed: %2")
-                      .arg(Shown(real), SystemError(errno));
+                      .arg(Shown(*real), SystemError(errno));
         return std::nullopt;
     }
     return real;
+}
+
+std::optional<QByteArray> FindFolder(const QByteArray& given, QString* reason) {
+    const QByteArray folder = WithoutTrailingSlashes(given);
+    struct stat st {};
+    if (::lstat(folder.constData(), &st) != 0 && errno == ENOENT) {
+        reason->clear();
+        return std::nullopt;
+    }
+    if (!CheckParent(ParentOf(folder), reason))
+        return std::nullopt;
+    return Resolve(folder, reason);
 }
 
 bool PrepareFile(const QByteArray& path, QString* note, QString* reason) {
@@ -116,6 +188,21 @@ void CloseToOthers(const QByteArray& path) {
         if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
             ::chmod(name.constData(), st.st_mode & 0700);
     }
+}
+
+bool Remove(const QByteArray& path, QString* reason) {
+    for (const char* companion : Companions) {
+        const QByteArray name = path + companion;
+        struct stat st {};
+        // A folder in the place of a file is none of ours: left alone, as anything else there.
+        if (::lstat(name.constData(), &st) != 0 || S_ISDIR(st.st_mode))
+            continue;
+        if (::unlink(name.constData()) != 0 && errno != ENOENT) {
+            *reason = QStringLiteral("%1: %2").arg(Shown(name), SystemError(errno));
+            return false;
+        }
+    }
+    return true;
 }
 
 void MoveAside(const QByteArray& path) {

@@ -4,7 +4,9 @@
 #include "common/CaseFold.h"
 
 #include <QHashFunctions>
+#include <QtEndian>
 #include <cstring>
+#include <zlib.h>
 
 namespace glim::cache_format {
 
@@ -152,8 +154,33 @@ QByteArray EncodeShape(const Lines& lines) {
     return qCompress(out, 6);
 }
 
+namespace {
+
+// qCompress's layout: the plain size (4 bytes, big-endian), then a zlib stream. Inflated here
+// rather than by qUncompress, which prints a warning of its own for every damaged shape.
+QByteArray Inflate(const QByteArray& stored) {
+    constexpr qsizetype SizeBytes = 4;
+    // No zlib stream grows more than about a thousand times: a larger size is a damaged header.
+    constexpr quint64 MostGrowth = 1032;
+    if (stored.size() <= SizeBytes)
+        return {};
+    const quint32 size = qFromBigEndian<quint32>(stored.constData());
+    if (size == 0 || size > quint64(stored.size()) * MostGrowth)
+        return {};
+    QByteArray plain(qsizetype(size), Qt::Uninitialized);
+    uLongf length = size;
+    if (::uncompress(reinterpret_cast<Bytef*>(plain.data()), &length,
+                     reinterpret_cast<const Bytef*>(stored.constData() + SizeBytes),
+                     uLong(stored.size() - SizeBytes)) != Z_OK ||
+        length != size)
+        return {};
+    return plain;
+}
+
+} // namespace
+
 std::optional<Lines> DecodeShape(const QByteArray& stored) {
-    const QByteArray plain = qUncompress(stored);
+    const QByteArray plain = Inflate(stored);
     const char* at = plain.constData();
     const char* end = at + plain.size();
     quint64 count = 0;

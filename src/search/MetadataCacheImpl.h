@@ -18,9 +18,11 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <limits>
 #include <mutex>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <thread>
 
 namespace glim::cache_impl {
@@ -31,6 +33,23 @@ constexpr size_t FlushBatch = 256;
 constexpr size_t PointQueryLimit = 512;
 constexpr int BusyTimeoutMs = 2000;
 constexpr qint64 SecondsPerDay = 86400;
+
+// What a batch writes besides its rows' own bytes: the pages of the tables and indexes it touches,
+// each written whole into the log.
+constexpr qint64 PagesTouchedPerBatch = 8;
+constexpr qint64 PageSize = cache_database::PageSize;
+constexpr qint64 RowOverheadBytes = 96;
+
+inline qint64 FreeBytesAt(const QByteArray& path) {
+    struct statvfs fs {};
+    if (::statvfs(path.constData(), &fs) != 0)
+        return std::numeric_limits<qint64>::max();
+    return qint64(fs.f_bavail) * qint64(fs.f_frsize);
+}
+
+inline QString MegabytesText(qint64 bytes) {
+    return QStringLiteral("%1 MB").arg(double(bytes) / 1e6, 0, 'g', 3);
+}
 
 inline bool IsDamage(int code) {
     const int primary = code & 0xff;
@@ -101,6 +120,8 @@ struct MetadataCache::Impl {
     // The disk refused a write (full, or a limit reached): nothing more is written until the run
     // ends, when what the log held has gone into the database and its room is free again.
     bool writesOff = false;
+    // The files were removed (a log that could not be given back otherwise).
+    bool removed = false;
     QString problem;
 
     struct Pending {
@@ -178,12 +199,69 @@ struct MetadataCache::Impl {
     }
 
     // Hands the write-ahead log's room back to the file system. It never waits: with another
-    // program reading, the log stays for that program to hand back.
-    void checkpoint() {
+    // program reading, the log stays for that program to hand back. True unless the disk refused
+    // the database the room to take the log in.
+    bool checkpoint() {
+        if (!db)
+            return true;
         sqlite3_busy_timeout(db, 0);
-        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        const SqliteError error{sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)),
+                                sqlite3_system_errno(db)};
         sqlite3_busy_timeout(db, BusyTimeoutMs);
+        return rc == SQLITE_OK || !isDiskRefusal(error);
     }
+
+    // For the end of a run. A log the database has no room to take in would hold its room for
+    // ever, and every later write would fail for want of it: the cache's files go instead, which
+    // costs only the speed of what they held.
+    void giveBackLog() {
+        if (!checkpoint())
+            removeFiles(QStringLiteral("its log could not be written into the database for want of room"));
+    }
+
+    // Only the files this object opened are removed: another program may already have made new
+    // ones. The connection is closed first, so that nothing of it lands in files made anew.
+    void removeFiles(const QString& why) {
+        struct stat st {};
+        const bool same =
+            ::lstat(pathBytes.constData(), &st) == 0 && st.st_dev == fileDevice && st.st_ino == fileInode;
+        close();
+        broken = true;
+        pending.clear();
+        seenIds.clear();
+        droppedIds.clear();
+        shapes.forget();
+        if (!same)
+            return;
+        QString reason;
+        removed = cache_files::Remove(pathBytes, &reason);
+        const QString outcome = removed ? QStringLiteral("so its files were removed to give their room back")
+                                        : QStringLiteral("nor could its files be removed: %1").arg(reason);
+        problem = problem.isEmpty()
+                      ? QStringLiteral("metadata cache: %1 (%2), %3").arg(why, displayEscaped(path), outcome)
+                      : QStringLiteral("%1; %2, %3").arg(problem, why, outcome);
+    }
+
+    // Keeps the reserve: a batch is written only when, with it in the log and copied into the
+    // database, and with what the log holds already copied too, the disk keeps the reserve free.
+    bool leavesReserve() const {
+        if (options.reserveBytes <= 0)
+            return true;
+        qint64 bytes = 0;
+        for (const Pending& p : pending) {
+            bytes += p.file.pathBytes.size() * 2 + RowOverheadBytes;
+            for (const MetadataLine& line : p.lines)
+                bytes += line.tag.size() + line.value.size();
+        }
+        bytes += qint64(seenIds.size() + droppedIds.size()) * RowOverheadBytes;
+        struct stat log {};
+        const qint64 logBytes = ::stat((pathBytes + "-wal").constData(), &log) == 0 ? qint64(log.st_size) : 0;
+        const qint64 needed = 2 * (bytes + PagesTouchedPerBatch * PageSize) + logBytes;
+        return FreeBytesAt(folderBytes()) - needed >= options.reserveBytes;
+    }
+
+    QByteArray folderBytes() const { return pathBytes.left(pathBytes.lastIndexOf('/')); }
 
     void fail(const SqliteError& error, const QString& doing) {
         if (db && !sqlite3_get_autocommit(db))
@@ -198,9 +276,18 @@ struct MetadataCache::Impl {
             writesOff = true;
             pending.clear();
             seenIds.clear();
-            checkpoint();
             problem += QStringLiteral("; nothing more is written in this run");
+            checkpoint();
         }
+    }
+
+    // Said in our words, once for what one call met: the files whose entries rest on it are read
+    // again, and stored with a shape made anew.
+    void noteDamagedShapes() {
+        if (shapes.takeDamage())
+            problem = QStringLiteral("metadata cache: values shared by several entries were damaged; "
+                                     "their files are read again (%1)")
+                          .arg(displayEscaped(path));
     }
 
     qint64 signatureId(const QByteArray& signature) {
@@ -212,6 +299,16 @@ struct MetadataCache::Impl {
     void writePending() {
         if (broken || writesOff || (pending.empty() && seenIds.empty() && droppedIds.empty()))
             return;
+        if (!leavesReserve()) {
+            writesOff = true;
+            pending.clear();
+            seenIds.clear();
+            droppedIds.clear();
+            problem = QStringLiteral("metadata cache not written: less than %1 would be left free on its "
+                                     "disk (%2); nothing more is written in this run")
+                          .arg(MegabytesText(options.reserveBytes), displayEscaped(path));
+            return;
+        }
         const qint64 day = today();
         SqliteExecute(db, "BEGIN IMMEDIATE");
         SqliteStatement addSignature = statement(AddSignature);
@@ -261,6 +358,7 @@ struct MetadataCache::Impl {
         pending.clear();
         seenIds.clear();
         droppedIds.clear();
+        noteDamagedShapes();
     }
 
     void flush() {

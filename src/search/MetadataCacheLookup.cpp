@@ -128,6 +128,7 @@ MetadataCache::Impl::fetch(const std::vector<FileIdentity>& files, const std::ve
         }
     }
     SqliteExecute(db, "COMMIT");
+    noteDamagedShapes();
     return answers;
 }
 

@@ -261,4 +261,119 @@ TEST_F(CacheFilesTest, AFolderReachedThroughALinkIsUsed) {
     EXPECT_EQ(cache->lookup({identity("/a.jpg")}, Signature, ReportKind::Plain, {}).front(), Report);
 }
 
+struct FolderCase {
+    const char* situation;
+    mode_t homeMode; // the folder that holds the cache folder
+    uid_t homeOwner; // 0: the user's (root's, as the tests run)
+    bool link;       // the cache folder is a link to a folder elsewhere
+    uid_t linkOwner;
+    bool used;
+};
+
+class WhereTheFolderStandsTest : public ::testing::Test, public ::testing::WithParamInterface<FolderCase> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_scratch.isValid());
+        ASSERT_EQ(::mkdir(home().constData(), 0700), 0);
+        ASSERT_EQ(::mkdir(target().constData(), 0755), 0);
+        // A folder of the user's that is none of the cache's business, with a file named as ours.
+        test::writeRawFile(target() + "/metadata.sqlite", "the user's own");
+        test::writeRawFile(target() + "/notes.txt", "kept");
+    }
+    QByteArray home() const { return m_scratch.nativePath() + "/home"; }
+    QByteArray folder() const { return home() + "/glimmerine"; }
+    QByteArray target() const { return m_scratch.nativePath() + "/documents"; }
+
+    test::ScratchFolder m_scratch;
+};
+
+// Whoever can write to the folder that holds the cache folder could put a link in its place and
+// have any folder of the user's closed to the user's group and written into. A link is followed
+// only when the user (or root) made it in a folder no other user can change; and --clear-cache's
+// removal of the files makes the same checks.
+TEST_P(WhereTheFolderStandsTest, IsUsedOnlyWhereNoOtherUserCanChangeIt) {
+    const FolderCase& c = GetParam();
+    if (c.link) {
+        ASSERT_EQ(::symlink(target().constData(), folder().constData()), 0);
+        ASSERT_EQ(::lchown(folder().constData(), c.linkOwner, c.linkOwner), 0);
+    } else {
+        ASSERT_EQ(::mkdir(folder().constData(), 0700), 0);
+    }
+    ASSERT_EQ(::chmod(home().constData(), c.homeMode), 0);
+    ASSERT_EQ(::chown(home().constData(), c.homeOwner, c.homeOwner), 0);
+    const auto targetBefore = Snapshot(target());
+    const std::string folderBefore = Describe(folder());
+    struct stat st {};
+    ASSERT_EQ(::stat(target().constData(), &st), 0);
+    const mode_t targetMode = st.st_mode;
+
+    QString problem;
+    auto cache = MetadataCache::open(QFile::decodeName(folder()), &problem);
+    EXPECT_EQ(bool(cache), c.used) << problem.toStdString();
+    if (!c.used) {
+        EXPECT_FALSE(problem.isEmpty());
+        EXPECT_FALSE(problem.contains('\n'));
+        EXPECT_FALSE(MetadataCache::removeFiles(QFile::decodeName(folder()), &problem));
+        EXPECT_FALSE(problem.isEmpty());
+        EXPECT_EQ(Snapshot(target()), targetBefore);
+        EXPECT_EQ(Describe(folder()), folderBefore);
+        ASSERT_EQ(::stat(target().constData(), &st), 0);
+        EXPECT_EQ(st.st_mode, targetMode);
+        return;
+    }
+    if (!c.link)
+        return;
+    // The user's own link leads to the user's own choice of folder, which the cache then uses.
+    cache->store(identity("/a.jpg"), Signature, ReportKind::Plain, Report);
+    EXPECT_EQ(cache->lookup({identity("/a.jpg")}, Signature, ReportKind::Plain, {}).front(), Report);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, WhereTheFolderStandsTest, ::testing::Values(
+    FolderCase{"a link of another user's",                       0700,  0,         true,  OtherUser, false},
+    FolderCase{"the user's link where others can write",         0777,  0,         true,  0,         false},
+    FolderCase{"a folder where others can write",                0777,  0,         false, 0,         false},
+    FolderCase{"a folder where the group can write",             0770,  0,         false, 0,         false},
+    FolderCase{"a folder in another user's folder",              0755,  OtherUser, false, 0,         false},
+    FolderCase{"the user's link in the user's own folder",       0755,  0,         true,  0,         true},
+    FolderCase{"the user's link where the sticky bit guards it", 01777, 0,         true,  0,         true},
+    FolderCase{"a folder where the sticky bit guards it",        01777, 0,         false, 0,         true}),
+    [](const ::testing::TestParamInfo<FolderCase>& info) {
+        std::string name = info.param.situation;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
+// clang-format on
+
+// For a cache that cannot be opened, --clear-cache removes its files: the database, its journals
+// and the set moved aside, links among them, and nothing else in the folder or outside it.
+TEST_F(CacheFilesTest, RemovingTheFilesTakesTheCachesOwnAndNothingElse) {
+    {
+        auto cache = open(nullptr);
+        ASSERT_TRUE(cache);
+        cache->store(identity("/a.jpg"), Signature, ReportKind::Plain, Report);
+        cache->flush(); // the log stays while the cache is open
+        test::writeRawFile(cachePath() + ".damaged", "an older set");
+        test::writeRawFile(outside() + "/shared-memory", "elsewhere");
+        ASSERT_EQ(
+            ::symlink((outside() + "/shared-memory").constData(), (cachePath() + ".damaged-shm").constData()),
+            0);
+        test::writeRawFile(cacheFolder() + "/notes.txt", "kept");
+        ASSERT_EQ(::mkdir((cachePath() + "-journal").constData(), 0700), 0);
+        const auto outsideBefore = Snapshot(outside());
+
+        QString problem;
+        EXPECT_TRUE(MetadataCache::removeFiles(QFile::decodeName(cacheFolder()), &problem))
+            << problem.toStdString();
+        std::map<std::string, std::string> left = Snapshot(cacheFolder());
+        EXPECT_EQ(left.size(), 2u);
+        EXPECT_TRUE(left.count("notes.txt"));
+        EXPECT_TRUE(left.count("metadata.sqlite-journal")); // a folder: none of ours
+        EXPECT_EQ(Snapshot(outside()), outsideBefore);
+    }
+    EXPECT_TRUE(MetadataCache::removeFiles(QFile::decodeName(outside() + "/never-made")));
+}
+
 } // namespace

@@ -18,6 +18,7 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <thread>
 
 using namespace glim;
@@ -39,6 +40,27 @@ Lines photo(const QString& name, const QString& model = QStringLiteral("Canon EO
     return {L{"File Name", name},          L{"Make", "Canon"},
             L{"Camera Model Name", model}, L{"Date/Time Original", "2019:05:01 10:22:33"},
             L{"Colour", "Blue"},           L{"City", "Straße"}};
+}
+
+// A report with a long value of its own, so that each entry takes room on the disk.
+Lines heavy(int i) {
+    Lines lines = photo(QStringLiteral("%1.jpg").arg(i));
+    lines.push_back({"Notes", QString(30000, QChar(u'a' + i % 26)) + QString::number(i)});
+    return lines;
+}
+
+qint64 freeBytes(const QString& path) {
+    struct statvfs fs {};
+    if (::statvfs(QFile::encodeName(path).constData(), &fs) != 0)
+        return -1;
+    return qint64(fs.f_bavail) * qint64(fs.f_frsize);
+}
+
+// A folder of the user's alone on the small disk, whose own top others may write to.
+QString privateFolderOn(const test::SmallDisk& disk) {
+    const QString home = disk.filePath("home");
+    EXPECT_EQ(::mkdir(QFile::encodeName(home).constData(), 0700), 0);
+    return home;
 }
 
 class MetadataCacheTest : public ::testing::Test {
@@ -313,23 +335,25 @@ TEST_F(MetadataCacheTest, AFullDiskDropsTheWritesAndKeepsWhatWasThere) {
     EXPECT_EQ(one(*cache, identity("/later")), photo("later"));
 }
 
-// A cache on a file system of a few hundred kilobytes, run after run. Each run fills what room
-// there is; the log must not keep that room from one run to the next, or the cache could not
-// even be opened.
+// A cache on a file system of a few hundred kilobytes, run after run, without a reserve. Each run
+// fills what room there is; the log must not keep that room from one run to the next, or the cache
+// could not even be opened.
 TEST_F(MetadataCacheTest, OnANearlyFullDiskEveryRunStillUsesTheCache) {
     test::SmallDisk disk(400);
     if (!disk.isAvailable())
         GTEST_SKIP() << disk.whyUnavailable().toStdString();
-    const QString cacheFolder = disk.filePath("glimmerine");
+    const QString cacheFolder = privateFolderOn(disk) + "/glimmerine";
+    MetadataCache::Options noReserve;
+    noReserve.reserveBytes = 0;
     {
-        auto cache = MetadataCache::open(cacheFolder);
+        auto cache = MetadataCache::open(cacheFolder, nullptr, noReserve);
         ASSERT_TRUE(cache);
         cache->store(identity("/first"), Signature, Plain, photo("first"));
     }
     int stored = 0;
     for (int run = 0; run < 6; ++run) {
         QString problem;
-        auto cache = MetadataCache::open(cacheFolder, &problem);
+        auto cache = MetadataCache::open(cacheFolder, &problem, noReserve);
         ASSERT_TRUE(cache) << "run " << run << ": " << problem.toStdString();
         EXPECT_EQ(one(*cache, identity("/first")), photo("first")) << "run " << run;
         for (int i = 0; i < 150; ++i, ++stored) {
@@ -338,8 +362,74 @@ TEST_F(MetadataCacheTest, OnANearlyFullDiskEveryRunStillUsesTheCache) {
             cache->store(identity("/p/" + QByteArray::number(stored)), Signature, Plain, lines);
         }
         cache->maintain();
-        EXPECT_EQ(QFileInfo(disk.filePath("glimmerine/metadata.sqlite-wal")).size(), 0) << "run " << run;
+        EXPECT_EQ(QFileInfo(cacheFolder + "/metadata.sqlite-wal").size(), 0) << "run " << run;
     }
+}
+
+// The cache leaves the last megabytes of a disk to the user: it stops writing while less than its
+// reserve would be left, says so once, and makes no new cache where the reserve is not free.
+TEST_F(MetadataCacheTest, ANearlyFullDiskKeepsItsReserveFree) {
+    test::SmallDisk disk(8000);
+    if (!disk.isAvailable())
+        GTEST_SKIP() << disk.whyUnavailable().toStdString();
+    const QString home = privateFolderOn(disk);
+    const qint64 reserve = MetadataCache::Options().reserveBytes;
+    ASSERT_GE(reserve, 1000000);
+    QString problem;
+    auto cache = MetadataCache::open(home + "/glimmerine", &problem);
+    ASSERT_TRUE(cache) << problem.toStdString();
+    for (int i = 0; i < 176; ++i) {
+        cache->store(identity("/p/" + QByteArray::number(i)), Signature, Plain, heavy(i));
+        if (i % 8 == 7)
+            cache->flush();
+    }
+    cache->maintain();
+    EXPECT_GE(freeBytes(disk.path()), reserve);
+    problem = cache->problem();
+    EXPECT_EQ(problem.count("would be left free"), 1) << problem.toStdString();
+    EXPECT_FALSE(problem.contains('\n'));
+    EXPECT_EQ(one(*cache, identity("/p/0")), heavy(0));
+    EXPECT_FALSE(one(*cache, identity("/p/175")));
+    EXPECT_EQ(QFileInfo(home + "/glimmerine/metadata.sqlite-wal").size(), 0);
+    cache.reset();
+
+    problem.clear();
+    EXPECT_FALSE(MetadataCache::open(home + "/another", &problem));
+    EXPECT_TRUE(problem.contains("would be left free")) << problem.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home + "/another/metadata.sqlite"));
+}
+
+// The disk fills up behind the cache's back, so that the database cannot take in its log: the end
+// of the run gives the log's room back all the same, taking the cache's files with it.
+TEST_F(MetadataCacheTest, TheLogIsGivenBackWhenTheDiskHasFilledUp) {
+    test::SmallDisk disk(2000);
+    if (!disk.isAvailable())
+        GTEST_SKIP() << disk.whyUnavailable().toStdString();
+    const QString cacheFolder = privateFolderOn(disk) + "/glimmerine";
+    MetadataCache::Options noReserve;
+    noReserve.reserveBytes = 0;
+    auto cache = MetadataCache::open(cacheFolder, nullptr, noReserve);
+    ASSERT_TRUE(cache);
+    for (int i = 0; i < 20; ++i)
+        cache->store(identity("/p/" + QByteArray::number(i)), Signature, Plain, heavy(i));
+    cache->flush();
+    ASSERT_GT(QFileInfo(cacheFolder + "/metadata.sqlite-wal").size(), 0);
+    disk.fill();
+    cache->store(identity("/late"), Signature, Plain, heavy(99));
+    cache->maintain();
+    EXPECT_TRUE(cache->problem().contains("room back")) << cache->problem().toStdString();
+    EXPECT_FALSE(cache->problem().contains('\n'));
+    EXPECT_FALSE(QFileInfo::exists(cacheFolder + "/metadata.sqlite-wal"));
+    EXPECT_FALSE(QFileInfo::exists(cacheFolder + "/metadata.sqlite"));
+    EXPECT_GT(freeBytes(disk.path()), 100000);
+    EXPECT_FALSE(one(*cache, identity("/p/0")));
+    cache.reset();
+
+    ASSERT_TRUE(QFile::remove(disk.filePath(".filler")));
+    cache = MetadataCache::open(cacheFolder, nullptr, noReserve);
+    ASSERT_TRUE(cache);
+    cache->store(identity("/p/0"), Signature, Plain, heavy(0));
+    EXPECT_EQ(one(*cache, identity("/p/0")), heavy(0));
 }
 
 TEST_F(MetadataCacheTest, EachKindOfReportIsKeptApart) {
@@ -417,6 +507,59 @@ INSTANTIATE_TEST_SUITE_P(Cases, FlippedByteTest, ::testing::Values(
         return name;
     });
 // clang-format on
+
+namespace {
+
+QStringList qtMessages;
+
+void KeepQtMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
+    qtMessages << message;
+}
+
+} // namespace
+
+// The values many entries share are kept compressed; a byte flipped in them is found when they are
+// decompressed. It is told once, in the cache's words, and the files are read again and kept anew.
+TEST_F(MetadataCacheTest, DamagedSharedValuesAreToldInOurWordsAndTheirFilesReadAgain) {
+    {
+        auto cache = openCache();
+        cache->store(identity("/a.jpg"), Signature, Plain, photo("a.jpg"));
+        cache->store(identity("/b.jpg"), Signature, Plain, photo("b.jpg"));
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(folder.filePath("metadata.sqlite")).constData(), &db),
+              SQLITE_OK);
+    sqlite3_stmt* read = nullptr;
+    sqlite3_prepare_v2(db, "SELECT id, lines FROM shapes", -1, &read, nullptr);
+    ASSERT_EQ(sqlite3_step(read), SQLITE_ROW);
+    const qint64 id = sqlite3_column_int64(read, 0);
+    QByteArray lines(static_cast<const char*>(sqlite3_column_blob(read, 1)), sqlite3_column_bytes(read, 1));
+    EXPECT_EQ(sqlite3_step(read), SQLITE_DONE) << "the two files share one shape";
+    sqlite3_finalize(read);
+    ASSERT_GT(lines.size(), 16);
+    lines[lines.size() / 2] = char(lines[lines.size() / 2] ^ 0x10);
+    sqlite3_stmt* write = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE shapes SET lines=? WHERE id=?", -1, &write, nullptr);
+    sqlite3_bind_blob(write, 1, lines.constData(), int(lines.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(write, 2, id);
+    ASSERT_EQ(sqlite3_step(write), SQLITE_DONE);
+    sqlite3_finalize(write);
+    sqlite3_close(db);
+
+    auto cache = openCache();
+    qtMessages.clear();
+    const QtMessageHandler saved = qInstallMessageHandler(KeepQtMessage);
+    const auto answers = cache->lookup({identity("/a.jpg"), identity("/b.jpg")}, Signature, Plain, {});
+    qInstallMessageHandler(saved);
+    EXPECT_FALSE(answers[0]);
+    EXPECT_FALSE(answers[1]);
+    EXPECT_TRUE(qtMessages.isEmpty()) << qtMessages.join(u'\n').toStdString();
+    EXPECT_TRUE(cache->problem().contains("damaged")) << cache->problem().toStdString();
+    EXPECT_FALSE(cache->problem().contains('\n'));
+
+    cache->store(identity("/a.jpg"), Signature, Plain, photo("a.jpg"));
+    EXPECT_EQ(one(*cache, identity("/a.jpg")), photo("a.jpg"));
+}
 
 TEST_F(MetadataCacheTest, NoCacheWhereNoFolderCanBeWritten) {
     const QString blocker = folder.filePath("file-not-folder");

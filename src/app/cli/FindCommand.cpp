@@ -63,13 +63,22 @@ private:
 };
 
 int clearCache(std::FILE* err) {
+    const QString folder = MetadataCache::defaultFolder();
     QString problem;
-    std::unique_ptr<MetadataCache> cache = MetadataCache::open(MetadataCache::defaultFolder(), &problem);
-    if (!cache)
-        return fail(err, QStringLiteral("the cache cannot be opened: %1").arg(problem));
-    if (!cache->clear())
-        return fail(err, QStringLiteral("the cache could not be emptied: %1").arg(cache->problem()));
-    return 0;
+    std::unique_ptr<MetadataCache> cache = MetadataCache::open(folder, &problem);
+    if (cache) {
+        if (!cache->clear())
+            return fail(err, QStringLiteral("the cache could not be emptied: %1").arg(cache->problem()));
+        return 0;
+    }
+    // A cache that cannot be opened (a disk too full for it, say) is emptied by removing its files.
+    QString removal;
+    if (MetadataCache::removeFiles(folder, &removal))
+        return 0;
+    // Refused for the same reason (a folder others could swap, say), it is said once.
+    if (!problem.endsWith(removal))
+        problem += QStringLiteral("; nor could its files be removed: %1").arg(removal);
+    return fail(err, QStringLiteral("the cache cannot be opened: %1").arg(problem));
 }
 
 /// Runs the search the request describes, handing every matching line to `output`.

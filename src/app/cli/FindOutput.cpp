@@ -31,11 +31,34 @@ QString TsvField(QStringView text) {
     return out;
 }
 
+namespace {
+
+bool IsControl(char16_t c) {
+    return c < 0x20 || c == 0x7f;
+}
+
+// C1 controls (U+009B opens an escape sequence on many terminals, as ESC [ does) and the
+// bidirectional embeddings, overrides and isolates, which turn the text after them around so that
+// "gpj.exe" reads "exe.jpg". They are characters a name may well hold, not stray bytes: they are
+// written by their code point.
+bool IsShownByCodePoint(char16_t c) {
+    return (c >= 0x80 && c <= 0x9f) || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
+}
+
+bool IsEscapedByte(char16_t c) {
+    return c >= 0xdc80 && c <= 0xdcff;
+}
+
+QString CodePointEscape(char16_t c) {
+    return QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'));
+}
+
+} // namespace
+
 QString TerminalEscaped(QStringView text) {
-    auto isControl = [](char16_t c) { return c < 0x20 || (c >= 0x7f && c <= 0x9f); };
-    auto isEscapedByte = [](char16_t c) { return c >= 0xdc80 && c <= 0xdcff; };
     qsizetype i = 0;
-    while (i < text.size() && !isControl(text[i].unicode()) && !text[i].isSurrogate())
+    while (i < text.size() && !IsControl(text[i].unicode()) && !IsShownByCodePoint(text[i].unicode()) &&
+           !text[i].isSurrogate())
         ++i;
     if (i == text.size())
         return text.toString();
@@ -45,16 +68,33 @@ QString TerminalEscaped(QStringView text) {
         if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             out += text[i];
             out += text[++i];
-        } else if (isControl(c) || isEscapedByte(c)) {
-            // The bytes the name holds there: one for a C0 control or a stray byte, two for C1.
-            const QByteArray bytes = encodeBytes(QString(QChar(c)));
-            for (const char b : bytes)
-                out += QStringLiteral("\\x%1").arg(uchar(b), 2, 16, QLatin1Char('0'));
+        } else if (IsShownByCodePoint(c)) {
+            out += CodePointEscape(c);
+        } else if (IsControl(c) || IsEscapedByte(c)) {
+            // The byte the name holds there.
+            const auto byte = uchar(encodeBytes(QString(QChar(c))).front());
+            out += QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
         } else {
             out += text[i];
         }
     }
     return out;
+}
+
+QByteArray TerminalEscapedJson(const QByteArray& line) {
+    // The characters stand inside the line's strings, where JSON takes \uXXXX for any of them.
+    const QString text = QString::fromUtf8(line);
+    qsizetype i = 0;
+    while (i < text.size() && !IsShownByCodePoint(text[i].unicode()))
+        ++i;
+    if (i == text.size())
+        return line;
+    QString out = text.left(i);
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        out += IsShownByCodePoint(c) ? CodePointEscape(c) : QString(text[i]);
+    }
+    return out.toUtf8();
 }
 
 FindOutput::FindOutput(OutputFormat format, bool toTerminal, Sink sink)
@@ -72,8 +112,9 @@ bool FindOutput::add(const QString& path, const QString& tag, const QString& val
         return m_sink(encodeBytes(shown(TsvField(path)) + u'\t' + shown(TsvField(tag)) + u'\t' +
                                   shown(TsvField(value)) + u'\n'));
     case OutputFormat::JsonLines:
-        // JSON escapes control characters itself, and keeps stray bytes as \udcXX.
-        return m_sink(JsonLine(path, tag, value));
+        // JSON escapes C0 controls itself, and keeps stray bytes as \udcXX.
+        return m_sink(m_toTerminal ? TerminalEscapedJson(JsonLine(path, tag, value))
+                                   : JsonLine(path, tag, value));
     case OutputFormat::Aligned:
         m_held.data().push_back({shown(path), shown(tag), shown(value), true});
         return true;

@@ -13,15 +13,20 @@ namespace glim {
 /// A field of the tsv format: backslash, TAB, LF and CR written as \\ \t \n \r.
 QString TsvField(QStringView text);
 
-/// The text with control characters (U+0000..U+001F, U+007F..U+009F) and bytes that were not
-/// UTF-8 written as \xNN, each the byte of the name it stands for: safe to show on a terminal,
-/// where such characters would move the cursor, recolour or retitle it.
+/// The text with control characters (U+0000..U+001F, U+007F) and bytes that were not UTF-8
+/// written as \xNN, each the byte of the name it stands for, and C1 controls (U+0080..U+009F) and
+/// bidirectional controls (U+202A..U+202E, U+2066..U+2069) as \uXXXX: safe to show on a terminal,
+/// where such characters would move the cursor, recolour or retitle it, or turn text around.
 QString TerminalEscaped(QStringView text);
+
+/// A JSON line with the C1 and bidirectional controls TerminalEscaped writes by code point written
+/// as JSON's \uXXXX; JSON escapes the other controls itself.
+QByteArray TerminalEscapedJson(const QByteArray& line);
 
 /// Prints the found lines in one of the formats. Lines are printed as they come, except the
 /// aligned format's, which needs every line for its column widths and prints them at `finish()`.
-/// When the output is a terminal, names and values are escaped (TerminalEscaped) first; into a
-/// pipe or a file they go unchanged.
+/// When the output is a terminal, names and values are escaped (TerminalEscaped, or
+/// TerminalEscapedJson for JSON) first; into a pipe or a file they go unchanged.
 class FindOutput {
 public:
     /// Takes bytes to write; false when they could not be written (the reader has gone).

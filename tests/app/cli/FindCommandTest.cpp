@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/cli/FindCommand.h"
-#include "app/cli/FindOutput.h"
 
+#include "app/cli/FindOutput.h"
 #include "common/NativeText.h"
+#include "search/MetadataCache.h"
 #include "support/Fixtures.h"
 #include "support/Situation.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -337,6 +339,55 @@ TEST_F(FindCommand, TheCacheServesRepeatSearchesAndCanBeBypassedOrEmptied) {
     qputenv("XDG_CACHE_HOME", savedCacheHome);
 }
 
+struct FullDiskCase {
+    const char* situation;
+    bool closedBeforeTheDiskFilled; // else the log is left behind, with no room to take it in
+};
+
+class ClearCacheOnAFullDisk : public FindCommand, public ::testing::WithParamInterface<FullDiskCase> {};
+
+// A disk filled to the last byte: the database cannot take its log in, or cannot even be opened.
+// --clear-cache removes the cache's files, and only those.
+TEST_P(ClearCacheOnAFullDisk, RemovesTheCachesFilesAndNothingElse) {
+    test::SmallDisk disk(2000);
+    if (!disk.isAvailable())
+        GTEST_SKIP() << disk.whyUnavailable().toStdString();
+    const QString home = disk.filePath("home");
+    ASSERT_TRUE(QDir().mkdir(home));
+    ASSERT_TRUE(QFile::setPermissions(home, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString folder = home + "/glimmerine";
+    {
+        MetadataCache::Options noReserve;
+        noReserve.reserveBytes = 0;
+        auto cache = MetadataCache::open(folder, nullptr, noReserve);
+        ASSERT_TRUE(cache);
+        for (int i = 0; i < 20; ++i)
+            cache->store({"/p/" + QByteArray::number(i), 2049, quint64(i + 1), 100, 1, 2}, "signature",
+                         ReportKind::Plain, {{"Notes", QString(20000, u'n') + QString::number(i)}});
+        cache->flush();
+        test::writeFile(folder + "/notes.txt", "kept");
+        if (GetParam().closedBeforeTheDiskFilled)
+            cache.reset();
+        disk.fill();
+    }
+    ASSERT_EQ(QFileInfo::exists(folder + "/metadata.sqlite-wal"), !GetParam().closedBeforeTheDiskFilled);
+
+    const QByteArray savedCacheHome = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home));
+    const Outcome cleared = run({"--clear-cache"});
+    qputenv("XDG_CACHE_HOME", savedCacheHome);
+    EXPECT_EQ(cleared.status, 0) << cleared.err.toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              QStringList{"notes.txt"});
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, ClearCacheOnAFullDisk, ::testing::Values(
+    FullDiskCase{"a log the database has no room to take in", false},
+    FullDiskCase{"a database that cannot be opened",          true}),
+    test::SituationName());
+// clang-format on
+
 TEST_F(FindCommand, WordsPatternsEveryTagAndCsv) {
     test::makeCanonImage(dir.filePath("photo.jpg"));
     Outcome o = run({"--format", "tsv", "--word", "--regex", "EOS\\s+5D", "photo.jpg"});
@@ -426,7 +477,8 @@ void PrintTo(const OutputCase& c, std::ostream* os) {
 
 class FindOutputTest : public ::testing::TestWithParam<OutputCase> {};
 
-// A name with an escape sequence and a byte that is not UTF-8, a value with a TAB and a C1 control.
+// A name with an escape sequence and a byte that is not UTF-8; a value with a TAB, a C1 control
+// (CSI, as a PNG's text chunk may hold it), a right-to-left override and a left-to-right isolate.
 TEST_P(FindOutputTest, ControlCharactersAndStrayBytesAreEscapedOnlyOnATerminal) {
     QByteArray printed;
     FindOutput output(GetParam().format, GetParam().toTerminal, [&](const QByteArray& bytes) {
@@ -434,7 +486,8 @@ TEST_P(FindOutputTest, ControlCharactersAndStrayBytesAreEscapedOnlyOnATerminal) 
         return true;
     });
     EXPECT_TRUE(output.begin());
-    EXPECT_TRUE(output.add(decodeBytes("esc\x1b[31mred\xe9"), "T", QString::fromUtf8("a\tb\xc2\x9b")));
+    EXPECT_TRUE(output.add(decodeBytes("esc\x1b[31mred\xe9"), "T",
+                           QString::fromUtf8("a\tb\xc2\x9b\xe2\x80\xae\xe2\x81\xa6")));
     EXPECT_TRUE(output.finish());
     EXPECT_EQ(printed, GetParam().expected);
 }
@@ -443,18 +496,22 @@ TEST_P(FindOutputTest, ControlCharactersAndStrayBytesAreEscapedOnlyOnATerminal) 
 INSTANTIATE_TEST_SUITE_P(Cases, FindOutputTest, ::testing::Values(
     OutputCase{"aligned into a pipe", OutputFormat::Aligned, false,
                "Image       \tMetadata Tag\tValue\r\n"
-               "esc\x1b[31mred\xe9\tT           \ta\tb\xc2\x9b\r\n"},
+               "esc\x1b[31mred\xe9\tT           \ta\tb\xc2\x9b\xe2\x80\xae\xe2\x81\xa6\r\n"},
     OutputCase{"aligned on a terminal", OutputFormat::Aligned, true,
                "Image             \tMetadata Tag\tValue\r\n"
-               "esc\\x1b[31mred\\xe9\tT           \ta\\x09b\\xc2\\x9b\r\n"},
-    OutputCase{"tsv into a pipe",     OutputFormat::Tsv, false, "esc\x1b[31mred\xe9\tT\ta\\tb\xc2\x9b\n"},
-    OutputCase{"tsv on a terminal",   OutputFormat::Tsv, true,  "esc\\x1b[31mred\\xe9\tT\ta\\tb\\xc2\\x9b\n"},
+               "esc\\x1b[31mred\\xe9\tT           \ta\\x09b\\u009b\\u202e\\u2066\r\n"},
+    OutputCase{"tsv into a pipe",     OutputFormat::Tsv, false,
+               "esc\x1b[31mred\xe9\tT\ta\\tb\xc2\x9b\xe2\x80\xae\xe2\x81\xa6\n"},
+    OutputCase{"tsv on a terminal",   OutputFormat::Tsv, true,
+               "esc\\x1b[31mred\\xe9\tT\ta\\tb\\u009b\\u202e\\u2066\n"},
     OutputCase{"csv into a pipe",     OutputFormat::Csv, false,
-               "Image,Metadata Tag,Value\r\nesc\x1b[31mred\xef\xbf\xbd,T,a\tb\xc2\x9b\r\n"},
+               "Image,Metadata Tag,Value\r\nesc\x1b[31mred\xef\xbf\xbd,T,a\tb\xc2\x9b\xe2\x80\xae\xe2\x81\xa6\r\n"},
     OutputCase{"csv on a terminal",   OutputFormat::Csv, true,
-               "Image,Metadata Tag,Value\r\nesc\\x1b[31mred\\xe9,T,a\\x09b\\xc2\\x9b\r\n"},
-    OutputCase{"json lines escape for themselves", OutputFormat::JsonLines, true,
-               "{\"path\":\"esc\\u001b[31mred\\udce9\",\"tag\":\"T\",\"value\":\"a\\tb\xc2\x9b\"}\n"}),
+               "Image,Metadata Tag,Value\r\nesc\\x1b[31mred\\xe9,T,a\\x09b\\u009b\\u202e\\u2066\r\n"},
+    OutputCase{"json lines into a pipe", OutputFormat::JsonLines, false,
+               "{\"path\":\"esc\\u001b[31mred\\udce9\",\"tag\":\"T\",\"value\":\"a\\tb\xc2\x9b\xe2\x80\xae\xe2\x81\xa6\"}\n"},
+    OutputCase{"json lines on a terminal", OutputFormat::JsonLines, true,
+               "{\"path\":\"esc\\u001b[31mred\\udce9\",\"tag\":\"T\",\"value\":\"a\\tb\\u009b\\u202e\\u2066\"}\n"}),
     test::SituationName());
 // clang-format on
 
