@@ -18,10 +18,14 @@ QString elideName(const QString& name, const QFontMetrics& metrics, int width) {
     // A leading dot starts a hidden name, not an extension.
     const QString extension = dot > 0 ? name.mid(dot) : QString();
     const QString stem = name.left(name.size() - extension.size());
-    const int room = width - metrics.horizontalAdvance(extension);
-    if (room <= metrics.horizontalAdvance(Ellipsis))
-        return metrics.elidedText(name, Qt::ElideMiddle, width);
-    return metrics.elidedText(stem, Qt::ElideMiddle, room) + extension;
+    // Measured whole, the two parts may take a pixel more than apart.
+    for (int room = width - metrics.horizontalAdvance(extension); room > metrics.horizontalAdvance(Ellipsis);
+         --room) {
+        const QString shown = metrics.elidedText(stem, Qt::ElideMiddle, room) + extension;
+        if (metrics.horizontalAdvance(shown) <= width)
+            return shown;
+    }
+    return metrics.elidedText(name, Qt::ElideMiddle, width);
 }
 
 } // namespace
