@@ -418,8 +418,8 @@ bool MayStartValue(QChar c) {
 
 // A typed value, or why text shaped like one is none.
 struct Typed {
-    std::optional<MetadataValue> value;
-    std::optional<TypedValueProblem> problem;
+    std::optional<MetadataValue> value = {};
+    std::optional<TypedValueProblem> problem = {};
 };
 
 Typed Problem(const QString& reason, qsizetype at) {
@@ -497,7 +497,7 @@ int CompareExact(const ExactNumber& a, const ExactNumber& b) {
     // |a| against |b|: |a.digits| × b.divisor × 10^(a.exponent - b.exponent) against
     // |b.digits| × a.divisor. Each product is below 10^36; only the smaller one is scaled up, and
     // only while it is not already the larger, so it stays below 10^37.
-    using Wide = unsigned __int128;
+    __extension__ using Wide = unsigned __int128;
     Wide x = Wide(quint64(a.digits < 0 ? -a.digits : a.digits)) * b.divisor;
     Wide y = Wide(quint64(b.digits < 0 ? -b.digits : b.digits)) * a.divisor;
     int shift = a.exponent - b.exponent;
