@@ -393,6 +393,7 @@ TEST_F(MetadataCacheTest, ANearlyFullDiskKeepsItsReserveFree) {
     EXPECT_EQ(QFileInfo(home + "/glimmerine/metadata.sqlite-wal").size(), 0);
     cache.reset();
 
+    disk.fill();
     problem.clear();
     EXPECT_FALSE(MetadataCache::open(home + "/another", &problem));
     EXPECT_TRUE(problem.contains("would be left free")) << problem.toStdString();
