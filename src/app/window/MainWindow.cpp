@@ -122,6 +122,10 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::buildControls() {
+    // Qt's own tells a screen reader that a ticked row is checked, but nothing of an unticked one.
+    // Before the list is made: Qt keeps the first interface asked for, and a widget asks for its
+    // own as soon as its name is set.
+    ResultsListAccessible::installFor(QString::fromLatin1(RowOf(Control::ResultsList).objectName));
     setFont(WindowFont());
     m_files = new FileListModel(this);
     m_results = new ResultsModel(this);
@@ -170,8 +174,6 @@ void MainWindow::buildControls() {
     inputList->setAccessibleDescription(QString::fromUtf8(RowOf(Control::InputList).toolTip));
     resultsList->setAccessibleDescription(
         QStringLiteral("Tick rows to copy, open or save them; Space ticks the selected rows."));
-    // Qt's own tells a screen reader that a ticked row is checked, but nothing of an unticked one.
-    ResultsListAccessible::installFor(resultsList->objectName());
     control<QLineEdit>(Control::Phrase)
         ->setAccessibleName(QString::fromUtf8(RowOf(Control::SearchFor).caption));
     control<LiteralProgressBar>(Control::Progress)->setAccessibleName(QStringLiteral("Progress"));
