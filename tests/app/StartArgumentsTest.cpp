@@ -79,7 +79,7 @@ class NotFoundTextTest : public ::testing::TestWithParam<NotFoundCase> {};
 
 // Names are escaped as in every other box; ten are listed, the rest counted.
 TEST_P(NotFoundTextTest, ListsTenAndCountsTheRest) {
-    QStringList missing{decodeBytes("/home/ann/caf\xe9\n.jpg")};
+    QStringList missing{decodeBytes("/home/ann/caf\xe9\x1b.jpg")};
     for (int i = 1; i < GetParam().names; ++i)
         missing << QStringLiteral("/home/ann/%1.jpg").arg(i);
     const QStringList lines = NotFoundText(missing).split(u'\n');

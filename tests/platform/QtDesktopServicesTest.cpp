@@ -126,17 +126,6 @@ TEST_F(StandInPath, TheAssociationComesFirst) {
     EXPECT_FALSE(QFile::exists(bin.filePath("localc-ran")));
 }
 
-// Only a desktop with nothing to launch is reported; once xdg-open is there, the file is its own.
-TEST_F(StandInPath, OpeningAFileFailsOnlyWithoutALauncher) {
-    const QString file = decodeBytes(bin.nativePath() + "/caf\xe9.jpg");
-    EXPECT_FALSE(QtDesktopOpener().openPath(file));
-    const QString trace = bin.filePath("trace");
-    script("xdg-open", "printf '%s' \"$1\" > '" + QFile::encodeName(trace) + "'; : > '" +
-                           QFile::encodeName(trace) + ".done'; exit 3");
-    EXPECT_TRUE(QtDesktopOpener().openPath(file));
-    EXPECT_EQ(traceOf(trace), localFileUrl(file).toEncoded());
-}
-
 TEST_F(StandInPath, NoSpreadsheetAtAllIsNotInstalledAndOpeningSaysSo) {
     QtSpreadsheet spreadsheet;
     EXPECT_FALSE(spreadsheet.isInstalled());

@@ -147,7 +147,7 @@ TEST_P(ReportBound, AReportPastTheBoundIsNotReadAndNotKept) {
         EXPECT_EQ(valueOf(outcome.lines, "Note").size(), noteSize);
     } else {
         EXPECT_EQ(outcome.status, ReadOutcome::Status::Failed);
-        EXPECT_EQ(outcome.problem, "too large to read: its report runs past 4 KB");
+        EXPECT_EQ(outcome.problem, "too large to read: its report runs past 4 kB");
     }
     EXPECT_FALSE(QFile::exists(folder.dumpPath()));
 }

@@ -459,7 +459,7 @@ TEST_F(ReaderPoolTest, AReportPastTheBoundIsTooLargeWarmOrOneShot) {
     for (const QString& path : paths) {
         EXPECT_EQ(outcomes.at(path).status, ReadOutcome::Status::Failed)
             << displayEscaped(path).toStdString();
-        EXPECT_EQ(outcomes.at(path).problem, "too large to read: its report runs past 2 KB")
+        EXPECT_EQ(outcomes.at(path).problem, "too large to read: its report runs past 2 kB")
             << displayEscaped(path).toStdString();
     }
 }

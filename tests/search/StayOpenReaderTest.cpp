@@ -227,11 +227,11 @@ TEST_F(StayOpenReaderTest, TheMarkerIsFoundWhereverThePiecesCutIt) {
             EXPECT_EQ(outcomes.count(ticket), 0u) << "cut " << cut;
             latest()->answer(whole.mid(outputCut), errors.mid(errorsCut));
             ASSERT_EQ(outcomes.count(ticket), 1u) << "cut " << cut << (emptyReport ? ", empty report" : "");
-            if (!emptyReport)
-                EXPECT_EQ(
-                    outcomes[ticket].lines,
-                    (std::vector<MetadataLine>{{"Comment", "x" + marker.chopped(1)}, {"Make", "Canon"}}))
-                    << "cut " << cut;
+            const std::vector<MetadataLine> expected =
+                emptyReport
+                    ? std::vector<MetadataLine>{}
+                    : std::vector<MetadataLine>{{"Comment", "x" + marker.chopped(1)}, {"Make", "Canon"}};
+            EXPECT_EQ(outcomes[ticket].lines, expected) << "cut " << cut;
         }
     }
 }
@@ -256,11 +256,13 @@ TEST_P(TooLargeReplies, GiveUpOnlyThatFileAndStartTheReaderAgain) {
     bringUp();
     const quint64 a = pool->read(dir.filePath("a.jpg"));
     const quint64 b = pool->read(dir.filePath("b.jpg"));
-    // In pieces, as a pipe gives it.
-    for (qsizetype at = 0; at < std::max(c.output.size(), c.errors.size()); at += 256)
-        latest()->answer(c.output.mid(at, 256), c.errors.mid(at, 256));
-    if (c.markerComes)
-        latest()->answer("{ready" + QByteArray::number(a) + "}\n", done(a));
+    // In pieces, as a pipe gives it, for as long as the reader is there to take them.
+    const QPointer<test::FakeWarmProcess> first = latest();
+    for (qsizetype at = 0; at < std::max(c.output.size(), c.errors.size()) && first && first->running;
+         at += 256)
+        first->answer(c.output.mid(at, 256), c.errors.mid(at, 256));
+    if (c.markerComes && first && first->running)
+        first->answer("{ready" + QByteArray::number(a) + "}\n", done(a));
     ASSERT_TRUE(settle([&] { return outcomes.count(a) == 1; }));
     EXPECT_EQ(outcomes[a].status, Status::Failed);
     EXPECT_EQ(outcomes[a].problem, "too large to read: its report runs past 1000 bytes");
