@@ -13,7 +13,7 @@ packages=(
   dpkg-dev file
 )
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(googletest libgtest-dev xvfb xauth x11-utils x11-apps netpbm unzip
+  packages+=(ccache googletest libgtest-dev xvfb xauth x11-utils x11-apps netpbm unzip
     lintian desktop-file-utils appstream man-db)
 fi
 
