@@ -106,8 +106,9 @@ std::optional<std::vector<MetadataLine>> CacheLineFilter::composeValues(CacheSha
         return std::vector<MetadataLine>();
     if (!ReadBody(raw, true, count, m_raw))
         return std::nullopt;
+    // A comparison without a tag keeps most of the file's own values: room for all of them.
     std::vector<MetadataLine> lines;
-    lines.reserve(shared.size() + 4);
+    lines.reserve(shared.size() + m_raw.size());
     size_t s = 0;
     for (const BodyEntry& own : m_raw) {
         for (; s < shared.size() && shared[s] < own.index; ++s)

@@ -158,12 +158,28 @@ std::optional<std::vector<MetadataLine>> MatchWorker::wholeReport(const MatchJob
     return std::move(*again.front());
 }
 
+// The cache hands every file of one layout the same strings for the values they share, and a
+// comparison without a tag reads them all: a string that is held elsewhere too is read once.
+const MetadataValue& MatchWorker::readValue(const QString& value) {
+    if (value.isDetached()) {
+        m_readOnce = ReadMetadataValue(value);
+        return m_readOnce;
+    }
+    auto it = m_readValues.find(value.constData());
+    if (it != m_readValues.end() && it->text.size() == value.size())
+        return it->read;
+    // A few layouts' values at a time are plenty; past that, the strings of files gone by.
+    if (m_readValues.size() >= 4096)
+        m_readValues.clear();
+    return m_readValues.insert(value.constData(), ReadValue{value, ReadMetadataValue(value)})->read;
+}
+
 // A change of the rule is taken at the next value, even in the middle of a file.
 MatchedFile MatchWorker::match(MatchJob& job) {
     MatchedFile done;
     done.index = job.index;
     takeNewRule();
-    const std::vector<MetadataLine>* lines = &job.lines;
+    std::vector<MetadataLine>* lines = &job.lines;
     std::vector<MetadataLine> whole;
     // Lines the cache pre-selected for an earlier phrase may leave out what this one finds.
     auto needsWhole = [&] {
@@ -176,14 +192,20 @@ MatchedFile MatchWorker::match(MatchJob& job) {
             lines = &whole;
         }
     }
-    // A comparison judges the whole file: the lines it took wait until every condition has held.
+    // A comparison judges the whole file: the lines it took wait until every condition has held,
+    // and are then moved out of the report, which is not needed any more. A comparison without a
+    // tag may take most of a file's lines.
+    struct Taken {
+        size_t at;
+        QString shownTag; // with grouped tags only
+    };
     const ValueComparison* comparison = nullptr;
     std::vector<char> held;
-    std::vector<MetadataLine> compared;
+    std::vector<Taken> taken;
     auto takeComparison = [&] {
         comparison = m_rule.comparison();
         held.assign(comparison ? comparison->conditions().size() : 0, 0);
-        compared.clear();
+        taken.clear();
     };
     takeComparison();
     for (; i < lines->size(); ++i) {
@@ -205,12 +227,15 @@ MatchedFile MatchWorker::match(MatchJob& job) {
         }
         const MetadataLine& line = (*lines)[i];
         if (comparison) {
-            const QString shown =
-                m_groupedTags && comparison->looksAtTags() ? ShowGroupedTag(line.tag) : line.tag;
-            if (comparison->test(shown, line.value, held)) {
-                compared.push_back(line);
-                if (m_groupedTags)
-                    compared.back().tag = comparison->looksAtTags() ? shown : ShowGroupedTag(line.tag);
+            // Showing the group costs a string of its own, only made when wanted.
+            QString grouped;
+            if (m_groupedTags && comparison->looksAtTags())
+                grouped = ShowGroupedTag(line.tag);
+            const QStringView shown = m_groupedTags && comparison->looksAtTags() ? grouped : line.tag;
+            if (comparison->test(shown, readValue(line.value), held)) {
+                if (m_groupedTags && grouped.isNull())
+                    grouped = ShowGroupedTag(line.tag);
+                taken.push_back({i, std::move(grouped)});
             }
             continue;
         }
@@ -228,11 +253,12 @@ MatchedFile MatchWorker::match(MatchJob& job) {
         }
     }
     if (comparison && std::find(held.begin(), held.end(), 0) == held.end()) {
-        // Only a comparison fills `compared`, and then nothing else fills the matches.
-        if (done.matches.empty())
-            done.matches = std::move(compared);
-        else
-            done.matches.insert(done.matches.end(), compared.begin(), compared.end());
+        done.matches.reserve(done.matches.size() + taken.size());
+        for (Taken& t : taken) {
+            done.matches.push_back(std::move((*lines)[t.at]));
+            if (m_groupedTags)
+                done.matches.back().tag = std::move(t.shownTag);
+        }
     }
     return done;
 }

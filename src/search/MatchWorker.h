@@ -4,8 +4,10 @@
 #include "DumpParser.h"
 #include "MatchRule.h"
 #include "MetadataCache.h"
+#include "MetadataValue.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -73,6 +75,7 @@ private:
     MatchedFile match(MatchJob& job);
     bool takeNewRule();
     std::optional<std::vector<MetadataLine>> wholeReport(const MatchJob& job);
+    const MetadataValue& readValue(const QString& value);
 
     const bool m_groupedTags;
     MetadataCache* const m_cache;
@@ -92,6 +95,14 @@ private:
     // The worker thread's own.
     MatchRule m_rule;
     unsigned m_ruleSeen = 0;
+    // Values read for a comparison, by where their text lies; each holds on to its text, so that
+    // no other text can come to lie there while it is known.
+    struct ReadValue {
+        QString text;
+        MetadataValue read;
+    };
+    QHash<const QChar*, ReadValue> m_readValues;
+    MetadataValue m_readOnce;
 
     std::thread m_thread;
 };

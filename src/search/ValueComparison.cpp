@@ -18,7 +18,10 @@ ValueComparison::ValueComparison(std::vector<ValueCondition> conditions)
 
 bool ValueComparison::test(QStringView tag, QStringView value, std::vector<char>& held) const {
     // The value is read once, whatever the number of conditions; most are words and stop there.
-    const MetadataValue read = ReadMetadataValue(value);
+    return test(tag, ReadMetadataValue(value), held);
+}
+
+bool ValueComparison::test(QStringView tag, const MetadataValue& read, std::vector<char>& held) const {
     if (read.kind == MetadataValue::Kind::None)
         return false;
     bool any = false;

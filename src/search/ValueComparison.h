@@ -23,6 +23,8 @@ public:
     /// Sets in `held` (one entry per condition) those the line satisfies; true when it satisfies
     /// any. `tag` is the tag as shown in the results.
     bool test(QStringView tag, QStringView value, std::vector<char>& held) const;
+    /// The same for a value read already (ReadMetadataValue).
+    bool test(QStringView tag, const MetadataValue& read, std::vector<char>& held) const;
 
 private:
     std::vector<ValueCondition> m_conditions;

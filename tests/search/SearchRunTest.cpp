@@ -51,7 +51,7 @@ protected:
         SearchRun::Settings settings;
         settings.yieldAfterMs = yieldAfterMs;
         settings.allTags = allTags;
-        settings.query = Query{phrase, {}};
+        settings.query = Query{phrase, options};
         settings.cache = cache;
         settings.signature = signature.isEmpty() ? pool.signature(allTags) : signature;
         SearchRun run(pool, files, settings);
@@ -79,6 +79,7 @@ protected:
     WorkingFolder folder;
     ReaderPool pool{{{}, 2, 60000, &folder}};
     QStringList files;
+    MatchRule::Options options;
     int reads = 0;
 };
 
@@ -119,6 +120,32 @@ TEST_F(SearchRunWithCache, EveryTagShowsItsGroupAndIsCachedApart) {
     EXPECT_EQ(search("canon", cache.get()), plain);
     EXPECT_EQ(search("canon", cache.get(), {}, true), grouped);
     EXPECT_EQ(reads, 0); // both kept
+}
+
+// Files of one layout share the cache's strings for the values they have in common, and a
+// comparison without a tag takes most of them: the lines, plain or with their group, are those a
+// run without the cache takes.
+TEST_F(SearchRunWithCache, AComparisonWithoutATagTakesTheSameLinesFromTheCache) {
+    for (int i = 0; i < 3; ++i) {
+        files << dir.filePath(QString("copy%1.jpg").arg(i));
+        ASSERT_TRUE(QFile::copy(files[0], files.back()));
+    }
+    auto cache = MetadataCache::open(cacheDir.path());
+    options.compareValues = true;
+    for (const bool allTags : {false, true}) {
+        for (const QString phrase : {"> 0", "*Image Width >= 1; > 0"}) {
+            SCOPED_TRACE(phrase.toStdString() + (allTags ? " with groups" : ""));
+            const QStringList plain = search(phrase, nullptr, {}, allTags);
+            EXPECT_GT(plain.size(), 3 * files.size());
+            EXPECT_TRUE(
+                plain.contains(allTags ? "copy2.jpg|[File] Image Width|32" : "copy2.jpg|Image Width|32"))
+                << plain.join("\n").toStdString();
+            EXPECT_EQ(search(phrase, cache.get(), {}, allTags), plain); // read, and stored
+            reads = 0;
+            EXPECT_EQ(search(phrase, cache.get(), {}, allTags), plain);
+            EXPECT_EQ(reads, 0);
+        }
+    }
 }
 
 TEST_F(SearchRunWithCache, ALongRunFromTheCacheKeepsItsOrderWhileLettingEventsThrough) {
