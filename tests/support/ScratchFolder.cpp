@@ -32,7 +32,8 @@ bool emptyFolder(int fd) {
             continue;
         }
         if (S_ISDIR(st.st_mode)) {
-            ::fchmodat(fd, name, 0700, 0);
+            // A folder a test locked opens again; where it cannot, the open below says so.
+            [[maybe_unused]] const int unlocked = ::fchmodat(fd, name, 0700, 0);
             const int child = ::openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             ok = child >= 0 && emptyFolder(child) && ok;
             ok = ::unlinkat(fd, name, AT_REMOVEDIR) == 0 && ok;
