@@ -322,6 +322,9 @@ int main(int argc, char** argv) {
     };
     const QString oneSerial = QStringLiteral("sn%1").arg(count * 42 / 100, 7, 10, QChar(u'0'));
     const Phrase phrases[] = {{"one file", oneSerial}, {"half the files", "HARBOUR"}};
+    // A digit, found in about as many lines as the comparison without a tag finds: the same rows
+    // to hand on, so that what is left between the two is the cost of comparing.
+    const Phrase asManyRows = {"nearly every line", "0"};
     // Comparisons: on tags, which the cache narrows the lines to, and one without a tag, which
     // tries (and here finds) every line holding a number.
     const Phrase comparisons[] = {
@@ -329,6 +332,8 @@ int main(int argc, char** argv) {
         {"two tags compared", "ISO >= 800; Date/Time Original 2019-06..2019-08", true},
         {"every line compared", "> 1/100", true}};
     std::vector<Phrase> runPhrases(std::begin(phrases), std::end(phrases));
+    runPhrases.push_back(asManyRows);
+    const size_t textSearches = runPhrases.size();
     runPhrases.insert(runPhrases.end(), std::begin(comparisons), std::end(comparisons));
     // The search run itself, as glimmerine-find drives it: files stat'ed and looked up on the run's
     // own threads, hits fetched a slice at a time, the match rule applied and rows handed on in
@@ -369,11 +374,13 @@ int main(int argc, char** argv) {
             runCpu.push_back(open.cpu + search.cpu);
         }
         // What a comparison costs next to a text search, in CPU time (the wall clock on a shared
-        // machine says more about the neighbours): against the phrase found in one file and the
-        // one found in half.
-        for (size_t i = std::size(phrases); i < runPhrases.size(); ++i)
-            std::printf("  %s: %.2f times the phrase in one file, %.2f times the phrase in half\n",
-                        runPhrases[i].what, runCpu[i] / runCpu[0], runCpu[i] / runCpu[1]);
+        // machine says more about the neighbours): against the phrase found in one file, the one
+        // found in half, and the one found in nearly every line.
+        for (size_t i = textSearches; i < runPhrases.size(); ++i)
+            std::printf("  %s: %.2f times the phrase in one file, %.2f times the phrase in half, %.2f "
+                        "times the phrase in nearly every line\n",
+                        runPhrases[i].what, runCpu[i] / runCpu[0], runCpu[i] / runCpu[1],
+                        runCpu[i] / runCpu[2]);
     }
     for (int round = 0; round < 2; ++round) {
         for (const Phrase& phrase : phrases) {

@@ -40,6 +40,24 @@ CacheLineFilter::CacheLineFilter(const Prefilter& filter) : m_filter(filter), m_
         m_tags.emplace_back(tag);
 }
 
+// The rows handed on share their strings with one another, and every copy or release of a shared
+// string writes its count. Were they the shape's own strings, which outlive every fetch, the
+// thread composing the next files and the threads matching and showing the last ones would write
+// the same counts all the time, and on several cores that costs more than composing the rows. So
+// each fetch hands on strings of its own, made once per shape: by the time its rows are matched
+// and shown, the next fetch composes with others.
+const std::vector<MetadataLine>& CacheLineFilter::handedLinesOf(const CacheShape& shape) {
+    auto it = m_handedLines.find(shape.id);
+    if (it != m_handedLines.end())
+        return *it;
+    std::vector<MetadataLine> copies;
+    copies.reserve(shape.lines.size());
+    for (const MetadataLine& line : shape.lines)
+        copies.push_back({QString(line.tag.constData(), line.tag.size()),
+                          QString(line.value.constData(), line.value.size())});
+    return *m_handedLines.insert(shape.id, std::move(copies));
+}
+
 const std::vector<char>& CacheLineFilter::tagsWantedOf(const CacheShape& shape) {
     auto it = m_tagsWanted.find(shape.id);
     if (it != m_tagsWanted.end())
@@ -106,20 +124,21 @@ std::optional<std::vector<MetadataLine>> CacheLineFilter::composeValues(CacheSha
         return std::vector<MetadataLine>();
     if (!ReadBody(raw, true, count, m_raw))
         return std::nullopt;
+    const std::vector<MetadataLine>& handed = handedLinesOf(shape);
     // A comparison without a tag keeps most of the file's own values: room for all of them.
     std::vector<MetadataLine> lines;
     lines.reserve(shared.size() + m_raw.size());
     size_t s = 0;
     for (const BodyEntry& own : m_raw) {
         for (; s < shared.size() && shared[s] < own.index; ++s)
-            lines.push_back(shape.lines[size_t(shared[s])]);
+            lines.push_back(handed[size_t(shared[s])]);
         if (s < shared.size() && shared[s] == own.index)
             ++s;
         if (tagWanted[size_t(own.index)] && StoredMayBeValue(own.value))
-            lines.push_back({shape.lines[size_t(own.index)].tag, own.value.toString()});
+            lines.push_back({handed[size_t(own.index)].tag, own.value.toString()});
     }
     for (; s < shared.size(); ++s)
-        lines.push_back(shape.lines[size_t(shared[s])]);
+        lines.push_back(handed[size_t(shared[s])]);
     return lines;
 }
 
@@ -136,13 +155,14 @@ std::optional<std::vector<MetadataLine>> CacheLineFilter::compose(CacheShape& sh
         return std::vector<MetadataLine>();
     if (!ReadBody(raw, true, count, m_raw) || !ReadBody(folded, false, count, m_folded))
         return std::nullopt;
+    const std::vector<MetadataLine>& handed = handedLinesOf(shape);
 
     std::vector<MetadataLine> lines;
     lines.reserve(shared.size() + (anyOwn ? 4 : 0));
     size_t s = 0, f = 0;
     auto takeShared = [&](int upTo) {
         for (; s < shared.size() && shared[s] < upTo; ++s)
-            lines.push_back(shape.lines[size_t(shared[s])]);
+            lines.push_back(handed[size_t(shared[s])]);
     };
     for (const BodyEntry& own : m_raw) {
         takeShared(own.index);
@@ -154,7 +174,7 @@ std::optional<std::vector<MetadataLine>> CacheLineFilter::compose(CacheShape& sh
         if (m_filter.ignoreCase && f < m_folded.size() && m_folded[f].index == own.index)
             foldedText = &m_folded[f].value;
         if ((anyOwn || wide) && mayMatch(own.value, foldedText))
-            lines.push_back({shape.lines[size_t(own.index)].tag, own.value.toString()});
+            lines.push_back({handed[size_t(own.index)].tag, own.value.toString()});
     }
     takeShared(count);
     return lines;

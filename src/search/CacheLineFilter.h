@@ -41,6 +41,7 @@ public:
                                                      const QByteArray& folded);
 
 private:
+    const std::vector<MetadataLine>& handedLinesOf(const CacheShape& shape);
     const std::vector<int>& candidatesOf(CacheShape& shape);
     const std::vector<char>& tagsWantedOf(const CacheShape& shape);
     std::optional<std::vector<MetadataLine>> composeValues(CacheShape& shape, const QByteArray& raw);
@@ -51,6 +52,8 @@ private:
     QHash<qint64, std::vector<int>> m_candidates; // per shape, the reference values that may match
     std::vector<TagPattern> m_tags;
     QHash<qint64, std::vector<char>> m_tagsWanted; // per shape and line, whether its tag is wanted
+    // Per shape, copies of its lines that this filter's rows share (see handedLinesOf).
+    QHash<qint64, std::vector<MetadataLine>> m_handedLines;
     std::vector<cache_format::BodyEntry> m_raw, m_folded;
 };
 

@@ -33,6 +33,13 @@ void CacheLookAhead::awaiting(int index) {
     m_wake.notify_all();
 }
 
+void CacheLookAhead::recycle(std::vector<MetadataLine> lines) {
+    if (lines.capacity() == 0)
+        return;
+    const std::lock_guard lock(m_mutex);
+    m_recycled.push_back(std::move(lines));
+}
+
 void CacheLookAhead::run() {
     const std::vector<QByteArray> absolute = AbsolutePathBytes(m_paths);
     const int count = int(absolute.size());
@@ -73,6 +80,7 @@ void CacheLookAhead::run() {
     for (int from = 0; from < count; from += Slice) {
         const int size = std::min(Slice, count - from);
         auto slice = std::make_shared<LookedUpSlice>();
+        std::vector<std::vector<MetadataLine>> done;
         {
             std::unique_lock lock(m_mutex);
             m_wake.wait(lock, [&] {
@@ -81,7 +89,9 @@ void CacheLookAhead::run() {
             if (m_cancelled)
                 return;
             slice->selection = m_filter;
+            done.swap(m_recycled);
         }
+        done.clear();
         slice->from = from;
         std::vector<FileIdentity> files;
         std::vector<qint64> entries;

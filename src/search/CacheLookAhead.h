@@ -54,6 +54,12 @@ public:
     /// The run now awaits file `index`: slices are fetched up to Ahead files beyond it.
     void awaiting(int index);
 
+    /// Lines handed on from here that the run is done with. They are let go on the look-up's
+    /// thread, which made them: memory freed on the thread that allocates it goes back without
+    /// taking the allocator's lock from under that thread, which otherwise fights for it file
+    /// after file when most lines are handed on.
+    void recycle(std::vector<MetadataLine> lines);
+
 private:
     void run();
 
@@ -69,6 +75,7 @@ private:
     int m_awaited = 0;
     int m_identified = 0; // files stat'ed so far, from the first
     Prefilter m_filter;
+    std::vector<std::vector<MetadataLine>> m_recycled;
     Deliver m_deliver;
     Prefilter m_chosen; // the run's copy of m_filter
     std::thread m_thread;

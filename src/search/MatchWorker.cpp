@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 namespace glim {
 
@@ -161,17 +162,20 @@ std::optional<std::vector<MetadataLine>> MatchWorker::wholeReport(const MatchJob
 // The cache hands every file of one layout the same strings for the values they share, and a
 // comparison without a tag reads them all: a string that is held elsewhere too is read once.
 const MetadataValue& MatchWorker::readValue(const QString& value) {
+    // The slot is looked at before the string's count: the count is written all the time by the
+    // thread composing further lines with the same strings, and reading it costs a trip between
+    // cores. QString's text is aligned to at least 8 bytes: the low bits say nothing.
+    const auto where = reinterpret_cast<std::uintptr_t>(value.constData());
+    ReadValue& slot = m_readValues[(where >> 3 ^ where >> 15) % ReadValueSlots];
+    if (slot.text.constData() == value.constData() && slot.text.size() == value.size())
+        return slot.read;
     if (value.isDetached()) {
         m_readOnce = ReadMetadataValue(value);
         return m_readOnce;
     }
-    auto it = m_readValues.find(value.constData());
-    if (it != m_readValues.end() && it->text.size() == value.size())
-        return it->read;
-    // A few layouts' values at a time are plenty; past that, the strings of files gone by.
-    if (m_readValues.size() >= 4096)
-        m_readValues.clear();
-    return m_readValues.insert(value.constData(), ReadValue{value, ReadMetadataValue(value)})->read;
+    slot.read = ReadMetadataValue(value);
+    slot.text = value;
+    return slot.read;
 }
 
 // A change of the rule is taken at the next value, even in the middle of a file.
@@ -202,6 +206,7 @@ MatchedFile MatchWorker::match(MatchJob& job) {
     const ValueComparison* comparison = nullptr;
     std::vector<char> held;
     std::vector<Taken> taken;
+    taken.reserve(lines->size());
     auto takeComparison = [&] {
         comparison = m_rule.comparison();
         held.assign(comparison ? comparison->conditions().size() : 0, 0);
@@ -253,11 +258,22 @@ MatchedFile MatchWorker::match(MatchJob& job) {
         }
     }
     if (comparison && std::find(held.begin(), held.end(), 0) == held.end()) {
-        done.matches.reserve(done.matches.size() + taken.size());
+        // The lines taken are gathered at the front of the report, which then becomes the
+        // matches: no second vector is made for what is most of the file.
+        size_t kept = 0;
         for (Taken& t : taken) {
-            done.matches.push_back(std::move((*lines)[t.at]));
+            MetadataLine& line = (*lines)[kept++];
+            if (&line != &(*lines)[t.at])
+                line = std::move((*lines)[t.at]);
             if (m_groupedTags)
-                done.matches.back().tag = std::move(t.shownTag);
+                line.tag = std::move(t.shownTag);
+        }
+        lines->resize(kept);
+        if (done.matches.empty()) {
+            done.matches = std::move(*lines);
+        } else {
+            done.matches.insert(done.matches.end(), std::make_move_iterator(lines->begin()),
+                                std::make_move_iterator(lines->end()));
         }
     }
     return done;

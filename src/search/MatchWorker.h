@@ -7,7 +7,6 @@
 #include "MetadataValue.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -95,13 +94,15 @@ private:
     // The worker thread's own.
     MatchRule m_rule;
     unsigned m_ruleSeen = 0;
-    // Values read for a comparison, by where their text lies; each holds on to its text, so that
-    // no other text can come to lie there while it is known.
+    // Values read for a comparison, in slots chosen by where their text lies; each holds on to its
+    // text, so that no other text can come to lie there while it is known. A slot taken by
+    // another text is simply read again: a layout's few hundred shared values rarely collide.
     struct ReadValue {
         QString text;
         MetadataValue read;
     };
-    QHash<const QChar*, ReadValue> m_readValues;
+    static constexpr size_t ReadValueSlots = 4096;
+    std::vector<ReadValue> m_readValues{ReadValueSlots};
     MetadataValue m_readOnce;
 
     std::thread m_thread;

@@ -280,7 +280,7 @@ void SearchRun::resumeAwaited() {
 // Hands on the awaited file's outcome, which is in m_finished; false when that ended the run.
 bool SearchRun::completeAwaited() {
     const auto found = m_finished.find(m_awaited);
-    const Finished finished = std::move(found->second);
+    Finished finished = std::move(found->second);
     m_finished.erase(found);
     m_pooled.erase(m_awaited);
     const QString& path = m_paths[m_awaited];
@@ -293,6 +293,8 @@ bool SearchRun::completeAwaited() {
             m_summary.linesFound += int(finished.matches.size());
             ++m_summary.filesWithLines;
             Q_EMIT linesMatched(path, finished.matches);
+            if (m_lookAhead)
+                m_lookAhead->recycle(std::move(finished.matches));
         }
     } else {
         Q_EMIT fileFailed(path, finished.problem);
