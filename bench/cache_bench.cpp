@@ -13,10 +13,10 @@
 // second says more.
 #include "BenchSupport.h"
 #include "common/CaseFold.h"
-#include "search/DumpParser.h"
-#include "search/MetadataCache.h"
-#include "search/ReaderPool.h"
 #include "search/SearchRun.h"
+#include "search/cache/MetadataCache.h"
+#include "search/readers/DumpParser.h"
+#include "search/readers/ReaderPool.h"
 
 #include <QColor>
 #include <QDir>

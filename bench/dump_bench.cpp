@@ -3,8 +3,8 @@
 // directly on the same files, in one run.
 //   dump_bench [FILES...]   with no files, generates 40 small JPEGs and PNGs with metadata
 #include "platform/ProcessStarter.h"
-#include "search/MetadataDump.h"
-#include "search/WorkingFolder.h"
+#include "search/readers/MetadataDump.h"
+#include "search/readers/WorkingFolder.h"
 
 #include <QColor>
 #include <QCoreApplication>

@@ -4,8 +4,8 @@
 // lens names, a few words beyond ASCII); then the search run's matcher thread over the same
 // values, thirty to a file, handed over and back as the run does.
 //   match_bench [--values N]
-#include "search/MatchRule.h"
 #include "search/MatchWorker.h"
+#include "search/match/MatchRule.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

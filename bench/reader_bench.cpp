@@ -4,7 +4,7 @@
 // once through a warm reader, which must take it in at about the speed it is written.
 //   reader_bench [MEGABYTES...]   default 10 100
 #include "BenchSupport.h"
-#include "search/ReaderPool.h"
+#include "search/readers/ReaderPool.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

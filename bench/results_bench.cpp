@@ -13,14 +13,14 @@
 #include "BenchSupport.h"
 #include "common/ProgressDisplay.h"
 #include "platform/MessageBoxes.h"
-#include "results/ClipboardExport.h"
 #include "results/Filters.h"
 #include "results/OpenFiles.h"
 #include "results/ResultsModel.h"
 #include "results/ResultsSortModel.h"
-#include "results/SpreadsheetExport.h"
-#include "results/TextExport.h"
-#include "results/WorkbookWriter.h"
+#include "results/export/ClipboardExport.h"
+#include "results/export/SpreadsheetExport.h"
+#include "results/export/TextExport.h"
+#include "results/export/WorkbookWriter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -10,9 +10,9 @@
 // the whole set, since at a tenth of a second per file it dominates the run.
 #include "common/ProgressDisplay.h"
 #include "results/ResultsModel.h"
-#include "search/ReaderPool.h"
 #include "search/SearchRun.h"
-#include "search/WorkingFolder.h"
+#include "search/readers/ReaderPool.h"
+#include "search/readers/WorkingFolder.h"
 
 #include <QColor>
 #include <QCoreApplication>

@@ -2,26 +2,52 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a source file includes from a layer above its own or beside it, or handles the
 # window's events in the middle of its work. Every include of another folder is rooted at src/
-# ("search/MatchRule.h"); a plain name is the file's own folder.
+# ("search/match/MatchRule.h"); a plain name is the file's own folder.
 #   check-layers.sh [SRC_DIR]
 set -euo pipefail
 src=${1:-$(cd "$(dirname "$0")/../src" && pwd)}
 
-# What each layer may include, itself counted.
+# What each layer may include, itself counted. The search layer is three rooms and the run over
+# them: a room is a layer of its own here, and search/MetadataLine.h, the line they all share, may be
+# included by any of them.
 declare -A allowed=(
   [common]="common"
   [platform]="common platform"
-  [search]="common platform search"
+  [search/match]="common search/match search/MetadataLine.h"
+  [search/cache]="common search/match search/cache search/MetadataLine.h"
+  [search/readers]="common platform search/readers search/MetadataLine.h"
+  [search]="common platform search search/match search/cache search/readers"
   [filelist]="common platform filelist"
   [results]="common platform results"
-  [app]="common platform search filelist results app"
+  [app]="common platform search search/match search/cache search/readers filelist results app"
 )
+
+# The layer of a path under src/ ("search/cache/MetadataCache.h" is in search/cache).
+layer_of() {
+  local path=$1 top=${1%%/*}
+  if [[ $top == search ]]; then
+    local room=${path#search/}
+    room=${room%%/*}
+    if [[ $path == search/*/* && -n ${allowed[search/$room]+set} ]]; then
+      echo "search/$room"
+      return
+    fi
+  fi
+  echo "$top"
+}
+
+# Whether a file of `layer` may include `target` (rooted at src/).
+may_include() {
+  local layer=$1 target=$2 to
+  to=$(layer_of "$target")
+  [[ " ${allowed[$layer]} " == *" $to "* || " ${allowed[$layer]} " == *" $target "* ]]
+}
 
 status=0
 checked=0
 while IFS= read -r -d '' file; do
   rel=${file#"$src"/}
-  layer=${rel%%/*}
+  layer=$(layer_of "$rel")
   if [[ -z ${allowed[$layer]+set} ]]; then
     [[ $rel == */* ]] || continue # main.cpp-like files at the top, if any
     echo "$rel: folder '$layer' is no known layer" >&2
@@ -39,15 +65,16 @@ while IFS= read -r -d '' file; do
       continue
     fi
     [[ $target == */* ]] || continue
-    to=${target%%/*}
-    # A file of the same layer naming a sub-folder of its own folder ("qt/Foo.h") stays inside.
-    if [[ -e $(dirname "$file")/$target ]]; then
+    # A file naming a sub-folder of its own folder ("qt/Foo.h") stays inside its layer, unless
+    # that sub-folder is a layer of its own.
+    if [[ -e $(dirname "$file")/$target && ! -e $src/$target ]]; then
       continue
     fi
+    to=$(layer_of "$target")
     if [[ -z ${allowed[$to]+set} ]]; then
       echo "$rel:$lineno: include \"$target\" names no layer" >&2
       status=1
-    elif [[ " ${allowed[$layer]} " != *" $to "* ]]; then
+    elif ! may_include "$layer" "$target"; then
       echo "$rel:$lineno: layer '$layer' includes \"$target\" from layer '$to'" >&2
       status=1
     fi

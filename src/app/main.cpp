@@ -11,9 +11,9 @@
 #include "platform/RandomSource.h"
 #include "platform/TerminationCleanup.h"
 #include "platform/qt/QtDesktopServices.h"
-#include "search/MetadataCache.h"
-#include "search/ReaderPool.h"
-#include "search/WorkingFolder.h"
+#include "search/cache/MetadataCache.h"
+#include "search/readers/ReaderPool.h"
+#include "search/readers/WorkingFolder.h"
 
 #include <cstdio>
 #include <cstdlib>

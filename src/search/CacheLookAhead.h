@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "MetadataCache.h"
+#include "search/cache/MetadataCache.h"
 
 #include <QByteArray>
 #include <QString>

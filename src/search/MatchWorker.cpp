@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MatchWorker.h"
 
-#include "GroupedTag.h"
-#include "ValueComparison.h"
+#include "search/match/GroupedTag.h"
+#include "search/match/ValueComparison.h"
 
 #include <algorithm>
 #include <chrono>

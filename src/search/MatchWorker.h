@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "DumpParser.h"
-#include "MatchRule.h"
-#include "MetadataCache.h"
-#include "MetadataValue.h"
+#include "search/MetadataLine.h"
+#include "search/cache/MetadataCache.h"
+#include "search/match/MatchRule.h"
+#include "search/match/MetadataValue.h"
 
 #include <QByteArray>
 #include <atomic>

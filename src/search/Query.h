@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "MatchRule.h"
+#include "search/match/MatchRule.h"
 
 #include <QString>
 

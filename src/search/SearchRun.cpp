@@ -2,12 +2,12 @@
 #include "SearchRun.h"
 
 #include "CacheLookAhead.h"
-#include "DumpParser.h"
 #include "MatchWorker.h"
-#include "ReaderPool.h"
-#include "ShellAndWait.h"
 #include "common/ProgressDisplay.h"
 #include "common/ThreadInbox.h"
+#include "search/MetadataLine.h"
+#include "search/readers/ReaderPool.h"
+#include "search/readers/ShellAndWait.h"
 
 #include <QElapsedTimer>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "MetadataCache.h"
 #include "Query.h"
-#include "ReadOutcome.h"
+#include "search/cache/MetadataCache.h"
+#include "search/readers/ReadOutcome.h"
 
 #include <QHash>
 #include <QObject>

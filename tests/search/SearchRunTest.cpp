@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/SearchRun.h"
 
-#include "search/MetadataCache.h"
-#include "search/ReaderPool.h"
-#include "search/WorkingFolder.h"
+#include "search/cache/MetadataCache.h"
+#include "search/readers/ReaderPool.h"
+#include "search/readers/WorkingFolder.h"
 #include "support/Fixtures.h"
 #include "support/QtPrinters.h"
 #include "support/Situation.h"

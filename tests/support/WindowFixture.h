@@ -8,9 +8,9 @@
 #include "app/window/SearchController.h"
 #include "fakes/FakeServices.h"
 #include "platform/ProcessStarter.h"
-#include "search/MetadataCache.h"
-#include "search/ReaderPool.h"
-#include "search/WorkingFolder.h"
+#include "search/cache/MetadataCache.h"
+#include "search/readers/ReaderPool.h"
+#include "search/readers/WorkingFolder.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

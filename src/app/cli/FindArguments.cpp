@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FindArguments.h"
 
-#include "search/DumpParser.h"
+#include "search/MetadataLine.h"
 
 #include <QCommandLineParser>
 #include <cmath>
@@ -51,18 +51,6 @@ FindRequest refused(const QString& problem) {
     request.action = FindRequest::Action::Refuse;
     request.problem = problem;
     return request;
-}
-
-std::optional<OutputFormat> formatNamed(const QString& name) {
-    if (name == u"aligned")
-        return OutputFormat::Aligned;
-    if (name == u"tsv")
-        return OutputFormat::Tsv;
-    if (name == u"jsonl")
-        return OutputFormat::JsonLines;
-    if (name == u"csv")
-        return OutputFormat::Csv;
-    return std::nullopt;
 }
 
 } // namespace
@@ -118,7 +106,7 @@ FindRequest ParseFindArguments(const QStringList& arguments) {
         request.action = FindRequest::Action::ClearCache;
         return request;
     }
-    const std::optional<OutputFormat> chosenFormat = formatNamed(parser.value(format));
+    const std::optional<ExportFormat> chosenFormat = ExportFormatNamed(parser.value(format));
     if (!chosenFormat)
         return refused(
             QStringLiteral("unknown format \"%1\" (aligned, tsv, jsonl or csv)").arg(parser.value(format)));

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "results/export/ExportFormat.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 namespace glim {
-
-/// How glimmerine-find prints what it found.
-enum class OutputFormat { Aligned, Tsv, JsonLines, Csv };
 
 /// What the command line asks for, checked, before anything is read.
 struct FindRequest {
@@ -26,7 +25,7 @@ struct FindRequest {
     bool compareValues = false;
     bool allTags = false;
     std::optional<QString> tagGlob;
-    OutputFormat format = OutputFormat::Aligned;
+    ExportFormat format = ExportFormat::AlignedColumns;
     /// The pattern of the files taken from folders: "*.EXT", or "*.*" for every file.
     QString folderPattern;
     bool quiet = false;

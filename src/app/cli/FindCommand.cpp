@@ -8,15 +8,15 @@
 #include "filelist/FolderWalk.h"
 #include "platform/MessageBoxes.h"
 #include "platform/TerminationCleanup.h"
-#include "search/DumpParser.h"
-#include "search/MatchRule.h"
-#include "search/MetadataCache.h"
-#include "search/MetadataDump.h"
+#include "search/MetadataLine.h"
 #include "search/Query.h"
-#include "search/ReaderPool.h"
 #include "search/SearchRun.h"
-#include "search/TagPattern.h"
-#include "search/WorkingFolder.h"
+#include "search/cache/MetadataCache.h"
+#include "search/match/MatchRule.h"
+#include "search/match/TagPattern.h"
+#include "search/readers/MetadataDump.h"
+#include "search/readers/ReaderPool.h"
+#include "search/readers/WorkingFolder.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -190,8 +190,8 @@ int search(const FindRequest& request, std::FILE* out, std::FILE* err) {
     if (readerGone)
         return 2;
     if (warmModeFailed)
-        return fail(err,
-                    QStringLiteral("ExifTool does not work in its -stay_open mode: no reader could be started"));
+        return fail(
+            err, QStringLiteral("ExifTool does not work in its -stay_open mode: no reader could be started"));
     if (!output.finish() || std::fflush(out) != 0)
         return 2;
     // A value the engine gave up on was not searched: like a file that could not be read.

@@ -2,8 +2,8 @@
 #include "FindOutput.h"
 
 #include "common/NativeText.h"
-#include "results/AlignedText.h"
-#include "results/CsvExport.h"
+#include "results/export/AlignedText.h"
+#include "results/export/CsvExport.h"
 
 namespace glim {
 
@@ -97,25 +97,26 @@ QByteArray TerminalEscapedJson(const QByteArray& line) {
     return out.toUtf8();
 }
 
-FindOutput::FindOutput(OutputFormat format, bool toTerminal, Sink sink)
+FindOutput::FindOutput(ExportFormat format, bool toTerminal, Sink sink)
     : m_format(format), m_toTerminal(toTerminal), m_sink(std::move(sink)) {}
 
 bool FindOutput::begin() {
-    return m_format != OutputFormat::Csv || m_sink(CsvHeader());
+    return m_format != ExportFormat::Csv || m_sink(CsvHeader());
 }
 
 bool FindOutput::add(const QString& path, const QString& tag, const QString& value) {
     switch (m_format) {
-    case OutputFormat::Csv:
+    case ExportFormat::Csv:
         return m_sink(CsvRecord(shown(path), shown(tag), shown(value)));
-    case OutputFormat::Tsv:
+    case ExportFormat::Tsv:
         return m_sink(encodeBytes(shown(TsvField(path)) + u'\t' + shown(TsvField(tag)) + u'\t' +
                                   shown(TsvField(value)) + u'\n'));
-    case OutputFormat::JsonLines:
+    case ExportFormat::JsonLines:
         // JSON escapes C0 controls itself, and keeps stray bytes as \udcXX.
         return m_sink(m_toTerminal ? TerminalEscapedJson(JsonLine(path, tag, value))
                                    : JsonLine(path, tag, value));
-    case OutputFormat::Aligned:
+    case ExportFormat::AlignedText:
+    case ExportFormat::AlignedColumns:
         m_held.data().push_back({shown(path), shown(tag), shown(value), true});
         return true;
     }
@@ -123,13 +124,12 @@ bool FindOutput::add(const QString& path, const QString& tag, const QString& val
 }
 
 bool FindOutput::finish() {
-    if (m_format != OutputFormat::Aligned || m_held.rows() == 0)
+    const bool aligned = m_format == ExportFormat::AlignedText || m_format == ExportFormat::AlignedColumns;
+    if (!aligned || m_held.rows() == 0)
         return true;
     const std::vector<int> widths = ColumnWidths(m_held, true);
-    AlignedRowsLayout layout;
-    layout.allRows = true;
-    layout.bareLastColumn = true;
-    QString text = AlignedHeaderLine(m_held, widths, true) + QStringLiteral("\r\n");
+    const AlignedRowsLayout layout = AlignedLayoutOf(m_format);
+    QString text = AlignedHeaderLine(m_held, widths, layout.bareLastColumn) + QStringLiteral("\r\n");
     return WriteAlignedRows(m_held, widths, layout, text,
                             [this](const QString& piece) { return m_sink(encodeBytes(piece)); });
 }

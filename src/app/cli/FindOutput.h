@@ -32,7 +32,7 @@ public:
     /// Takes bytes to write; false when they could not be written (the reader has gone).
     using Sink = std::function<bool(const QByteArray& bytes)>;
 
-    FindOutput(OutputFormat format, bool toTerminal, Sink sink);
+    FindOutput(ExportFormat format, bool toTerminal, Sink sink);
 
     /// Before the first line: the csv header, printed even when nothing matches.
     bool begin();
@@ -43,7 +43,7 @@ public:
 private:
     QString shown(const QString& text) const { return m_toTerminal ? TerminalEscaped(text) : text; }
 
-    OutputFormat m_format;
+    ExportFormat m_format;
     bool m_toTerminal;
     Sink m_sink;
     PlainResultTable m_held;

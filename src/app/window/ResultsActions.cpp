@@ -14,16 +14,17 @@
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Spreadsheet.h"
-#include "results/ClipboardExport.h"
-#include "results/ClipboardTextBuilder.h"
-#include "results/CsvExport.h"
 #include "results/Filters.h"
 #include "results/OpenFiles.h"
 #include "results/ResultsModel.h"
 #include "results/ResultsSortModel.h"
-#include "results/SpreadsheetExport.h"
-#include "results/TextExport.h"
-#include "results/WorkbookWriter.h"
+#include "results/export/ClipboardExport.h"
+#include "results/export/ClipboardTextBuilder.h"
+#include "results/export/CsvExport.h"
+#include "results/export/ExportFormat.h"
+#include "results/export/SpreadsheetExport.h"
+#include "results/export/TextExport.h"
+#include "results/export/WorkbookWriter.h"
 
 #include <QMenu>
 #include <QSaveFile>
@@ -94,29 +95,19 @@ void ResultsActions::removeResults(bool containing) {
 namespace {
 
 // The save dialog's file types, in the order it offers them; the first is the default.
-enum class ExportFormat { AlignedText, Csv, JsonLines };
-
 const QString ExportFileTypes =
     QStringLiteral("Text Files (*.txt)|*.txt|CSV Files (*.csv)|*.csv|JSON Lines (*.jsonl)|*.jsonl|");
+constexpr ExportFormat ExportFileTypeFormats[] = {ExportFormat::AlignedText, ExportFormat::Csv,
+                                                  ExportFormat::JsonLines};
 
 // The extension typed wins over the type picked: a user who writes "found.csv" wants CSV whatever
 // the list showed.
 ExportFormat FormatFor(const SaveFileAnswer& answer) {
-    const QString name = FileNameFromPath(answer.path).toLower();
-    if (name.endsWith(QStringLiteral(".txt")))
-        return ExportFormat::AlignedText;
-    if (name.endsWith(QStringLiteral(".csv")))
-        return ExportFormat::Csv;
-    if (name.endsWith(QStringLiteral(".jsonl")))
-        return ExportFormat::JsonLines;
-    switch (answer.fileType) {
-    case 1:
-        return ExportFormat::Csv;
-    case 2:
-        return ExportFormat::JsonLines;
-    default:
-        return ExportFormat::AlignedText;
-    }
+    if (const std::optional<ExportFormat> typed = ExportFormatOfFileName(FileNameFromPath(answer.path)))
+        return *typed;
+    if (answer.fileType > 0 && answer.fileType < int(std::size(ExportFileTypeFormats)))
+        return ExportFileTypeFormats[answer.fileType];
+    return ExportFileTypeFormats[0];
 }
 
 // Written beside the target and put in its place only when complete, as the text export does.

@@ -4,8 +4,8 @@
 #include "app/cli/FindOutput.h"
 #include "common/NativeText.h"
 #include "platform/Clipboard.h"
-#include "results/ClipboardExport.h"
 #include "results/ResultsModel.h"
+#include "results/export/ClipboardExport.h"
 
 #include <QAbstractProxyModel>
 #include <QContextMenuEvent>

@@ -9,11 +9,11 @@
 #include "filelist/FileListModel.h"
 #include "platform/MessageBoxes.h"
 #include "results/ResultsModel.h"
-#include "search/DumpParser.h"
-#include "search/MatchRule.h"
-#include "search/MetadataDump.h"
-#include "search/ReaderPool.h"
+#include "search/MetadataLine.h"
 #include "search/SearchRun.h"
+#include "search/match/MatchRule.h"
+#include "search/readers/MetadataDump.h"
+#include "search/readers/ReaderPool.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowLook.h"
 
-#include "ClearFrameStyle.h"
-#include "LiteralProgressBar.h"
-#include "OutlineContrastStyle.h"
-#include "TwoStateClickCheckBox.h"
+#include "app/window/controls/ClearFrameStyle.h"
+#include "app/window/controls/LiteralProgressBar.h"
+#include "app/window/controls/OutlineContrastStyle.h"
+#include "app/window/controls/TwoStateClickCheckBox.h"
 #include "common/FileHelpers.h"
 #include "common/RuntimeError.h"
 

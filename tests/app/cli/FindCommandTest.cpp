@@ -3,7 +3,7 @@
 
 #include "app/cli/FindOutput.h"
 #include "common/NativeText.h"
-#include "search/MetadataCache.h"
+#include "search/cache/MetadataCache.h"
 #include "support/Fixtures.h"
 #include "support/Situation.h"
 #include "support/SmallDisk.h"
@@ -413,7 +413,8 @@ TEST_F(FindCommand, TheToolTriedIsNamedWhenItCannotRun) {
     test::writeFile(plain, "#!/bin/sh\necho 12.57\n");
     const Outcome o = run({"Canon", "a.jpg"}, plain);
     EXPECT_EQ(o.status, 2);
-    EXPECT_EQ(o.err, "glimmerine-find: ExifTool could not be found or started at " + QFile::encodeName(plain) +
+    EXPECT_EQ(o.err, "glimmerine-find: ExifTool could not be found or started at " +
+                         QFile::encodeName(plain) +
                          " (named by GLIMMERINE_EXIFTOOL): it is not executable.\n");
     EXPECT_TRUE(o.out.isEmpty());
 }
@@ -466,7 +467,7 @@ TEST_F(FindCommand, OnATerminalControlCharactersAndStrayBytesAreEscaped) {
 
 struct OutputCase {
     const char* situation;
-    OutputFormat format;
+    ExportFormat format;
     bool toTerminal;
     QByteArray expected;
 };
@@ -494,23 +495,23 @@ TEST_P(FindOutputTest, ControlCharactersAndStrayBytesAreEscapedOnlyOnATerminal) 
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, FindOutputTest, ::testing::Values(
-    OutputCase{"aligned into a pipe", OutputFormat::Aligned, false,
+    OutputCase{"aligned into a pipe", ExportFormat::AlignedColumns, false,
                "Image       \tMetadata Tag\tValue\r\n"
                "esc\x1b[31mred\xe9\tT           \ta\tb\xc2\x9b\xe2\x80\xae\xe2\x81\xa6\r\n"},
-    OutputCase{"aligned on a terminal", OutputFormat::Aligned, true,
+    OutputCase{"aligned on a terminal", ExportFormat::AlignedColumns, true,
                "Image             \tMetadata Tag\tValue\r\n"
                "esc\\x1b[31mred\\xe9\tT           \ta\\x09b\\u009b\\u202e\\u2066\r\n"},
-    OutputCase{"tsv into a pipe",     OutputFormat::Tsv, false,
+    OutputCase{"tsv into a pipe",     ExportFormat::Tsv, false,
                "esc\x1b[31mred\xe9\tT\ta\\tb\xc2\x9b\xe2\x80\xae\xe2\x81\xa6\n"},
-    OutputCase{"tsv on a terminal",   OutputFormat::Tsv, true,
+    OutputCase{"tsv on a terminal",   ExportFormat::Tsv, true,
                "esc\\x1b[31mred\\xe9\tT\ta\\tb\\u009b\\u202e\\u2066\n"},
-    OutputCase{"csv into a pipe",     OutputFormat::Csv, false,
+    OutputCase{"csv into a pipe",     ExportFormat::Csv, false,
                "Image,Metadata Tag,Value\r\nesc\x1b[31mred\xef\xbf\xbd,T,a\tb\xc2\x9b\xe2\x80\xae\xe2\x81\xa6\r\n"},
-    OutputCase{"csv on a terminal",   OutputFormat::Csv, true,
+    OutputCase{"csv on a terminal",   ExportFormat::Csv, true,
                "Image,Metadata Tag,Value\r\nesc\\x1b[31mred\\xe9,T,a\\x09b\\u009b\\u202e\\u2066\r\n"},
-    OutputCase{"json lines into a pipe", OutputFormat::JsonLines, false,
+    OutputCase{"json lines into a pipe", ExportFormat::JsonLines, false,
                "{\"path\":\"esc\\u001b[31mred\\udce9\",\"tag\":\"T\",\"value\":\"a\\tb\xc2\x9b\xe2\x80\xae\xe2\x81\xa6\"}\n"},
-    OutputCase{"json lines on a terminal", OutputFormat::JsonLines, true,
+    OutputCase{"json lines on a terminal", ExportFormat::JsonLines, true,
                "{\"path\":\"esc\\u001b[31mred\\udce9\",\"tag\":\"T\",\"value\":\"a\\tb\\u009b\\u202e\\u2066\"}\n"}),
     test::SituationName());
 // clang-format on
