@@ -6,6 +6,9 @@
 
 namespace glim {
 
+using namespace cache_impl;
+using namespace cache_format;
+
 namespace {
 
 const char* const FileName = "metadata.sqlite";

@@ -58,7 +58,7 @@ inline bool IsDamage(int code) {
 
 // The statements a search or a store runs again and again, prepared once. The key columns come
 // first in every query that reads entries: id, sig, dev, ino, size, mtime, ctime, seen, shape, kind.
-enum Query {
+enum Statement {
     SignatureId,
     KeyByPath,
     KindKeys,
@@ -74,9 +74,9 @@ enum Query {
     MarkSeen,
     DropEntry,
     DropBody,
-    QueryCount
+    StatementCount
 };
-constexpr std::array<const char*, QueryCount> QuerySql = {
+constexpr std::array<const char*, StatementCount> StatementSql = {
     "SELECT id FROM signatures WHERE bytes=?",
     "SELECT id, sig FROM entries WHERE path=? AND kind=?",
     "SELECT id, sig, path FROM entries WHERE kind=?",
@@ -102,9 +102,6 @@ constexpr std::array<const char*, QueryCount> QuerySql = {
 
 namespace glim {
 
-using namespace cache_impl;
-using namespace cache_format;
-
 struct MetadataCache::Impl {
     // A search looks files up on a thread of its own while the window's thread stores what the
     // readers read: one caller at a time.
@@ -113,7 +110,7 @@ struct MetadataCache::Impl {
     QByteArray pathBytes;
     Options options;
     sqlite3* db = nullptr;
-    SqliteStatementSet statements{QueryCount};
+    SqliteStatementSet statements{cache_impl::StatementCount};
     dev_t fileDevice = 0;
     ino_t fileInode = 0;
     bool broken = false;
@@ -138,11 +135,13 @@ struct MetadataCache::Impl {
 
     ~Impl() { close(); }
 
-    SqliteStatement statement(Query query) { return statements.use(db, query, QuerySql[query]); }
+    SqliteStatement statement(cache_impl::Statement which) {
+        return statements.use(db, which, cache_impl::StatementSql[which]);
+    }
 
     qint64 today() const {
         const qint64 now = options.now ? options.now() : QDateTime::currentSecsSinceEpoch();
-        return now / SecondsPerDay;
+        return now / cache_impl::SecondsPerDay;
     }
 
     // Two programs opening a new cache at once: one may find the file half made, with locks that
@@ -153,11 +152,11 @@ struct MetadataCache::Impl {
         waited.start();
         for (;;) {
             try {
-                db = cache_database::OpenDatabase(pathBytes, BusyTimeoutMs);
+                db = cache_database::OpenDatabase(pathBytes, cache_impl::BusyTimeoutMs);
                 break;
             } catch (const SqliteError& error) {
                 if ((error.primary() != SQLITE_BUSY && error.primary() != SQLITE_LOCKED) ||
-                    waited.elapsed() >= BusyTimeoutMs)
+                    waited.elapsed() >= cache_impl::BusyTimeoutMs)
                     throw;
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
@@ -208,7 +207,7 @@ struct MetadataCache::Impl {
         const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         const SqliteError error{sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)),
                                 sqlite3_system_errno(db)};
-        sqlite3_busy_timeout(db, BusyTimeoutMs);
+        sqlite3_busy_timeout(db, cache_impl::BusyTimeoutMs);
         return rc == SQLITE_OK || !isDiskRefusal(error);
     }
 
@@ -250,15 +249,16 @@ struct MetadataCache::Impl {
             return true;
         qint64 bytes = 0;
         for (const Pending& p : pending) {
-            bytes += p.file.pathBytes.size() * 2 + RowOverheadBytes;
+            bytes += p.file.pathBytes.size() * 2 + cache_impl::RowOverheadBytes;
             for (const MetadataLine& line : p.lines)
                 bytes += line.tag.size() + line.value.size();
         }
-        bytes += qint64(seenIds.size() + droppedIds.size()) * RowOverheadBytes;
+        bytes += qint64(seenIds.size() + droppedIds.size()) * cache_impl::RowOverheadBytes;
         struct stat log {};
         const qint64 logBytes = ::stat((pathBytes + "-wal").constData(), &log) == 0 ? qint64(log.st_size) : 0;
-        const qint64 needed = 2 * (bytes + PagesTouchedPerBatch * PageSize) + logBytes;
-        return FreeBytesAt(folderBytes()) - needed >= options.reserveBytes;
+        const qint64 needed =
+            2 * (bytes + cache_impl::PagesTouchedPerBatch * cache_impl::PageSize) + logBytes;
+        return cache_impl::FreeBytesAt(folderBytes()) - needed >= options.reserveBytes;
     }
 
     QByteArray folderBytes() const { return pathBytes.left(pathBytes.lastIndexOf('/')); }
@@ -267,7 +267,7 @@ struct MetadataCache::Impl {
         if (db && !sqlite3_get_autocommit(db))
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         problem = QStringLiteral("metadata cache %1: %2 (%3)").arg(doing, error.what, displayEscaped(path));
-        if (IsDamage(error.code)) {
+        if (cache_impl::IsDamage(error.code)) {
             broken = true;
             moveAside();
             problem += QStringLiteral("; it was moved aside and is not used in this run");
@@ -291,7 +291,7 @@ struct MetadataCache::Impl {
     }
 
     qint64 signatureId(const QByteArray& signature) {
-        SqliteStatement find = statement(SignatureId);
+        SqliteStatement find = statement(cache_impl::SignatureId);
         find.bind(1, signature);
         return find.step() ? find.integer(0) : 0;
     }
@@ -306,15 +306,15 @@ struct MetadataCache::Impl {
             droppedIds.clear();
             problem = QStringLiteral("metadata cache not written: less than %1 would be left free on its "
                                      "disk (%2); nothing more is written in this run")
-                          .arg(MegabytesText(options.reserveBytes), displayEscaped(path));
+                          .arg(cache_impl::MegabytesText(options.reserveBytes), displayEscaped(path));
             return;
         }
         const qint64 day = today();
         SqliteExecute(db, "BEGIN IMMEDIATE");
-        SqliteStatement addSignature = statement(AddSignature);
-        SqliteStatement keepShape = statement(KeepShape);
-        SqliteStatement putEntry = statement(PutEntry);
-        SqliteStatement putBody = statement(PutBody);
+        SqliteStatement addSignature = statement(cache_impl::AddSignature);
+        SqliteStatement keepShape = statement(cache_impl::KeepShape);
+        SqliteStatement putEntry = statement(cache_impl::PutEntry);
+        SqliteStatement putBody = statement(cache_impl::PutBody);
         QHash<QByteArray, qint64> signatureIds;
         QSet<qint64> shapesKept;
         for (const Pending& p : pending) {
@@ -329,9 +329,9 @@ struct MetadataCache::Impl {
                 keepShape.bind(1, shape->id).bind(2, qint64(shape->tagsHash)).bind(3, shape->stored).run();
                 shapesKept.insert(shape->id);
             }
-            const Body body = EncodeBody(shape->lines, p.lines);
+            const cache_format::Body body = cache_format::EncodeBody(shape->lines, p.lines);
             const FileIdentity& f = p.file;
-            putEntry.bind(1, f.pathBytes).bind(2, SerialiseReportKind(p.kind)).bind(3, *sig);
+            putEntry.bind(1, f.pathBytes).bind(2, cache_format::SerialiseReportKind(p.kind)).bind(3, *sig);
             putEntry.bind(4, qint64(f.device)).bind(5, qint64(f.inode)).bind(6, f.size).bind(7, f.mtimeNs);
             putEntry.bind(8, f.ctimeNs).bind(9, day).bind(10, shape->id);
             putEntry.step();
@@ -342,14 +342,15 @@ struct MetadataCache::Impl {
                 putBody.bindNull(3);
             else
                 putBody.bind(3, body.folded);
-            putBody.bind(4, qint64(EntryChecksum(f, p.kind, *sig, shape->id, body.raw, body.folded)));
+            putBody.bind(
+                4, qint64(cache_format::EntryChecksum(f, p.kind, *sig, shape->id, body.raw, body.folded)));
             putBody.run();
         }
-        SqliteStatement seen = statement(MarkSeen);
+        SqliteStatement seen = statement(cache_impl::MarkSeen);
         for (qint64 id : seenIds)
             seen.bind(1, day).bind(2, id).bind(3, day).run();
-        SqliteStatement dropEntry = statement(DropEntry);
-        SqliteStatement dropBody = statement(DropBody);
+        SqliteStatement dropEntry = statement(cache_impl::DropEntry);
+        SqliteStatement dropBody = statement(cache_impl::DropBody);
         for (qint64 id : droppedIds) {
             dropEntry.bind(1, id).run();
             dropBody.bind(1, id).run();

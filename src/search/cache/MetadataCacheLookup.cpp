@@ -3,6 +3,9 @@
 
 namespace glim {
 
+using namespace cache_impl;
+using namespace cache_format;
+
 std::vector<qint64> MetadataCache::Impl::find(const std::vector<QByteArray>& paths,
                                               const QByteArray& signature, ReportKind kind) {
     std::vector<qint64> entries(paths.size(), 0);
