@@ -128,12 +128,8 @@ std::vector<qint64> MetadataCache::find(const std::vector<QByteArray>& paths, co
         entries = d->find(paths, signature, kind);
     } catch (const SqliteError& error) {
         // Given up on the caller's word, the cache is as good as it was.
-        if (error.primary() == SQLITE_INTERRUPT) {
-            if (!sqlite3_get_autocommit(d->db))
-                sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
-        } else {
+        if (error.primary() != SQLITE_INTERRUPT)
             d->fail(error, QStringLiteral("not read"));
-        }
         entries.assign(paths.size(), 0);
     }
     if (cancelled)
@@ -180,8 +176,12 @@ bool MetadataCache::clear() {
     if (d->broken)
         return false;
     try {
-        SqliteExecute(d->db, "BEGIN IMMEDIATE; DELETE FROM entries; DELETE FROM bodies; DELETE FROM shapes;"
-                             "DELETE FROM signatures; COMMIT");
+        {
+            SqliteTransaction clearing(d->db, SqliteTransaction::Mode::Immediate);
+            SqliteExecute(d->db, "DELETE FROM entries; DELETE FROM bodies; DELETE FROM shapes;"
+                                 "DELETE FROM signatures");
+            clearing.commit();
+        }
         SqliteExecute(d->db, "PRAGMA incremental_vacuum");
         d->checkpoint();
         return true;

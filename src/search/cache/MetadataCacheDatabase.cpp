@@ -2,6 +2,7 @@
 #include "MetadataCacheDatabase.h"
 
 #include "SqliteStatement.h"
+#include "SqliteTransaction.h"
 
 #include <QSet>
 #include <sqlite3.h>
@@ -63,9 +64,12 @@ void Prepare(sqlite3* db) {
     SqliteExecute(db, "PRAGMA cache_size=-2048");
 
     // Nothing is written before the database is known to be ours.
-    SqliteExecute(db, "BEGIN");
-    State state = Classify(db);
-    SqliteExecute(db, "COMMIT");
+    State state = State::Empty;
+    {
+        SqliteTransaction reading(db);
+        state = Classify(db);
+        reading.commit();
+    }
     if (state == State::NotOurs)
         throw SqliteError{NotOurs, QStringLiteral("not a metadata cache of Glimmerine")};
     if (state == State::Empty) {
@@ -76,23 +80,18 @@ void Prepare(sqlite3* db) {
         SqliteExecute(db, "PRAGMA auto_vacuum=INCREMENTAL");
     }
     if (state != State::Current) {
-        SqliteExecute(db, "BEGIN IMMEDIATE");
-        try {
-            // Another program may have got there first.
-            state = Classify(db);
-            if (state == State::NotOurs)
-                throw SqliteError{NotOurs, QStringLiteral("not a metadata cache of Glimmerine")};
-            if (state == State::Rebuild)
-                SqliteExecute(db, "DROP TABLE IF EXISTS entries; DROP TABLE IF EXISTS bodies;"
-                                  "DROP TABLE IF EXISTS shapes; DROP TABLE IF EXISTS signatures;"
-                                  "DROP TABLE IF EXISTS meta;");
-            if (state != State::Current)
-                SqliteExecute(db, CreateTables);
-            SqliteExecute(db, "COMMIT");
-        } catch (const SqliteError&) {
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
-        }
+        SqliteTransaction making(db, SqliteTransaction::Mode::Immediate);
+        // Another program may have got there first.
+        state = Classify(db);
+        if (state == State::NotOurs)
+            throw SqliteError{NotOurs, QStringLiteral("not a metadata cache of Glimmerine")};
+        if (state == State::Rebuild)
+            SqliteExecute(db, "DROP TABLE IF EXISTS entries; DROP TABLE IF EXISTS bodies;"
+                              "DROP TABLE IF EXISTS shapes; DROP TABLE IF EXISTS signatures;"
+                              "DROP TABLE IF EXISTS meta;");
+        if (state != State::Current)
+            SqliteExecute(db, CreateTables);
+        making.commit();
     }
     SqliteExecute(db, "PRAGMA journal_mode=WAL");
     // Losing the last batches to a power cut costs only speed; no need to wait for the disk.
@@ -124,11 +123,9 @@ sqlite3* OpenDatabase(const QByteArray& path, int busyTimeoutMs) {
 }
 
 bool Prune(sqlite3* db, qint64 day, int maxAgeDays, qint64 sizeLimitBytes) {
-    SqliteExecute(db, "BEGIN IMMEDIATE");
-    if (SqliteInteger(db, "SELECT ifnull(max(value), -1) FROM meta WHERE key='maintained'") == day) {
-        SqliteExecute(db, "COMMIT");
+    SqliteTransaction pruning(db, SqliteTransaction::Mode::Immediate);
+    if (SqliteInteger(db, "SELECT ifnull(max(value), -1) FROM meta WHERE key='maintained'") == day)
         return false;
-    }
     SqliteStatement old(db, "DELETE FROM bodies WHERE id IN (SELECT id FROM entries WHERE seen<?)");
     old.bind(1, day - maxAgeDays).run();
     SqliteStatement oldEntries(db, "DELETE FROM entries WHERE seen<?");
@@ -174,7 +171,7 @@ bool Prune(sqlite3* db, qint64 day, int maxAgeDays, qint64 sizeLimitBytes) {
                       "DELETE FROM signatures WHERE id NOT IN (SELECT sig FROM entries)");
     SqliteStatement mark(db, "INSERT OR REPLACE INTO meta(key, value) VALUES('maintained', ?)");
     mark.bind(1, day).run();
-    SqliteExecute(db, "COMMIT");
+    pruning.commit();
     SqliteExecute(db, "PRAGMA incremental_vacuum");
     return true;
 }

@@ -9,6 +9,7 @@
 #include "MetadataCacheDatabase.h"
 #include "MetadataCacheFiles.h"
 #include "SqliteStatement.h"
+#include "SqliteTransaction.h"
 #include "common/NativeText.h"
 
 #include <QDateTime>
@@ -264,8 +265,6 @@ struct MetadataCache::Impl {
     QByteArray folderBytes() const { return pathBytes.left(pathBytes.lastIndexOf('/')); }
 
     void fail(const SqliteError& error, const QString& doing) {
-        if (db && !sqlite3_get_autocommit(db))
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         problem = QStringLiteral("metadata cache %1: %2 (%3)").arg(doing, error.what, displayEscaped(path));
         if (cache_impl::IsDamage(error.code)) {
             broken = true;
@@ -310,7 +309,7 @@ struct MetadataCache::Impl {
             return;
         }
         const qint64 day = today();
-        SqliteExecute(db, "BEGIN IMMEDIATE");
+        SqliteTransaction writing(db, SqliteTransaction::Mode::Immediate);
         SqliteStatement addSignature = statement(cache_impl::AddSignature);
         SqliteStatement keepShape = statement(cache_impl::KeepShape);
         SqliteStatement putEntry = statement(cache_impl::PutEntry);
@@ -355,7 +354,7 @@ struct MetadataCache::Impl {
             dropEntry.bind(1, id).run();
             dropBody.bind(1, id).run();
         }
-        SqliteExecute(db, "COMMIT");
+        writing.commit();
         pending.clear();
         seenIds.clear();
         droppedIds.clear();

@@ -9,7 +9,7 @@ using namespace cache_format;
 std::vector<qint64> MetadataCache::Impl::find(const std::vector<QByteArray>& paths,
                                               const QByteArray& signature, ReportKind kind) {
     std::vector<qint64> entries(paths.size(), 0);
-    SqliteExecute(db, "BEGIN");
+    SqliteTransaction reading(db);
     const qint64 sig = signatureId(signature);
     if (sig != 0 && paths.size() <= PointQueryLimit) {
         SqliteStatement query = statement(KeyByPath);
@@ -46,7 +46,7 @@ std::vector<qint64> MetadataCache::Impl::find(const std::vector<QByteArray>& pat
                 entries[i] = scan.integer(0);
         }
     }
-    SqliteExecute(db, "COMMIT");
+    reading.commit();
     return entries;
 }
 
@@ -66,12 +66,10 @@ MetadataCache::Impl::fetch(const std::vector<FileIdentity>& files, const std::ve
     if (hits.empty())
         return answers;
     std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.id < b.id; });
-    SqliteExecute(db, "BEGIN");
+    SqliteTransaction reading(db);
     const qint64 sig = signatureId(signature);
-    if (sig == 0) {
-        SqliteExecute(db, "COMMIT");
+    if (sig == 0)
         return answers;
-    }
     const qint64 day = today();
     CacheLineFilter lineFilter(filter);
     SqliteStatement shapeQuery = statement(ShapeById);
@@ -130,7 +128,7 @@ MetadataCache::Impl::fetch(const std::vector<FileIdentity>& files, const std::ve
             body.reset();
         }
     }
-    SqliteExecute(db, "COMMIT");
+    reading.commit();
     noteDamagedShapes();
     return answers;
 }
