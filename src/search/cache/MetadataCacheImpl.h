@@ -57,8 +57,25 @@ inline bool IsDamage(int code) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-// The statements a search or a store runs again and again, prepared once. The key columns come
-// first in every query that reads entries: id, sig, dev, ino, size, mtime, ctime, seen, shape, kind.
+// The columns of an entry's key, in the order of the statements that read keys (KeysRange, KeyById).
+enum KeyColumn {
+    KeyId,
+    KeySignature,
+    KeyDevice,
+    KeyInode,
+    KeySize,
+    KeyModified,
+    KeyChanged,
+    KeySeen,
+    KeyShape,
+    KeyKind
+};
+// The columns of the statements that find entries by path (KeyByPath, KindKeys).
+enum PathColumn { PathEntryId, PathEntrySignature, PathEntryPath };
+// The columns of an entry's body (BodiesRange, BodyById).
+enum BodyColumn { BodyId, BodyRaw, BodyFolded, BodyChecksum };
+
+// The statements a search or a store runs again and again, prepared once.
 enum Statement {
     SignatureId,
     KeyByPath,

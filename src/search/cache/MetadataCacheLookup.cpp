@@ -15,8 +15,8 @@ std::vector<qint64> MetadataCache::Impl::find(const std::vector<QByteArray>& pat
         SqliteStatement query = statement(KeyByPath);
         for (size_t i = 0; i < paths.size(); ++i) {
             query.bind(1, paths[i]).bind(2, SerialiseReportKind(kind));
-            if (query.step() && query.integer(1) == sig)
-                entries[i] = query.integer(0);
+            if (query.step() && query.integer(PathEntrySignature) == sig)
+                entries[i] = query.integer(PathEntryId);
             query.reset();
         }
     } else if (sig != 0) {
@@ -37,13 +37,13 @@ std::vector<qint64> MetadataCache::Impl::find(const std::vector<QByteArray>& pat
         SqliteStatement scan = statement(KindKeys);
         scan.bind(1, SerialiseReportKind(kind));
         while (scan.step()) {
-            if (scan.integer(1) != sig)
+            if (scan.integer(PathEntrySignature) != sig)
                 continue;
-            const auto it = firstPlace.constFind(scan.view(2));
+            const auto it = firstPlace.constFind(scan.view(PathEntryPath));
             if (it == firstPlace.constEnd())
                 continue;
             for (size_t i = *it; i != SIZE_MAX; i = nextPlace[i])
-                entries[i] = scan.integer(0);
+                entries[i] = scan.integer(PathEntryId);
         }
     }
     reading.commit();
@@ -76,20 +76,21 @@ MetadataCache::Impl::fetch(const std::vector<FileIdentity>& files, const std::ve
     // Another program may have replaced an entry since find(): its key is checked again.
     auto answer = [&](const Hit& hit, const SqliteStatement& key, const SqliteStatement& body) {
         const FileIdentity& f = files[hit.index];
-        if (key.integer(1) != sig || quint64(key.integer(2)) != f.device ||
-            quint64(key.integer(3)) != f.inode || key.integer(4) != f.size || key.integer(5) != f.mtimeNs ||
-            key.integer(6) != f.ctimeNs || DeserialiseReportKind(key.integer(9)) != kind)
+        if (key.integer(KeySignature) != sig || quint64(key.integer(KeyDevice)) != f.device ||
+            quint64(key.integer(KeyInode)) != f.inode || key.integer(KeySize) != f.size ||
+            key.integer(KeyModified) != f.mtimeNs || key.integer(KeyChanged) != f.ctimeNs ||
+            DeserialiseReportKind(key.integer(KeyKind)) != kind)
             return;
-        const QByteArray raw = body.view(1), folded = body.view(2);
-        const qint64 shapeId = key.integer(8);
-        if (quint64(body.integer(3)) != EntryChecksum(f, kind, sig, shapeId, raw, folded)) {
-            droppedIds.push_back(key.integer(0));
+        const QByteArray raw = body.view(BodyRaw), folded = body.view(BodyFolded);
+        const qint64 shapeId = key.integer(KeyShape);
+        if (quint64(body.integer(BodyChecksum)) != EntryChecksum(f, kind, sig, shapeId, raw, folded)) {
+            droppedIds.push_back(key.integer(KeyId));
             problem = QStringLiteral("metadata cache: an entry failed its check and was dropped (%1)")
                           .arg(displayEscaped(path));
             return;
         }
-        if (key.integer(7) < day)
-            seenIds.push_back(key.integer(0));
+        if (key.integer(KeySeen) < day)
+            seenIds.push_back(key.integer(KeyId));
         if (CacheShape* shape = shapes.byId(shapeQuery, shapeId))
             answers[hit.index] = lineFilter.compose(*shape, raw, folded);
     };
@@ -104,15 +105,15 @@ MetadataCache::Impl::fetch(const std::vector<FileIdentity>& files, const std::ve
         bool bodyRow = bodies.step();
         size_t h = 0;
         while (h < hits.size() && keys.step()) {
-            const qint64 id = keys.integer(0);
+            const qint64 id = keys.integer(KeyId);
             for (; h < hits.size() && hits[h].id < id; ++h) {
             }
             if (h == hits.size() || hits[h].id != id)
                 continue;
-            while (bodyRow && bodies.integer(0) < id)
+            while (bodyRow && bodies.integer(BodyId) < id)
                 bodyRow = bodies.step();
             for (; h < hits.size() && hits[h].id == id; ++h) {
-                if (bodyRow && bodies.integer(0) == id)
+                if (bodyRow && bodies.integer(BodyId) == id)
                     answer(hits[h], keys, bodies);
             }
         }
