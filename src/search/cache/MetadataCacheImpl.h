@@ -19,6 +19,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <sqlite3.h>
@@ -396,6 +397,24 @@ struct MetadataCache::Impl {
                                             const std::vector<qint64>& entries, const QByteArray& signature,
                                             ReportKind kind, const Prefilter& filter);
     bool maintain();
+
+    // The parts of fetch(): which entries to read, in the order of their numbers; the two ways
+    // along the tables, each handing every entry found to `visit` with its key and body rows;
+    // the checks an entry must pass.
+    struct FetchHit {
+        size_t index; // in the caller's list
+        qint64 id;
+    };
+    using FetchVisit =
+        std::function<void(const FetchHit&, const SqliteStatement& key, const SqliteStatement& body)>;
+    static std::vector<FetchHit> hitsByEntry(const std::vector<FileIdentity>& files,
+                                             const std::vector<qint64>& entries);
+    void walkAlong(const std::vector<FetchHit>& hits, const FetchVisit& visit);
+    void seekEach(const std::vector<FetchHit>& hits, const FetchVisit& visit);
+    static bool keyIsTheFiles(const SqliteStatement& key, const FileIdentity& file, qint64 sig,
+                              ReportKind kind);
+    bool bodyIsSound(const SqliteStatement& key, const SqliteStatement& body, const FileIdentity& file,
+                     qint64 sig, ReportKind kind);
 };
 
 } // namespace glim

@@ -50,22 +50,82 @@ std::vector<qint64> MetadataCache::Impl::find(const std::vector<QByteArray>& pat
     return entries;
 }
 
-std::vector<std::optional<MetadataCache::Lines>>
-MetadataCache::Impl::fetch(const std::vector<FileIdentity>& files, const std::vector<qint64>& entries,
-                           const QByteArray& signature, ReportKind kind, const Prefilter& filter) {
-    struct Hit {
-        size_t index;
-        qint64 id;
-    };
-    std::vector<std::optional<Lines>> answers(files.size());
-    std::vector<Hit> hits;
+std::vector<MetadataCache::Impl::FetchHit>
+MetadataCache::Impl::hitsByEntry(const std::vector<FileIdentity>& files, const std::vector<qint64>& entries) {
+    std::vector<FetchHit> hits;
     for (size_t i = 0; i < files.size() && i < entries.size(); ++i) {
         if (entries[i] != 0 && files[i].cacheable)
             hits.push_back({i, entries[i]});
     }
+    std::sort(hits.begin(), hits.end(), [](const FetchHit& a, const FetchHit& b) { return a.id < b.id; });
+    return hits;
+}
+
+// Another program may have replaced an entry since find(): its key is checked again.
+bool MetadataCache::Impl::keyIsTheFiles(const SqliteStatement& key, const FileIdentity& file, qint64 sig,
+                                        ReportKind kind) {
+    return key.integer(KeySignature) == sig && quint64(key.integer(KeyDevice)) == file.device &&
+           quint64(key.integer(KeyInode)) == file.inode && key.integer(KeySize) == file.size &&
+           key.integer(KeyModified) == file.mtimeNs && key.integer(KeyChanged) == file.ctimeNs &&
+           DeserialiseReportKind(key.integer(KeyKind)) == kind;
+}
+
+bool MetadataCache::Impl::bodyIsSound(const SqliteStatement& key, const SqliteStatement& body,
+                                      const FileIdentity& file, qint64 sig, ReportKind kind) {
+    const quint64 expected =
+        EntryChecksum(file, kind, sig, key.integer(KeyShape), body.view(BodyRaw), body.view(BodyFolded));
+    if (quint64(body.integer(BodyChecksum)) == expected)
+        return true;
+    droppedIds.push_back(key.integer(KeyId));
+    problem = QStringLiteral("metadata cache: an entry failed its check and was dropped (%1)")
+                  .arg(displayEscaped(path));
+    return false;
+}
+
+// Files stored together lie together: one walk along each table, side by side, reads them in
+// order instead of a search for each.
+void MetadataCache::Impl::walkAlong(const std::vector<FetchHit>& hits, const FetchVisit& visit) {
+    SqliteStatement keys = statement(KeysRange);
+    SqliteStatement bodies = statement(BodiesRange);
+    keys.bind(1, hits.front().id).bind(2, hits.back().id);
+    bodies.bind(1, hits.front().id).bind(2, hits.back().id);
+    bool bodyRow = bodies.step();
+    size_t h = 0;
+    while (h < hits.size() && keys.step()) {
+        const qint64 id = keys.integer(KeyId);
+        for (; h < hits.size() && hits[h].id < id; ++h) {
+        }
+        if (h == hits.size() || hits[h].id != id)
+            continue;
+        while (bodyRow && bodies.integer(BodyId) < id)
+            bodyRow = bodies.step();
+        for (; h < hits.size() && hits[h].id == id; ++h) {
+            if (bodyRow && bodies.integer(BodyId) == id)
+                visit(hits[h], keys, bodies);
+        }
+    }
+}
+
+void MetadataCache::Impl::seekEach(const std::vector<FetchHit>& hits, const FetchVisit& visit) {
+    SqliteStatement key = statement(KeyById);
+    SqliteStatement body = statement(BodyById);
+    for (const FetchHit& hit : hits) {
+        key.bind(1, hit.id);
+        body.bind(1, hit.id);
+        if (key.step() && body.step())
+            visit(hit, key, body);
+        key.reset();
+        body.reset();
+    }
+}
+
+std::vector<std::optional<MetadataCache::Lines>>
+MetadataCache::Impl::fetch(const std::vector<FileIdentity>& files, const std::vector<qint64>& entries,
+                           const QByteArray& signature, ReportKind kind, const Prefilter& filter) {
+    std::vector<std::optional<Lines>> answers(files.size());
+    const std::vector<FetchHit> hits = hitsByEntry(files, entries);
     if (hits.empty())
         return answers;
-    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.id < b.id; });
     SqliteTransaction reading(db);
     const qint64 sig = signatureId(signature);
     if (sig == 0)
@@ -73,62 +133,21 @@ MetadataCache::Impl::fetch(const std::vector<FileIdentity>& files, const std::ve
     const qint64 day = today();
     CacheLineFilter lineFilter(filter);
     SqliteStatement shapeQuery = statement(ShapeById);
-    // Another program may have replaced an entry since find(): its key is checked again.
-    auto answer = [&](const Hit& hit, const SqliteStatement& key, const SqliteStatement& body) {
-        const FileIdentity& f = files[hit.index];
-        if (key.integer(KeySignature) != sig || quint64(key.integer(KeyDevice)) != f.device ||
-            quint64(key.integer(KeyInode)) != f.inode || key.integer(KeySize) != f.size ||
-            key.integer(KeyModified) != f.mtimeNs || key.integer(KeyChanged) != f.ctimeNs ||
-            DeserialiseReportKind(key.integer(KeyKind)) != kind)
+    const FetchVisit answer = [&](const FetchHit& hit, const SqliteStatement& key,
+                                  const SqliteStatement& body) {
+        const FileIdentity& file = files[hit.index];
+        if (!keyIsTheFiles(key, file, sig, kind) || !bodyIsSound(key, body, file, sig, kind))
             return;
-        const QByteArray raw = body.view(BodyRaw), folded = body.view(BodyFolded);
-        const qint64 shapeId = key.integer(KeyShape);
-        if (quint64(body.integer(BodyChecksum)) != EntryChecksum(f, kind, sig, shapeId, raw, folded)) {
-            droppedIds.push_back(key.integer(KeyId));
-            problem = QStringLiteral("metadata cache: an entry failed its check and was dropped (%1)")
-                          .arg(displayEscaped(path));
-            return;
-        }
         if (key.integer(KeySeen) < day)
             seenIds.push_back(key.integer(KeyId));
-        if (CacheShape* shape = shapes.byId(shapeQuery, shapeId))
-            answers[hit.index] = lineFilter.compose(*shape, raw, folded);
+        if (CacheShape* shape = shapes.byId(shapeQuery, key.integer(KeyShape)))
+            answers[hit.index] = lineFilter.compose(*shape, body.view(BodyRaw), body.view(BodyFolded));
     };
-    const qint64 first = hits.front().id, last = hits.back().id;
-    // Files stored together lie together: when the numbers are close, one walk along each table,
-    // side by side, reads them in order instead of a search for each.
-    if (quint64(last - first) < 4 * quint64(hits.size())) {
-        SqliteStatement keys = statement(KeysRange);
-        SqliteStatement bodies = statement(BodiesRange);
-        keys.bind(1, first).bind(2, last);
-        bodies.bind(1, first).bind(2, last);
-        bool bodyRow = bodies.step();
-        size_t h = 0;
-        while (h < hits.size() && keys.step()) {
-            const qint64 id = keys.integer(KeyId);
-            for (; h < hits.size() && hits[h].id < id; ++h) {
-            }
-            if (h == hits.size() || hits[h].id != id)
-                continue;
-            while (bodyRow && bodies.integer(BodyId) < id)
-                bodyRow = bodies.step();
-            for (; h < hits.size() && hits[h].id == id; ++h) {
-                if (bodyRow && bodies.integer(BodyId) == id)
-                    answer(hits[h], keys, bodies);
-            }
-        }
-    } else {
-        SqliteStatement key = statement(KeyById);
-        SqliteStatement body = statement(BodyById);
-        for (const Hit& hit : hits) {
-            key.bind(1, hit.id);
-            body.bind(1, hit.id);
-            if (key.step() && body.step())
-                answer(hit, key, body);
-            key.reset();
-            body.reset();
-        }
-    }
+    // When the numbers are close, one walk; far apart, a search for each.
+    if (quint64(hits.back().id - hits.front().id) < 4 * quint64(hits.size()))
+        walkAlong(hits, answer);
+    else
+        seekEach(hits, answer);
     reading.commit();
     noteDamagedShapes();
     return answers;
