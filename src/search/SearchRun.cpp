@@ -370,10 +370,9 @@ void SearchRun::end(bool stopped) {
 
 void SearchRun::finish() {
     m_phase = Phase::Idle;
-    if (m_settings.cache) {
-        m_settings.cache->flush();
-        m_settings.cache->maintain();
-    }
+    // Written and pruned on the cache's own thread: the end of a run waits for none of it.
+    if (m_settings.cache)
+        m_settings.cache->endRun();
     Q_EMIT finished(m_endedStopped);
 }
 

@@ -15,8 +15,105 @@ const char* const FileName = "metadata.sqlite";
 
 } // namespace
 
-bool MetadataCache::Impl::maintain() {
-    return cache_database::Prune(db, today(), options.maxAgeDays, options.sizeLimitBytes);
+// Two programs opening a new cache at once: one may find the file half made, with locks that
+// SQLite does not wait for here (only for those it knows will be freed). Try again, for as long
+// as a write would wait. The writer's connection comes first: it is the one that may make the
+// tables.
+void MetadataCache::Impl::connect() {
+    for (CacheConnection* c : {&writer, &reader}) {
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            try {
+                c->db = cache_database::OpenDatabase(pathBytes, BusyTimeoutMs);
+                break;
+            } catch (const SqliteError& error) {
+                if ((error.primary() != SQLITE_BUSY && error.primary() != SQLITE_LOCKED) ||
+                    waited.elapsed() >= BusyTimeoutMs)
+                    throw;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+    }
+    struct stat st {};
+    if (::lstat(pathBytes.constData(), &st) == 0)
+        fileDevice = st.st_dev, fileInode = st.st_ino;
+}
+
+void MetadataCache::Impl::close() {
+    writer.close();
+    reader.close();
+}
+
+bool MetadataCache::Impl::isOurFile() const {
+    struct stat st {};
+    return ::lstat(pathBytes.constData(), &st) == 0 && st.st_dev == fileDevice && st.st_ino == fileInode;
+}
+
+void MetadataCache::Impl::moveAside() {
+    if (isOurFile())
+        cache_files::MoveAside(pathBytes);
+}
+
+// The disk would not take a write: full, over a quota or a file size limit. SQLite names a full
+// disk only when the system said so at the write itself; a refused write, a journal that cannot
+// grow or be cut come in as plain I/O errors, the system's reason often lost.
+bool MetadataCache::Impl::isDiskRefusal(const SqliteError& error) {
+    switch (error.code) {
+    case SQLITE_FULL:
+    case SQLITE_IOERR_WRITE:
+    case SQLITE_IOERR_TRUNCATE:
+    case SQLITE_IOERR_SHMSIZE:
+        return true;
+    default:
+        return error.primary() == SQLITE_IOERR &&
+               (error.systemError == ENOSPC || error.systemError == EFBIG || error.systemError == EDQUOT);
+    }
+}
+
+// Hands the write-ahead log's room back to the file system. It never waits: with another
+// connection reading, the log stays for that one to hand back. True unless the disk refused the
+// database the room to take the log in.
+bool MetadataCache::Impl::checkpoint(CacheConnection& c) {
+    if (!c.db)
+        return true;
+    sqlite3_busy_timeout(c.db, 0);
+    const int rc = sqlite3_wal_checkpoint_v2(c.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    const SqliteError error{sqlite3_extended_errcode(c.db), QString::fromUtf8(sqlite3_errmsg(c.db)),
+                            sqlite3_system_errno(c.db)};
+    sqlite3_busy_timeout(c.db, BusyTimeoutMs);
+    return rc == SQLITE_OK || !isDiskRefusal(error);
+}
+
+void MetadataCache::Impl::fail(CacheConnection& c, const SqliteError& error, const QString& doing) {
+    QString text = QStringLiteral("metadata cache %1: %2 (%3)").arg(doing, error.what, displayEscaped(path));
+    if (IsDamage(error.code)) {
+        broken = true;
+        moveAside();
+        text += QStringLiteral("; it was moved aside and is not used in this run");
+    } else if (isDiskRefusal(error)) {
+        // Every further batch would fail the same way, and grow the log while it tried. The
+        // writer drops what it holds when it next looks.
+        writesOff = true;
+        text += QStringLiteral("; nothing more is written in this run");
+        checkpoint(c);
+    }
+    setProblem(text);
+}
+
+// Said in our words, once for what one call met: the files whose entries rest on it are read
+// again, and stored with a shape made anew.
+void MetadataCache::Impl::noteDamagedShapes(CacheConnection& c) {
+    if (c.shapes.takeDamage())
+        setProblem(QStringLiteral("metadata cache: values shared by several entries were damaged; "
+                                  "their files are read again (%1)")
+                       .arg(displayEscaped(path)));
+}
+
+qint64 MetadataCache::Impl::signatureId(CacheConnection& c, const QByteArray& signature) {
+    SqliteStatement find = statement(c, SignatureId);
+    find.bind(1, signature);
+    return find.step() ? find.integer(0) : 0;
 }
 
 QString MetadataCache::defaultFolder() {
@@ -60,6 +157,8 @@ std::unique_ptr<MetadataCache> MetadataCache::open(const QString& folder, QStrin
             impl->connect();
             cache_files::CloseToOthers(impl->pathBytes);
             impl->problem = note;
+            Impl* writerSide = impl.get();
+            impl->queue = std::make_unique<CacheWriteQueue>([writerSide] { writerSide->writer.close(); });
             if (problem)
                 *problem = note;
             return std::unique_ptr<MetadataCache>(new MetadataCache(std::move(impl)));
@@ -96,8 +195,12 @@ bool MetadataCache::removeFiles(const QString& folder, QString* problem) {
 
 MetadataCache::MetadataCache(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
 
+// What was handed over is written, within a bound, on the writer thread, which closes its own
+// connection; the look-ups' one goes with the object.
 MetadataCache::~MetadataCache() {
-    d->flush();
+    Impl* impl = d.get();
+    impl->queue->post([impl] { impl->flush(); });
+    impl->queue->close(CloseBound);
 }
 
 std::vector<std::optional<MetadataCache::Lines>> MetadataCache::lookup(const std::vector<FileIdentity>& files,
@@ -113,14 +216,15 @@ std::vector<std::optional<MetadataCache::Lines>> MetadataCache::lookup(const std
 
 std::vector<qint64> MetadataCache::find(const std::vector<QByteArray>& paths, const QByteArray& signature,
                                         ReportKind kind, const std::atomic<bool>* cancelled) {
-    const std::lock_guard lock(d->mutex);
-    if (!d->pending.empty())
-        d->flush();
+    // What this program stored before is found: the writer is done with it first.
+    d->settle();
+    const std::lock_guard lock(d->readMutex);
     if (d->broken)
         return std::vector<qint64>(paths.size(), 0);
+    sqlite3* db = d->reader.db;
     if (cancelled) {
         sqlite3_progress_handler(
-            d->db, 1000, [](void* flag) { return int(static_cast<const std::atomic<bool>*>(flag)->load()); },
+            db, 1000, [](void* flag) { return int(static_cast<const std::atomic<bool>*>(flag)->load()); },
             const_cast<std::atomic<bool>*>(cancelled));
     }
     std::vector<qint64> entries;
@@ -129,89 +233,65 @@ std::vector<qint64> MetadataCache::find(const std::vector<QByteArray>& paths, co
     } catch (const SqliteError& error) {
         // Given up on the caller's word, the cache is as good as it was.
         if (error.primary() != SQLITE_INTERRUPT)
-            d->fail(error, QStringLiteral("not read"));
+            d->fail(d->reader, error, QStringLiteral("not read"));
         entries.assign(paths.size(), 0);
     }
     if (cancelled)
-        sqlite3_progress_handler(d->db, 0, nullptr, nullptr);
+        sqlite3_progress_handler(db, 0, nullptr, nullptr);
     return entries;
 }
 
 std::vector<std::optional<MetadataCache::Lines>>
 MetadataCache::fetch(const std::vector<FileIdentity>& files, const std::vector<qint64>& entries,
                      const QByteArray& signature, ReportKind kind, const Prefilter& filter) {
-    const std::lock_guard lock(d->mutex);
+    const std::lock_guard lock(d->readMutex);
     if (d->broken)
         return std::vector<std::optional<Lines>>(files.size());
     try {
         return d->fetch(files, entries, signature, kind, filter);
     } catch (const SqliteError& error) {
-        d->seenIds.clear();
-        d->fail(error, QStringLiteral("not read"));
+        d->fail(d->reader, error, QStringLiteral("not read"));
         return std::vector<std::optional<Lines>>(files.size());
     }
 }
 
 void MetadataCache::store(const FileIdentity& file, const QByteArray& signature, ReportKind kind,
                           const Lines& lines) {
-    const std::lock_guard lock(d->mutex);
-    if (d->broken || d->writesOff || !file.cacheable)
+    if (!file.cacheable || d->broken || d->writesOff)
         return;
-    d->pending.push_back({file, signature, kind, lines});
-    if (d->pending.size() >= FlushBatch)
-        d->flush();
+    Impl* impl = d.get();
+    impl->queue->post([impl, p = Impl::Pending{file, signature, kind, lines, d->today()}]() mutable {
+        impl->keep(std::move(p));
+    });
 }
 
 void MetadataCache::flush() {
-    const std::lock_guard lock(d->mutex);
-    d->flush();
+    Impl* impl = d.get();
+    impl->queue->post([impl] { impl->flush(); });
 }
 
-bool MetadataCache::clear() {
-    const std::lock_guard lock(d->mutex);
-    d->pending.clear();
-    d->seenIds.clear();
-    d->droppedIds.clear();
-    d->shapes.forget();
-    if (d->broken)
-        return false;
-    try {
-        {
-            SqliteTransaction clearing(d->db, SqliteTransaction::Mode::Immediate);
-            SqliteExecute(d->db, "DELETE FROM entries; DELETE FROM bodies; DELETE FROM shapes;"
-                                 "DELETE FROM signatures");
-            clearing.commit();
-        }
-        SqliteExecute(d->db, "PRAGMA incremental_vacuum");
-        d->checkpoint();
-        return true;
-    } catch (const SqliteError& error) {
-        d->fail(error, QStringLiteral("not cleared"));
-        if (!d->broken && Impl::isDiskRefusal(error))
-            d->removeFiles(QStringLiteral("the disk had no room to empty it"));
-        return d->removed;
-    }
+void MetadataCache::endRun() {
+    Impl* impl = d.get();
+    impl->queue->post([impl, day = d->today()] { impl->maintain(day); });
 }
 
 bool MetadataCache::maintain() {
-    const std::lock_guard lock(d->mutex);
-    d->flush();
-    bool pruned = false;
-    if (!d->broken) {
-        try {
-            pruned = !d->writesOff && d->leavesReserve() && d->maintain();
-        } catch (const SqliteError& error) {
-            d->fail(error, QStringLiteral("not pruned"));
-        }
-        if (!d->broken)
-            d->giveBackLog();
-    }
-    d->writesOff = false;
-    return pruned;
+    Impl* impl = d.get();
+    return impl->ask<bool>([impl, day = d->today()] { return impl->maintain(day); });
+}
+
+bool MetadataCache::clear() {
+    Impl* impl = d.get();
+    return impl->ask<bool>([impl] { return impl->clear(); });
+}
+
+void MetadataCache::waitForWrites() {
+    d->queue->waitUntilDone();
 }
 
 QString MetadataCache::problem() const {
-    const std::lock_guard lock(d->mutex);
+    d->queue->waitUntilDone();
+    const std::lock_guard lock(d->stateMutex);
     return d->problem;
 }
 

@@ -27,7 +27,11 @@ namespace glim {
 /// written until the run ends; the same once less than the reserve would be left free on the disk.
 /// A log that cannot be written into the database for want of room takes the cache's files with it,
 /// so that their room comes back. Each such event leaves a one-line reason in problem().
-/// One object may be used from several threads; its calls then take turns.
+/// One object may be used from several threads. Writes (storing, flushing, pruning, clearing) go
+/// to a thread of the object's own, in the order they were handed over, on a connection of its
+/// own: store(), flush() and endRun() return at once, so that the window's thread never waits on
+/// SQLite. Look-ups run on the caller's thread, on a second connection, one at a time, after the
+/// writes handed over before them.
 struct MetadataCacheOptions {
     qint64 sizeLimitBytes = qint64(1) << 30;
     int maxAgeDays = 90;
@@ -55,6 +59,8 @@ public:
     static std::unique_ptr<MetadataCache> open(const QString& folder, QString* problem = nullptr,
                                                Options options = {});
 
+    /// Has the writer write what is buffered and waits for it to end, for ten seconds at most
+    /// (what is left then is dropped).
     ~MetadataCache();
     MetadataCache(const MetadataCache&) = delete;
     MetadataCache& operator=(const MetadataCache&) = delete;
@@ -62,7 +68,8 @@ public:
     /// One answer per file, in the caller's order: nullopt when the file must be read (unknown,
     /// changed, or read with another signature); otherwise its stored lines, in the report's
     /// order, reduced by `filter`. `signature` names the reader (tool version, options, the hash
-    /// of its configuration) as bytes. Stores still buffered are written first.
+    /// of its configuration) as bytes. Waits for the writes handed over before, buffered stores
+    /// too: not for the window's thread.
     std::vector<std::optional<Lines>> lookup(const std::vector<FileIdentity>& files,
                                              const QByteArray& signature, ReportKind kind,
                                              const Prefilter& filter);
@@ -71,7 +78,7 @@ public:
     /// bytes, the way FileIdentity keeps it), the number of the entry of that kind kept for it
     /// under `signature`, else 0. Whether the entry is still true of the file is left to fetch().
     /// Reads the key table once for a long list. Gives up, finding nothing and reporting no
-    /// problem, as soon as it sees `cancelled` set.
+    /// problem, as soon as it sees `cancelled` set. Waits for the writes, as lookup() does.
     std::vector<qint64> find(const std::vector<QByteArray>& paths, const QByteArray& signature,
                              ReportKind kind, const std::atomic<bool>* cancelled = nullptr);
 
@@ -86,16 +93,24 @@ public:
                                             ReportKind kind, const Prefilter& filter);
 
     /// Remembers the lines read for a file, replacing what was kept for its path and kind.
-    /// Buffered: written in batches, by flush() and by the destructor. A file that is not
-    /// cacheable is not stored.
+    /// Handed to the writer and buffered there: written in batches, by flush() and by the
+    /// destructor. A file that is not cacheable is not stored. Returns at once.
     void store(const FileIdentity& file, const QByteArray& signature, ReportKind kind, const Lines& lines);
 
-    /// Writes what store() buffered, and the "last seen" days of what lookup() found, in one
-    /// short transaction. A failed write is dropped and leaves a reason in problem().
+    /// Has the writer write what store() buffered, and the "last seen" days of what lookup()
+    /// found, in one short transaction. A failed write is dropped and leaves a reason in
+    /// problem(). Returns at once.
     void flush();
 
+    /// For the end of a run: flush() and maintain() on the writer thread. Returns at once.
+    void endRun();
+
+    /// Waits until the writer has done what was handed to it before. Not for the window's thread.
+    void waitForWrites();
+
     /// Forgets every file; on a disk too full to take that in, by removing the cache's files.
-    /// False (with a reason in problem()) when neither could be done.
+    /// False (with a reason in problem()) when neither could be done. Done by the writer after
+    /// what was handed to it before; waits for the answer.
     bool clear();
 
     /// Removes the cache's own files from `folder` (the database, its journals and the set moved
@@ -109,10 +124,12 @@ public:
     /// database holds more than `sizeLimitBytes`, the entries seen longest ago: at most once a
     /// day (across all programs using the cache); returns true when it did. Every time, writes
     /// the write-ahead log into the database and gives its room back to the file system, and
-    /// lets the next run write again after a write that failed for want of space.
+    /// lets the next run write again after a write that failed for want of space. Done by the
+    /// writer after what was handed to it before; waits for the answer (endRun() does not).
     bool maintain();
 
-    /// The last problem met, as one line; empty when none.
+    /// The last problem met, as one line; empty when none. Waits for the writes handed over
+    /// before, so that what they met is told too.
     QString problem() const;
 
     /// The database file.

@@ -2,9 +2,11 @@
 #pragma once
 
 // The inside of MetadataCache, shared by the files that implement it: MetadataCache.cpp (opening,
-// storing, the public calls) and MetadataCacheLookup.cpp (finding and fetching).
+// the public calls), MetadataCacheLookup.cpp (finding and fetching, on the callers' threads) and
+// MetadataCacheWriter.cpp (storing, pruning and clearing, on the writer thread).
 
-#include "CacheShapes.h"
+#include "CacheConnection.h"
+#include "CacheWriteQueue.h"
 #include "MetadataCache.h"
 #include "MetadataCacheDatabase.h"
 #include "MetadataCacheFiles.h"
@@ -17,9 +19,11 @@
 #include <QHash>
 #include <QSet>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <limits>
 #include <mutex>
 #include <sqlite3.h>
@@ -31,6 +35,9 @@ namespace glim::cache_impl {
 
 // Stores are written in batches of this many files, so that no transaction holds the lock long.
 constexpr size_t FlushBatch = 256;
+// How long closing the cache lets its writer finish what was handed to it; what is left then is
+// dropped, which costs only the speed of reading those files again.
+constexpr std::chrono::milliseconds CloseBound = std::chrono::seconds(10);
 // Below this many files find() asks for each path; above, it reads the key table in one pass.
 constexpr size_t PointQueryLimit = 512;
 constexpr int BusyTimeoutMs = 2000;
@@ -122,282 +129,110 @@ constexpr std::array<const char*, StatementCount> StatementSql = {
 namespace glim {
 
 struct MetadataCache::Impl {
-    // A search looks files up on a thread of its own while the window's thread stores what the
-    // readers read: one caller at a time.
-    mutable std::mutex mutex;
+    // Fixed once open() has made the object.
     QString path;
     QByteArray pathBytes;
     Options options;
-    sqlite3* db = nullptr;
-    SqliteStatementSet statements{cache_impl::StatementCount};
     dev_t fileDevice = 0;
     ino_t fileInode = 0;
-    bool broken = false;
+
+    // What both sides see. The look-ups' lock is taken before the state's, never after it.
+    std::atomic<bool> broken = false;
     // The disk refused a write (full, or a limit reached): nothing more is written until the run
     // ends, when what the log held has gone into the database and its room is free again.
-    bool writesOff = false;
+    std::atomic<bool> writesOff = false;
+    mutable std::mutex stateMutex;
     // The files were removed (a log that could not be given back otherwise).
     bool removed = false;
     QString problem;
 
+    // Look-ups, from whichever threads call them, one at a time.
+    std::mutex readMutex;
+    cache_impl::CacheConnection reader{cache_impl::StatementCount};
+
+    // The writer thread's alone.
+    cache_impl::CacheConnection writer{cache_impl::StatementCount};
     struct Pending {
         FileIdentity file;
         QByteArray signature;
         ReportKind kind;
         Lines lines;
+        qint64 day; // when it was read
+    };
+    struct Seen {
+        qint64 id;
+        qint64 day;
     };
     std::vector<Pending> pending;
-    std::vector<qint64> seenIds;
+    std::vector<Seen> seenIds;
     std::vector<qint64> droppedIds; // entries whose checksum failed
+    // Made last and closed first (see MetadataCache::~MetadataCache): its jobs use all the above.
+    std::unique_ptr<CacheWriteQueue> queue;
 
-    CacheShapes shapes;
-
-    ~Impl() { close(); }
-
-    SqliteStatement statement(cache_impl::Statement which) {
-        return statements.use(db, which, cache_impl::StatementSql[which]);
+    static SqliteStatement statement(cache_impl::CacheConnection& c, cache_impl::Statement which) {
+        return c.statement(which, cache_impl::StatementSql[which]);
     }
 
+    // Read on the caller's thread, at the call: the clock is the caller's.
     qint64 today() const {
         const qint64 now = options.now ? options.now() : QDateTime::currentSecsSinceEpoch();
         return now / cache_impl::SecondsPerDay;
     }
 
-    // Two programs opening a new cache at once: one may find the file half made, with locks that
-    // SQLite does not wait for here (only for those it knows will be freed). Try again, for as
-    // long as a write would wait.
-    void connect() {
-        QElapsedTimer waited;
-        waited.start();
-        for (;;) {
-            try {
-                db = cache_database::OpenDatabase(pathBytes, cache_impl::BusyTimeoutMs);
-                break;
-            } catch (const SqliteError& error) {
-                if ((error.primary() != SQLITE_BUSY && error.primary() != SQLITE_LOCKED) ||
-                    waited.elapsed() >= cache_impl::BusyTimeoutMs)
-                    throw;
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-        }
-        struct stat st {};
-        if (::lstat(pathBytes.constData(), &st) == 0)
-            fileDevice = st.st_dev, fileInode = st.st_ino;
+    void setProblem(const QString& text) {
+        const std::lock_guard lock(stateMutex);
+        problem = text;
     }
 
-    void close() {
-        statements.finalizeAll();
-        if (db)
-            sqlite3_close_v2(db);
-        db = nullptr;
-    }
-
+    void connect();
+    void close();
     // Only the file this object opened is moved: another program may already have made a new one.
-    void moveAside() {
-        struct stat st {};
-        if (::lstat(pathBytes.constData(), &st) != 0 || st.st_dev != fileDevice || st.st_ino != fileInode)
-            return;
-        cache_files::MoveAside(pathBytes);
+    void moveAside();
+    bool isOurFile() const;
+    static bool isDiskRefusal(const SqliteError& error);
+    bool checkpoint(cache_impl::CacheConnection& c);
+    void fail(cache_impl::CacheConnection& c, const SqliteError& error, const QString& doing);
+    void noteDamagedShapes(cache_impl::CacheConnection& c);
+    static qint64 signatureId(cache_impl::CacheConnection& c, const QByteArray& signature);
+
+    // Hands work to the writer thread and waits for its answer: not for the window's thread.
+    template <class Result> Result ask(std::function<Result()> work) {
+        std::promise<Result> answer;
+        std::future<Result> future = answer.get_future();
+        queue->post([&answer, &work] { answer.set_value(work()); });
+        queue->waitUntilDone();
+        // A queue that is closing drops what it is given.
+        if (future.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return Result{};
+        return future.get();
+    }
+    // What was handed to the writer before, buffered stores too, is in the database.
+    void settle() {
+        queue->post([this] { flush(); });
+        queue->waitUntilDone();
     }
 
-    // The disk would not take a write: full, over a quota or a file size limit. SQLite names a
-    // full disk only when the system said so at the write itself; a refused write, a journal
-    // that cannot grow or be cut come in as plain I/O errors, the system's reason often lost.
-    static bool isDiskRefusal(const SqliteError& error) {
-        switch (error.code) {
-        case SQLITE_FULL:
-        case SQLITE_IOERR_WRITE:
-        case SQLITE_IOERR_TRUNCATE:
-        case SQLITE_IOERR_SHMSIZE:
-            return true;
-        default:
-            return error.primary() == SQLITE_IOERR &&
-                   (error.systemError == ENOSPC || error.systemError == EFBIG || error.systemError == EDQUOT);
-        }
-    }
-
-    // Hands the write-ahead log's room back to the file system. It never waits: with another
-    // program reading, the log stays for that program to hand back. True unless the disk refused
-    // the database the room to take the log in.
-    bool checkpoint() {
-        if (!db)
-            return true;
-        sqlite3_busy_timeout(db, 0);
-        const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-        const SqliteError error{sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)),
-                                sqlite3_system_errno(db)};
-        sqlite3_busy_timeout(db, cache_impl::BusyTimeoutMs);
-        return rc == SQLITE_OK || !isDiskRefusal(error);
-    }
-
-    // For the end of a run. A log the database has no room to take in would hold its room for
-    // ever, and every later write would fail for want of it: the cache's files go instead, which
-    // costs only the speed of what they held.
-    void giveBackLog() {
-        if (!checkpoint())
-            removeFiles(QStringLiteral("its log could not be written into the database for want of room"));
-    }
-
-    // Only the files this object opened are removed: another program may already have made new
-    // ones. The connection is closed first, so that nothing of it lands in files made anew.
-    void removeFiles(const QString& why) {
-        struct stat st {};
-        const bool same =
-            ::lstat(pathBytes.constData(), &st) == 0 && st.st_dev == fileDevice && st.st_ino == fileInode;
-        close();
-        broken = true;
-        pending.clear();
-        seenIds.clear();
-        droppedIds.clear();
-        shapes.forget();
-        if (!same)
-            return;
-        QString reason;
-        removed = cache_files::Remove(pathBytes, &reason);
-        const QString outcome = removed ? QStringLiteral("so its files were removed to give their room back")
-                                        : QStringLiteral("nor could its files be removed: %1").arg(reason);
-        problem = problem.isEmpty()
-                      ? QStringLiteral("metadata cache: %1 (%2), %3").arg(why, displayEscaped(path), outcome)
-                      : QStringLiteral("%1; %2, %3").arg(problem, why, outcome);
-    }
-
-    // Keeps the reserve: a batch is written only when, with it in the log and copied into the
-    // database, and with what the log holds already copied too, the disk keeps the reserve free.
-    bool leavesReserve() const {
-        if (options.reserveBytes <= 0)
-            return true;
-        qint64 bytes = 0;
-        for (const Pending& p : pending) {
-            bytes += p.file.pathBytes.size() * 2 + cache_impl::RowOverheadBytes;
-            for (const MetadataLine& line : p.lines)
-                bytes += line.tag.size() + line.value.size();
-        }
-        bytes += qint64(seenIds.size() + droppedIds.size()) * cache_impl::RowOverheadBytes;
-        struct stat log {};
-        const qint64 logBytes = ::stat((pathBytes + "-wal").constData(), &log) == 0 ? qint64(log.st_size) : 0;
-        const qint64 needed =
-            2 * (bytes + cache_impl::PagesTouchedPerBatch * cache_impl::PageSize) + logBytes;
-        return cache_impl::FreeBytesAt(folderBytes()) - needed >= options.reserveBytes;
-    }
-
+    // On the writer thread (MetadataCacheWriter.cpp).
+    void keep(Pending p);
+    void flush();
+    void writePending();
+    void writeEntry(SqliteStatement& putEntry, SqliteStatement& putBody, const Pending& p, qint64 sig,
+                    const CacheShape& shape);
+    void writeSeenAndDropped();
+    void dropPending();
+    bool leavesReserve() const;
     QByteArray folderBytes() const { return pathBytes.left(pathBytes.lastIndexOf('/')); }
+    bool maintain(qint64 day);
+    bool clear();
+    void giveBackLog();
+    void removeFiles(const QString& why);
 
-    void fail(const SqliteError& error, const QString& doing) {
-        problem = QStringLiteral("metadata cache %1: %2 (%3)").arg(doing, error.what, displayEscaped(path));
-        if (cache_impl::IsDamage(error.code)) {
-            broken = true;
-            moveAside();
-            problem += QStringLiteral("; it was moved aside and is not used in this run");
-        } else if (isDiskRefusal(error)) {
-            // Every further batch would fail the same way, and grow the log while it tried.
-            writesOff = true;
-            pending.clear();
-            seenIds.clear();
-            problem += QStringLiteral("; nothing more is written in this run");
-            checkpoint();
-        }
-    }
-
-    // Said in our words, once for what one call met: the files whose entries rest on it are read
-    // again, and stored with a shape made anew.
-    void noteDamagedShapes() {
-        if (shapes.takeDamage())
-            problem = QStringLiteral("metadata cache: values shared by several entries were damaged; "
-                                     "their files are read again (%1)")
-                          .arg(displayEscaped(path));
-    }
-
-    qint64 signatureId(const QByteArray& signature) {
-        SqliteStatement find = statement(cache_impl::SignatureId);
-        find.bind(1, signature);
-        return find.step() ? find.integer(0) : 0;
-    }
-
-    void writePending() {
-        if (broken || writesOff || (pending.empty() && seenIds.empty() && droppedIds.empty()))
-            return;
-        if (!leavesReserve()) {
-            writesOff = true;
-            pending.clear();
-            seenIds.clear();
-            droppedIds.clear();
-            problem = QStringLiteral("metadata cache not written: less than %1 would be left free on its "
-                                     "disk (%2); nothing more is written in this run")
-                          .arg(cache_impl::MegabytesText(options.reserveBytes), displayEscaped(path));
-            return;
-        }
-        const qint64 day = today();
-        SqliteTransaction writing(db, SqliteTransaction::Mode::Immediate);
-        SqliteStatement addSignature = statement(cache_impl::AddSignature);
-        SqliteStatement keepShape = statement(cache_impl::KeepShape);
-        SqliteStatement putEntry = statement(cache_impl::PutEntry);
-        SqliteStatement putBody = statement(cache_impl::PutBody);
-        QHash<QByteArray, qint64> signatureIds;
-        QSet<qint64> shapesKept;
-        for (const Pending& p : pending) {
-            auto sig = signatureIds.find(p.signature);
-            if (sig == signatureIds.end()) {
-                addSignature.bind(1, p.signature).run();
-                sig = signatureIds.insert(p.signature, signatureId(p.signature));
-            }
-            const std::shared_ptr<CacheShape> shape = shapes.choose(db, p.lines);
-            // Pruning by another program may have dropped a shape this one still holds.
-            if (!shapesKept.contains(shape->id)) {
-                keepShape.bind(1, shape->id).bind(2, qint64(shape->tagsHash)).bind(3, shape->stored).run();
-                shapesKept.insert(shape->id);
-            }
-            const cache_format::Body body = cache_format::EncodeBody(shape->lines, p.lines);
-            const FileIdentity& f = p.file;
-            putEntry.bind(1, f.pathBytes).bind(2, cache_format::SerialiseReportKind(p.kind)).bind(3, *sig);
-            putEntry.bind(4, qint64(f.device)).bind(5, qint64(f.inode)).bind(6, f.size).bind(7, f.mtimeNs);
-            putEntry.bind(8, f.ctimeNs).bind(9, day).bind(10, shape->id);
-            putEntry.step();
-            const qint64 id = putEntry.integer(0);
-            putEntry.reset();
-            putBody.bind(1, id).bind(2, body.raw);
-            if (body.folded.isEmpty())
-                putBody.bindNull(3);
-            else
-                putBody.bind(3, body.folded);
-            putBody.bind(
-                4, qint64(cache_format::EntryChecksum(f, p.kind, *sig, shape->id, body.raw, body.folded)));
-            putBody.run();
-        }
-        SqliteStatement seen = statement(cache_impl::MarkSeen);
-        for (qint64 id : seenIds)
-            seen.bind(1, day).bind(2, id).bind(3, day).run();
-        SqliteStatement dropEntry = statement(cache_impl::DropEntry);
-        SqliteStatement dropBody = statement(cache_impl::DropBody);
-        for (qint64 id : droppedIds) {
-            dropEntry.bind(1, id).run();
-            dropBody.bind(1, id).run();
-        }
-        writing.commit();
-        pending.clear();
-        seenIds.clear();
-        droppedIds.clear();
-        noteDamagedShapes();
-    }
-
-    void flush() {
-        try {
-            writePending();
-        } catch (const SqliteError& error) {
-            pending.clear();
-            seenIds.clear();
-            droppedIds.clear();
-            shapes.forget();
-            fail(error, QStringLiteral("not written"));
-        }
-    }
-
+    // On the caller's thread, under readMutex (MetadataCacheLookup.cpp).
     std::vector<qint64> find(const std::vector<QByteArray>& paths, const QByteArray& signature,
                              ReportKind kind);
     std::vector<std::optional<Lines>> fetch(const std::vector<FileIdentity>& files,
                                             const std::vector<qint64>& entries, const QByteArray& signature,
                                             ReportKind kind, const Prefilter& filter);
-    bool maintain();
-
     // The parts of fetch(): which entries to read, in the order of their numbers; the two ways
     // along the tables, each handing every entry found to `visit` with its key and body rows;
     // the checks an entry must pass.
@@ -414,7 +249,7 @@ struct MetadataCache::Impl {
     static bool keyIsTheFiles(const SqliteStatement& key, const FileIdentity& file, qint64 sig,
                               ReportKind kind);
     bool bodyIsSound(const SqliteStatement& key, const SqliteStatement& body, const FileIdentity& file,
-                     qint64 sig, ReportKind kind);
+                     qint64 sig, ReportKind kind, std::vector<qint64>& dropped);
 };
 
 } // namespace glim

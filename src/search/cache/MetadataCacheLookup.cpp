@@ -9,10 +9,10 @@ using namespace cache_format;
 std::vector<qint64> MetadataCache::Impl::find(const std::vector<QByteArray>& paths,
                                               const QByteArray& signature, ReportKind kind) {
     std::vector<qint64> entries(paths.size(), 0);
-    SqliteTransaction reading(db);
-    const qint64 sig = signatureId(signature);
+    SqliteTransaction reading(reader.db);
+    const qint64 sig = signatureId(reader, signature);
     if (sig != 0 && paths.size() <= PointQueryLimit) {
-        SqliteStatement query = statement(KeyByPath);
+        SqliteStatement query = statement(reader, KeyByPath);
         for (size_t i = 0; i < paths.size(); ++i) {
             query.bind(1, paths[i]).bind(2, SerialiseReportKind(kind));
             if (query.step() && query.integer(PathEntrySignature) == sig)
@@ -34,7 +34,7 @@ std::vector<qint64> MetadataCache::Impl::find(const std::vector<QByteArray>& pat
                 *it = i;
             }
         }
-        SqliteStatement scan = statement(KindKeys);
+        SqliteStatement scan = statement(reader, KindKeys);
         scan.bind(1, SerialiseReportKind(kind));
         while (scan.step()) {
             if (scan.integer(PathEntrySignature) != sig)
@@ -71,22 +71,23 @@ bool MetadataCache::Impl::keyIsTheFiles(const SqliteStatement& key, const FileId
 }
 
 bool MetadataCache::Impl::bodyIsSound(const SqliteStatement& key, const SqliteStatement& body,
-                                      const FileIdentity& file, qint64 sig, ReportKind kind) {
+                                      const FileIdentity& file, qint64 sig, ReportKind kind,
+                                      std::vector<qint64>& dropped) {
     const quint64 expected =
         EntryChecksum(file, kind, sig, key.integer(KeyShape), body.view(BodyRaw), body.view(BodyFolded));
     if (quint64(body.integer(BodyChecksum)) == expected)
         return true;
-    droppedIds.push_back(key.integer(KeyId));
-    problem = QStringLiteral("metadata cache: an entry failed its check and was dropped (%1)")
-                  .arg(displayEscaped(path));
+    dropped.push_back(key.integer(KeyId));
+    setProblem(QStringLiteral("metadata cache: an entry failed its check and was dropped (%1)")
+                   .arg(displayEscaped(path)));
     return false;
 }
 
 // Files stored together lie together: one walk along each table, side by side, reads them in
 // order instead of a search for each.
 void MetadataCache::Impl::walkAlong(const std::vector<FetchHit>& hits, const FetchVisit& visit) {
-    SqliteStatement keys = statement(KeysRange);
-    SqliteStatement bodies = statement(BodiesRange);
+    SqliteStatement keys = statement(reader, KeysRange);
+    SqliteStatement bodies = statement(reader, BodiesRange);
     keys.bind(1, hits.front().id).bind(2, hits.back().id);
     bodies.bind(1, hits.front().id).bind(2, hits.back().id);
     bool bodyRow = bodies.step();
@@ -107,8 +108,8 @@ void MetadataCache::Impl::walkAlong(const std::vector<FetchHit>& hits, const Fet
 }
 
 void MetadataCache::Impl::seekEach(const std::vector<FetchHit>& hits, const FetchVisit& visit) {
-    SqliteStatement key = statement(KeyById);
-    SqliteStatement body = statement(BodyById);
+    SqliteStatement key = statement(reader, KeyById);
+    SqliteStatement body = statement(reader, BodyById);
     for (const FetchHit& hit : hits) {
         key.bind(1, hit.id);
         body.bind(1, hit.id);
@@ -126,21 +127,23 @@ MetadataCache::Impl::fetch(const std::vector<FileIdentity>& files, const std::ve
     const std::vector<FetchHit> hits = hitsByEntry(files, entries);
     if (hits.empty())
         return answers;
-    SqliteTransaction reading(db);
-    const qint64 sig = signatureId(signature);
+    SqliteTransaction reading(reader.db);
+    const qint64 sig = signatureId(reader, signature);
     if (sig == 0)
         return answers;
     const qint64 day = today();
     CacheLineFilter lineFilter(filter);
-    SqliteStatement shapeQuery = statement(ShapeById);
+    std::vector<Seen> seen;
+    std::vector<qint64> dropped;
+    SqliteStatement shapeQuery = statement(reader, ShapeById);
     const FetchVisit answer = [&](const FetchHit& hit, const SqliteStatement& key,
                                   const SqliteStatement& body) {
         const FileIdentity& file = files[hit.index];
-        if (!keyIsTheFiles(key, file, sig, kind) || !bodyIsSound(key, body, file, sig, kind))
+        if (!keyIsTheFiles(key, file, sig, kind) || !bodyIsSound(key, body, file, sig, kind, dropped))
             return;
         if (key.integer(KeySeen) < day)
-            seenIds.push_back(key.integer(KeyId));
-        if (CacheShape* shape = shapes.byId(shapeQuery, key.integer(KeyShape)))
+            seen.push_back({key.integer(KeyId), day});
+        if (CacheShape* shape = reader.shapes.byId(shapeQuery, key.integer(KeyShape)))
             answers[hit.index] = lineFilter.compose(*shape, body.view(BodyRaw), body.view(BodyFolded));
     };
     // When the numbers are close, one walk; far apart, a search for each.
@@ -149,7 +152,14 @@ MetadataCache::Impl::fetch(const std::vector<FileIdentity>& files, const std::ve
     else
         seekEach(hits, answer);
     reading.commit();
-    noteDamagedShapes();
+    noteDamagedShapes(reader);
+    // The writer keeps the days of use and drops the damaged entries with its next batch.
+    if (!seen.empty() || !dropped.empty()) {
+        queue->post([this, seen = std::move(seen), dropped = std::move(dropped)] {
+            seenIds.insert(seenIds.end(), seen.begin(), seen.end());
+            droppedIds.insert(droppedIds.end(), dropped.begin(), dropped.end());
+        });
+    }
     return answers;
 }
 

@@ -365,6 +365,7 @@ TEST_P(ClearCacheOnAFullDisk, RemovesTheCachesFilesAndNothingElse) {
             cache->store({"/p/" + QByteArray::number(i), 2049, quint64(i + 1), 100, 1, 2}, "signature",
                          ReportKind::Plain, {{"Notes", QString(20000, u'n') + QString::number(i)}});
         cache->flush();
+        cache->waitForWrites();
         test::writeFile(folder + "/notes.txt", "kept");
         if (GetParam().closedBeforeTheDiskFilled)
             cache.reset();

@@ -218,6 +218,7 @@ TEST_F(CacheFilesTest, FilesAreTheUsersAloneAndTheFolderIsClosedToOthers) {
     ASSERT_TRUE(cache) << problem.toStdString();
     cache->store(identity("/a.jpg"), Signature, ReportKind::Plain, Report);
     cache->flush();
+    cache->waitForWrites();
 
     struct stat st {};
     ASSERT_EQ(::stat(cacheFolder().constData(), &st), 0);
@@ -355,6 +356,7 @@ TEST_F(CacheFilesTest, RemovingTheFilesTakesTheCachesOwnAndNothingElse) {
         ASSERT_TRUE(cache);
         cache->store(identity("/a.jpg"), Signature, ReportKind::Plain, Report);
         cache->flush(); // the log stays while the cache is open
+        cache->waitForWrites();
         test::writeRawFile(cachePath() + ".damaged", "an older set");
         test::writeRawFile(outside() + "/shared-memory", "elsewhere");
         ASSERT_EQ(

@@ -305,6 +305,7 @@ TEST_F(MetadataCacheTest, AFullDiskDropsTheWritesAndKeepsWhatWasThere) {
     auto cache = openCache();
     cache->store(identity("/kept"), Signature, Plain, photo("kept"));
     cache->flush();
+    cache->waitForWrites();
     const QString db = folder.filePath("metadata.sqlite");
     const qint64 now = std::max(QFileInfo(db).size(), QFileInfo(db + "-wal").size());
 
@@ -319,6 +320,7 @@ TEST_F(MetadataCacheTest, AFullDiskDropsTheWritesAndKeepsWhatWasThere) {
         cache->store(identity("/lost/" + QByteArray::number(i)), Signature, Plain, lines);
     }
     cache->flush();
+    cache->waitForWrites(); // while the limit holds
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, savedHandler);
 
@@ -414,6 +416,7 @@ TEST_F(MetadataCacheTest, TheLogIsGivenBackWhenTheDiskHasFilledUp) {
     for (int i = 0; i < 20; ++i)
         cache->store(identity("/p/" + QByteArray::number(i)), Signature, Plain, heavy(i));
     cache->flush();
+    cache->waitForWrites();
     ASSERT_GT(QFileInfo(cacheFolder + "/metadata.sqlite-wal").size(), 0);
     disk.fill();
     cache->store(identity("/late"), Signature, Plain, heavy(99));
@@ -676,6 +679,74 @@ TEST_F(MetadataCacheTest, TwoWritersAtOnceStayRightAndTheFileWhole) {
     sqlite3_close(db);
 }
 
+// Reads, hands the lines to the cache and goes on: stores come from several threads at once (the
+// window's, a command's), past the size of a batch. Every one is kept, none twice or mixed.
+TEST_F(MetadataCacheTest, StoresFromSeveralThreadsAreAllWritten) {
+    constexpr int Threads = 4, Files = 300;
+    auto cache = openCache();
+    std::vector<std::thread> storers;
+    for (int t = 0; t < Threads; ++t) {
+        storers.emplace_back([&cache, t] {
+            for (int i = 0; i < Files; ++i) {
+                cache->store(identity(QByteArray::number(t) + "/" + QByteArray::number(i)), Signature, Plain,
+                             photo(QStringLiteral("%1-%2").arg(t).arg(i)));
+                if (i % 100 == 50)
+                    cache->flush();
+            }
+        });
+    }
+    for (std::thread& storer : storers)
+        storer.join();
+    std::vector<FileIdentity> all;
+    for (int t = 0; t < Threads; ++t)
+        for (int i = 0; i < Files; ++i)
+            all.push_back(identity(QByteArray::number(t) + "/" + QByteArray::number(i)));
+    const auto answers = cache->lookup(all, Signature, Plain, {});
+    for (size_t k = 0; k < all.size(); ++k)
+        EXPECT_EQ(answers[k], photo(QStringLiteral("%1-%2").arg(k / Files).arg(k % Files))) << k;
+    EXPECT_TRUE(cache->problem().isEmpty()) << cache->problem().toStdString();
+}
+
+// The end of a run hands its writes over and returns; a look-up right after it, and a store of the
+// same file after that, see them in the order they were handed over.
+TEST_F(MetadataCacheTest, ALookUpRightAfterTheEndOfARunSeesItsWritesInOrder) {
+    auto cache = openCache();
+    const FileIdentity file = identity("/photos/a.jpg");
+    cache->store(file, Signature, Plain, photo("a.jpg"));
+    cache->endRun();
+    EXPECT_EQ(one(*cache, file), photo("a.jpg"));
+    cache->store(file, Signature, Plain, photo("a.jpg", "Canon EOS R"));
+    cache->endRun();
+    cache->store(file, Signature, Plain, photo("a.jpg", "Canon EOS R5"));
+    EXPECT_EQ(one(*cache, file), photo("a.jpg", "Canon EOS R5"));
+    cache.reset();
+    EXPECT_EQ(one(*openCache(), file), photo("a.jpg", "Canon EOS R5"));
+}
+
+// Another program holds the write lock past the wait: that batch is dropped and said, and the
+// writer goes on with what comes next.
+TEST_F(MetadataCacheTest, AStoreAfterAWriteThatFailedIsWritten) {
+    auto cache = openCache();
+    cache->store(identity("/first"), Signature, Plain, photo("first"));
+    cache->flush();
+    cache->waitForWrites();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(cache->filePath()).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    cache->store(identity("/lost"), Signature, Plain, photo("lost"));
+    cache->flush();
+    EXPECT_TRUE(cache->problem().contains("not written")) << cache->problem().toStdString();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    cache->store(identity("/after"), Signature, Plain, photo("after"));
+    const auto answers =
+        cache->lookup({identity("/first"), identity("/lost"), identity("/after")}, Signature, Plain, {});
+    EXPECT_EQ(answers[0], photo("first"));
+    EXPECT_FALSE(answers[1]);
+    EXPECT_EQ(answers[2], photo("after"));
+}
+
 class PruneTest : public MetadataCacheTest {
 protected:
     qint64 now = 20000 * 86400LL; // a day number far from zero
@@ -730,6 +801,30 @@ TEST_F(PruneTest, OldestGoBeyondTheSizeLimitAtMostOnceADay) {
     sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     EXPECT_LE(QFileInfo(folder.filePath("metadata.sqlite")).size(), Limit);
+}
+
+// Closing the cache right after a run ended, while a connection of this same process is inside a
+// read: the writer still writes the run's files and prunes, without waiting on that reader.
+TEST_F(PruneTest, ClosingFinishesTheQueuedWritesAndPruningBesideAnOpenRead) {
+    auto cache = openCache(options());
+    cache->store(identity("/forgotten"), Signature, Plain, photo("forgotten"));
+    cache->flush();
+    now += 100 * 86400LL;
+    cache->store(identity("/new"), Signature, Plain, photo("new"));
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(cache->filePath()).constData(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM entries", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    cache->endRun();
+    cache.reset();
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+
+    cache = openCache(options());
+    const auto answers = cache->lookup({identity("/new"), identity("/forgotten")}, Signature, Plain, {});
+    EXPECT_EQ(answers[0], photo("new"));
+    EXPECT_FALSE(answers[1]);
+    EXPECT_FALSE(cache->maintain()) << "pruned once today already";
 }
 
 TEST_F(PruneTest, FilesNotSeenForNinetyDaysGo) {
