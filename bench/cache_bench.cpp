@@ -440,5 +440,23 @@ int main(int argc, char** argv) {
         std::printf("daily pruning %d day(s) later: %.3f s (%.3f s of CPU)%s\n", days, maintain.wall,
                     maintain.cpu, pruned ? "" : ", not run (done today already)");
     }
+    // What the end of a run costs the thread that ends it (the window's): handing the pruning of
+    // the aged copy to the writer, and, apart, the writer's own time to do it.
+    {
+        const QString folder = dir.filePath("cache-aged-again");
+        QDir().mkpath(folder);
+        for (const QString name : {"metadata.sqlite", "metadata.sqlite-wal"}) {
+            if (QFile::exists(cacheDir + "/" + name))
+                QFile::copy(cacheDir + "/" + name, folder + "/" + name);
+        }
+        MetadataCache::Options later;
+        later.now = [] { return qint64(std::time(nullptr)) + 365 * 86400LL; };
+        std::unique_ptr<MetadataCache> cache = MetadataCache::open(folder, &problem, later);
+        const Timing handOver = measure([&] { cache->endRun(); });
+        const Timing writer = measure([&] { cache->waitForWrites(); });
+        std::printf("end of a run, a year later: %.6f s on the thread that ends it, %.3f s more on the "
+                    "cache's writer\n",
+                    handOver.wall, writer.wall);
+    }
     return 0;
 }
