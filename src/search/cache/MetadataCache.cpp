@@ -244,6 +244,8 @@ std::vector<qint64> MetadataCache::find(const std::vector<QByteArray>& paths, co
 std::vector<std::optional<MetadataCache::Lines>>
 MetadataCache::fetch(const std::vector<FileIdentity>& files, const std::vector<qint64>& entries,
                      const QByteArray& signature, ReportKind kind, const Prefilter& filter) {
+    // Writes handed over since find() are seen; stores still buffered stay so.
+    d->queue->waitUntilDone();
     const std::lock_guard lock(d->readMutex);
     if (d->broken)
         return std::vector<std::optional<Lines>>(files.size());

@@ -87,7 +87,7 @@ public:
     /// the file's (changed since it was stored, or rewritten by another program since find()), for
     /// a file that is not cacheable, and for an entry whose checksum fails (it is dropped).
     /// Files looked up together in the order of their entries' numbers are read in one walk along
-    /// the tables.
+    /// the tables. Waits for the writes handed over before (flushed, not buffered ones).
     std::vector<std::optional<Lines>> fetch(const std::vector<FileIdentity>& files,
                                             const std::vector<qint64>& entries, const QByteArray& signature,
                                             ReportKind kind, const Prefilter& filter);
