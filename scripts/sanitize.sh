@@ -25,7 +25,7 @@ for pass in "${passes[@]}"; do
     # Qt's event dispatcher on glib adds uninstrumented threads of its own; its plain one has none.
     QT_NO_GLIB=1 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$top/scripts/tsan.supp" \
       bash "$top/scripts/run-tests.sh" "$top/build-tsan" --timeout 600 \
-      -R 'ReaderPool|SearchRun|WindowSearch|MetadataCache|CacheLookAhead|ShellAndWait|OneShot|WarmProcess|FindCommand'
+      -R 'ReaderPool|SearchRun|WindowSearch|MetadataCache|PruneTest|CacheLookAhead|ShellAndWait|OneShot|WarmProcess|FindCommand'
     ;;
   *)
     echo "sanitize.sh: unknown pass '$pass' (asan or tsan)" >&2
