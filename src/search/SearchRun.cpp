@@ -30,14 +30,18 @@ SearchRun::SearchRun(ReaderPool& pool, QStringList paths, Settings settings, QOb
     m_arrivals = std::make_unique<ThreadInbox<Arrival>>([this](Arrival arrival) { take(arrival); });
 }
 
+// Whoever destroys the run has stopped listening: nothing is emitted from here. The threads are
+// ended and waited for before the members they post into go.
 SearchRun::~SearchRun() {
-    if (m_phase == Phase::Running)
-        end(true);
-    if (m_phase == Phase::Ending) {
-        // Nobody is left to hear that the matcher let go: wait for it here.
-        m_matcher.reset();
-        finish();
-    }
+    if (m_phase == Phase::Idle)
+        return;
+    m_ticker.stop();
+    m_stopGrace.stop();
+    m_lookAhead.reset();
+    for (auto it = m_tickets.cbegin(); it != m_tickets.cend(); ++it)
+        m_pool.abandon(it.key());
+    m_matcher.reset();
+    settle();
 }
 
 void SearchRun::start() {
@@ -369,12 +373,16 @@ void SearchRun::end(bool stopped) {
 }
 
 void SearchRun::finish() {
+    settle();
+    Q_EMIT finished(m_endedStopped);
+}
+
+void SearchRun::settle() {
     m_phase = Phase::Idle;
     if (m_settings.cache) {
         m_settings.cache->flush();
         m_settings.cache->maintain();
     }
-    Q_EMIT finished(m_endedStopped);
 }
 
 } // namespace glim

@@ -82,6 +82,8 @@ public:
     };
 
     SearchRun(ReaderPool& pool, QStringList paths, Settings settings, QObject* parent = nullptr);
+    /// Ends a run still going at once, abandoning its reads and waiting for its threads; emits
+    /// nothing, `finished` included.
     ~SearchRun() override;
 
     /// Starts the run; `finished` follows, soon after for an empty list.
@@ -139,6 +141,7 @@ private:
     void tick();
     void end(bool stopped);
     void finish();
+    void settle();
 
     ReaderPool& m_pool;
     QStringList m_paths;

@@ -23,7 +23,11 @@ namespace glim {
 
 SearchController::SearchController(MainWindow& window) : m_window(window) {}
 
-SearchController::~SearchController() = default;
+SearchController::~SearchController() {
+    // A run ended now tells nobody; it is let go before anything it reports to.
+    if (m_run)
+        m_run->disconnect(this);
+}
 
 void SearchController::startOrStop() {
     const WindowContext& ctx = m_window.context();

@@ -54,13 +54,14 @@ private:
     QStringList tickedOptions() const;
 
     MainWindow& m_window;
-    std::unique_ptr<SearchRun> m_run;
     QStringList m_unreadFiles;
     // The file the progress bar shows (counted from 1).
     int m_fileShown = 0;
     bool m_stopped = true;
     QString m_savedCaption;
     bool m_inProgress = false;
+    // Last, so that it goes first: what the run reports reaches the members above.
+    std::unique_ptr<SearchRun> m_run;
 };
 
 } // namespace glim
