@@ -3,11 +3,9 @@
 
 #include "CacheLookAhead.h"
 #include "MatchWorker.h"
-#include "common/ProgressDisplay.h"
 #include "common/ThreadInbox.h"
 #include "search/MetadataLine.h"
 #include "search/readers/ReaderPool.h"
-#include "search/readers/ShellAndWait.h"
 
 #include <QElapsedTimer>
 
@@ -260,11 +258,7 @@ void SearchRun::beginAwaited() {
             end(true);
             return;
         }
-        m_polls = 0;
-        if (m_settings.bar) {
-            m_progressText = m_settings.bar->text();
-            m_progressValue = m_settings.bar->value();
-        }
+        m_ticks = 0;
         if (!m_finished.count(m_awaited)) {
             m_ticker.start();
             return;
@@ -288,8 +282,10 @@ bool SearchRun::completeAwaited() {
     m_finished.erase(found);
     m_pooled.erase(m_awaited);
     const QString& path = m_paths[m_awaited];
-    if (m_settings.bar && m_polls >= 50)
-        m_settings.bar->setText(m_progressText.isEmpty() ? IdleProgressText : m_progressText);
+    if (m_ticks > 0) {
+        m_ticks = 0;
+        Q_EMIT waited(0);
+    }
     ++m_summary.filesSearched;
     if (finished.read) {
         m_summary.givenUp += finished.givenUp;
@@ -335,14 +331,7 @@ void SearchRun::stopGraceOver() {
 }
 
 void SearchRun::tick() {
-    ++m_polls;
-    if (!m_settings.bar || m_polls < 50)
-        return;
-    const int shown = m_polls - 50;
-    m_settings.bar->setText(m_progressText + (m_progressText.isEmpty() ? QString() : QStringLiteral(", ")) +
-                            QStringLiteral("Please wait.. ") + QString::number(shown));
-    if (shown % 150 == 0)
-        m_settings.bar->setValue(CreepValue(m_polls, m_progressValue, int(m_paths.size())));
+    Q_EMIT waited(++m_ticks);
 }
 
 void SearchRun::end(bool stopped) {

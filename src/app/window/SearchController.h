@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ControlTable.h"
+#include "WaitDisplay.h"
 #include "search/Query.h"
 #include "search/SearchRun.h"
 
@@ -60,6 +61,8 @@ private:
     bool m_stopped = true;
     QString m_savedCaption;
     bool m_inProgress = false;
+    // How the current run's long waits show; made with the run.
+    std::unique_ptr<WaitDisplay> m_wait;
     // Last, so that it goes first: what the run reports reaches the members above.
     std::unique_ptr<SearchRun> m_run;
 };
