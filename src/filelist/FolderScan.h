@@ -24,11 +24,6 @@ public:
 
     void start();
 
-Q_SIGNALS:
-    void filesFound(const QStringList& rows);
-    void errorBox(const QString& text, const QString& title);
-    void finished();
-
     /// What the walk hands back: a batch of rows, or an error box's text and title.
     struct News {
         QStringList rows;
@@ -36,6 +31,11 @@ Q_SIGNALS:
         QString boxTitle;
         bool box = false;
     };
+
+Q_SIGNALS:
+    void filesFound(const QStringList& rows);
+    void errorBox(const QString& text, const QString& title);
+    void finished();
 
 private:
     void walk(const WorkerJob<News>::Post& post);
