@@ -91,18 +91,21 @@ TEST_P(OneShotTeardown, NothingItStartedOutlivesIt) {
         reader->read(1, image, false, tool, 0);
     }
     const pid_t child = GetParam().childIsRunning ? waitForChild() : 0;
-    if (GetParam().childIsRunning)
+    if (GetParam().childIsRunning) {
         ASSERT_NE(child, 0) << "the tool never started";
+    }
     reader.reset();
     pool.reset();
     QCoreApplication::processEvents();
     EXPECT_EQ(heard, 0);
-    if (child != 0)
+    if (child != 0) {
         EXPECT_TRUE(Ended(child));
+    }
     // A child that was still starting is ended as soon as it is known, or never started.
     QFile noted(pidFile);
-    if (!GetParam().childIsRunning && noted.open(QIODevice::ReadOnly))
+    if (!GetParam().childIsRunning && noted.open(QIODevice::ReadOnly)) {
         EXPECT_TRUE(Ended(noted.readAll().trimmed().toInt()));
+    }
 }
 
 // clang-format off
