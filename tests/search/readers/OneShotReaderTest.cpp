@@ -49,7 +49,7 @@ protected:
                                   "'; exec sleep 1000;; esac; done\n"
                                   "exec exiftool \"$@\"\n");
         QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        image = dir.filePath("hang\nline.jpg");
+        image = dir.filePath("hang\nline $1.jpg");
         test::makeCanonImage(image);
     }
 
@@ -81,9 +81,10 @@ TEST_P(OneShotTeardown, NothingItStartedOutlivesIt) {
     std::unique_ptr<OneShotReader> reader;
     std::unique_ptr<ReaderPool> pool;
     if (GetParam().throughPool) {
-        // A name with a line break goes the one-shot way.
+        // A name with a line break and a "$" goes the one-shot way.
         pool = std::make_unique<ReaderPool>(ReaderPool::Options{tool, 1, 0, &folder});
         QObject::connect(pool.get(), &ReaderPool::fileRead, [&] { ++heard; });
+        pool->start();
         pool->read(image);
     } else {
         reader = std::make_unique<OneShotReader>(folder, QByteArray());
