@@ -128,7 +128,6 @@ double windowSearch(const QStringList& files, const QString& phrase, int* rows) 
     PlainProgress bar;
     SearchRun::Settings settings;
     settings.query = Query{phrase, {}};
-    settings.bar = &bar;
     SearchRun run(readers, files, settings);
     QObject::connect(&run, &SearchRun::fileStarted, [&](int i, int count, const QString& path) {
         bar.setValue(i * 100 / count);

@@ -3,22 +3,20 @@
 
 #include "common/ErrorBox.h"
 
-#include <QThread>
-
 namespace glim {
 
 namespace {
 
-// The walk's error box, passed on as a signal: boxes are shown on the window's thread only.
+// The walk's error box, handed back to be shown: boxes are shown on the window's thread only.
 class ErrorBoxRelay final : public ErrorBoxDisplay {
 public:
-    explicit ErrorBoxRelay(FolderScan& scan) : m_scan(scan) {}
+    explicit ErrorBoxRelay(const WorkerJob<FolderScan::News>::Post& post) : m_post(post) {}
     void showErrorBox(const QString& text, const QString& title) override {
-        Q_EMIT m_scan.errorBox(text, title);
+        m_post(FolderScan::News{{}, text, title, true});
     }
 
 private:
-    FolderScan& m_scan;
+    const WorkerJob<FolderScan::News>::Post& m_post;
 };
 
 } // namespace
@@ -27,26 +25,34 @@ FolderScan::FolderScan(QString folder, QString pattern, QObject* parent)
     : QObject(parent), m_folder(std::move(folder)), m_pattern(std::move(pattern)) {}
 
 FolderScan::~FolderScan() {
-    if (m_thread) {
-        m_stop = true;
-        m_thread->wait();
-    }
+    // The walk ends at the next folder; the job waits for it.
+    m_stop = true;
 }
 
 void FolderScan::start() {
-    if (m_thread)
+    if (m_job)
         return;
-    m_thread.reset(QThread::create([this] { walk(); }));
-    m_thread->start();
+    m_job = std::make_unique<WorkerJob<News>>([this](const WorkerJob<News>::Post& post) { walk(post); },
+                                              [this](News news) { take(std::move(news)); },
+                                              [this] { Q_EMIT finished(); });
 }
 
-void FolderScan::walk() {
-    // Emitted from the walk's thread, the signals reach receivers on the window's thread queued,
-    // in the order they were sent.
-    ErrorBoxRelay boxes(*this);
+// On the walk's thread: the folder and the pattern are not changed after the scan is made.
+void FolderScan::walk(const WorkerJob<News>::Post& post) {
+    ErrorBoxRelay boxes(post);
     ScanFolderTree(
-        m_folder, m_pattern, boxes, [this](QStringList rows) { Q_EMIT filesFound(rows); }, &m_stop);
-    Q_EMIT finished();
+        m_folder, m_pattern, boxes,
+        [&post](QStringList rows) {
+            post(News{std::move(rows), {}, {}, false});
+        },
+        &m_stop);
+}
+
+void FolderScan::take(News news) {
+    if (news.box)
+        Q_EMIT errorBox(news.boxText, news.boxTitle);
+    else
+        Q_EMIT filesFound(news.rows);
 }
 
 } // namespace glim

@@ -2,13 +2,12 @@
 #pragma once
 
 #include "FolderWalk.h"
+#include "common/WorkerJob.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <memory>
-
-class QThread;
 
 namespace glim {
 
@@ -25,18 +24,27 @@ public:
 
     void start();
 
+    /// What the walk hands back: a batch of rows, or an error box's text and title.
+    struct News {
+        QStringList rows;
+        QString boxText;
+        QString boxTitle;
+        bool box = false;
+    };
+
 Q_SIGNALS:
     void filesFound(const QStringList& rows);
     void errorBox(const QString& text, const QString& title);
     void finished();
 
 private:
-    void walk();
+    void walk(const WorkerJob<News>::Post& post);
+    void take(News news);
 
     QString m_folder;
     QString m_pattern;
     WalkStop m_stop{false};
-    std::unique_ptr<QThread> m_thread;
+    std::unique_ptr<WorkerJob<News>> m_job;
 };
 
 } // namespace glim

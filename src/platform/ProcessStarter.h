@@ -24,10 +24,12 @@ class ProcessStarter {
 public:
     virtual ~ProcessStarter() = default;
 
-    /// Starts `program` with `arguments`. Returns null when the program cannot be started.
+    /// Starts `program` with `arguments`. Returns null when the program cannot be started, or
+    /// once endAll() has been called.
     virtual std::unique_ptr<ChildProcess> start(const QString& program, const QStringList& arguments) = 0;
 
-    /// Ends every child still running, with everything it started. Safe to call at exit.
+    /// Ends every child still running, with everything it started, and every child being started
+    /// meanwhile; no child starts after it. Safe to call at exit, and from any thread.
     virtual void endAll() = 0;
 };
 

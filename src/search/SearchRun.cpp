@@ -3,11 +3,9 @@
 
 #include "CacheLookAhead.h"
 #include "MatchWorker.h"
-#include "common/ProgressDisplay.h"
 #include "common/ThreadInbox.h"
 #include "search/MetadataLine.h"
 #include "search/readers/ReaderPool.h"
-#include "search/readers/ShellAndWait.h"
 
 #include <QElapsedTimer>
 
@@ -30,14 +28,18 @@ SearchRun::SearchRun(ReaderPool& pool, QStringList paths, Settings settings, QOb
     m_arrivals = std::make_unique<ThreadInbox<Arrival>>([this](Arrival arrival) { take(arrival); });
 }
 
+// Whoever destroys the run has stopped listening: nothing is emitted from here. The threads are
+// ended and waited for before the members they post into go.
 SearchRun::~SearchRun() {
-    if (m_phase == Phase::Running)
-        end(true);
-    if (m_phase == Phase::Ending) {
-        // Nobody is left to hear that the matcher let go: wait for it here.
-        m_matcher.reset();
-        finish();
-    }
+    if (m_phase == Phase::Idle)
+        return;
+    m_ticker.stop();
+    m_stopGrace.stop();
+    m_lookAhead.reset();
+    for (auto it = m_tickets.cbegin(); it != m_tickets.cend(); ++it)
+        m_pool.abandon(it.key());
+    m_matcher.reset();
+    settle();
 }
 
 void SearchRun::start() {
@@ -256,11 +258,7 @@ void SearchRun::beginAwaited() {
             end(true);
             return;
         }
-        m_polls = 0;
-        if (m_settings.bar) {
-            m_progressText = m_settings.bar->text();
-            m_progressValue = m_settings.bar->value();
-        }
+        m_ticks = 0;
         if (!m_finished.count(m_awaited)) {
             m_ticker.start();
             return;
@@ -284,8 +282,10 @@ bool SearchRun::completeAwaited() {
     m_finished.erase(found);
     m_pooled.erase(m_awaited);
     const QString& path = m_paths[m_awaited];
-    if (m_settings.bar && m_polls >= 50)
-        m_settings.bar->setText(m_progressText.isEmpty() ? IdleProgressText : m_progressText);
+    if (m_ticks > 0) {
+        m_ticks = 0;
+        Q_EMIT waited(0);
+    }
     ++m_summary.filesSearched;
     if (finished.read) {
         m_summary.givenUp += finished.givenUp;
@@ -331,14 +331,7 @@ void SearchRun::stopGraceOver() {
 }
 
 void SearchRun::tick() {
-    ++m_polls;
-    if (!m_settings.bar || m_polls < 50)
-        return;
-    const int shown = m_polls - 50;
-    m_settings.bar->setText(m_progressText + (m_progressText.isEmpty() ? QString() : QStringLiteral(", ")) +
-                            QStringLiteral("Please wait.. ") + QString::number(shown));
-    if (shown % 150 == 0)
-        m_settings.bar->setValue(CreepValue(m_polls, m_progressValue, int(m_paths.size())));
+    Q_EMIT waited(++m_ticks);
 }
 
 void SearchRun::end(bool stopped) {
@@ -369,11 +362,15 @@ void SearchRun::end(bool stopped) {
 }
 
 void SearchRun::finish() {
+    settle();
+    Q_EMIT finished(m_endedStopped);
+}
+
+void SearchRun::settle() {
     m_phase = Phase::Idle;
     // Written and pruned on the cache's own thread: the end of a run waits for none of it.
     if (m_settings.cache)
         m_settings.cache->endRun();
-    Q_EMIT finished(m_endedStopped);
 }
 
 } // namespace glim

@@ -22,7 +22,6 @@ namespace glim {
 class CacheLookAhead;
 template <typename T> class ThreadInbox;
 class MatchWorker;
-class ProgressDisplay;
 class ReaderPool;
 struct LookedUpSlice;
 struct MatchedFile;
@@ -36,16 +35,14 @@ struct MatchedFile;
 ///
 /// For each file in turn it emits `fileStarted` (the window shows the file there), then looks for
 /// a stop; once the file's report is in and compared, it emits the matching lines (or the failure)
-/// and goes on. While the awaited file is outstanding, a 100 ms tick counts the wait on the
-/// progress display: "Please wait.. N" after 50 ticks, and the bar's creep every 150.
+/// and goes on. While the awaited file is outstanding, a 100 ms tick counts the wait, and `waited`
+/// tells each count; how a wait is shown is the listener's business.
 class SearchRun : public QObject {
     Q_OBJECT
 public:
     struct Settings {
         /// What the run starts with; setQuery() changes it as the run goes.
         Query query;
-        /// Where the wait is shown; may be null.
-        ProgressDisplay* bar = nullptr;
         int tickMs = 100;
         /// How long a stopped run waits for its current file, read or compared, before it ends:
         /// a read is abandoned, a comparison cut short.
@@ -82,6 +79,8 @@ public:
     };
 
     SearchRun(ReaderPool& pool, QStringList paths, Settings settings, QObject* parent = nullptr);
+    /// Ends a run still going at once, abandoning its reads and waiting for its threads; emits
+    /// nothing, `finished` included.
     ~SearchRun() override;
 
     /// Starts the run; `finished` follows, soon after for an empty list.
@@ -105,6 +104,9 @@ Q_SIGNALS:
     void linesMatched(const QString& path, const std::vector<glim::MetadataLine>& lines);
     void fileFailed(const QString& path, const QString& problem);
     void finished(bool stopped);
+    /// The current file has been waited for `ticks` ticks so far; 0 once its outcome is in after
+    /// a wait, just before it is handed on.
+    void waited(int ticks);
 
 private:
     enum class Phase { Idle, Running, Ending };
@@ -139,6 +141,7 @@ private:
     void tick();
     void end(bool stopped);
     void finish();
+    void settle();
 
     ReaderPool& m_pool;
     QStringList m_paths;
@@ -169,9 +172,7 @@ private:
 
     QTimer m_ticker;
     QTimer m_stopGrace;
-    int m_polls = 0;
-    QString m_progressText;
-    int m_progressValue = 0;
+    int m_ticks = 0;
 };
 
 } // namespace glim

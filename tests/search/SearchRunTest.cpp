@@ -225,7 +225,8 @@ TEST_F(SearchRunWithCache, KnownAndUnknownFilesInterleavedKeepTheirOrderAndFollo
     }
 }
 
-// Ending a run while its list is still being looked up leaves nothing behind and reports nothing more.
+// Ending a run while its list is still being looked up leaves nothing behind and reports nothing
+// more; a run that goes away does not even report its end.
 TEST_F(SearchRunWithCache, EndingARunDuringItsLookUpIsClean) {
     for (int i = 0; i < 5000; ++i)
         files << dir.filePath(QString("missing%1.jpg").arg(i));
@@ -249,8 +250,8 @@ TEST_F(SearchRunWithCache, EndingARunDuringItsLookUpIsClean) {
             loop.exec();
             EXPECT_EQ(after, 0);
         }
-        run.reset(); // the second round ends by going away
-        EXPECT_EQ(finished, 1);
+        run.reset(); // the second round ends by going away, which says nothing
+        EXPECT_EQ(finished, round == 0 ? 1 : 0);
     }
 }
 
@@ -349,6 +350,54 @@ TEST_F(SearchRunMatching, AGoodFileIsNotGivenUpWhileAnotherIsCompared) {
     EXPECT_TRUE(o.rows.contains("large.png|Line 0000|" + QString(120, u'x')));
     EXPECT_EQ(o.summary.givenUp, 80);
 }
+
+struct TeardownRow {
+    const char* situation;
+    const char* name;   // of the file the run is destroyed on
+    QString phrase;     // a regular expression
+};
+
+void PrintTo(const TeardownRow& row, std::ostream* os) {
+    *os << row.situation;
+}
+
+class SearchRunTeardown : public SearchRunMatching, public ::testing::WithParamInterface<TeardownRow> {};
+
+// A run destroyed while its current file is still read or compared waits for its threads, frees
+// the reader held, and says nothing: the same readers then read on as if nothing had happened.
+TEST_P(SearchRunTeardown, ARunDestroyedInTheMiddleOfAFileLeavesTheReadersWorking) {
+    const QString faulty = dir.filePath("faulty-exiftool");
+    test::writeFaultyExifTool(faulty);
+    const QString busy = dir.filePath(GetParam().name);
+    test::makeBacktrackingPng(busy, 400);
+    ReaderPool pool{{faulty, 1, 60000, &folder}};
+    SearchRun::Settings settings;
+    settings.query = Query{GetParam().phrase, {.regularExpression = true}};
+    auto run = std::make_unique<SearchRun>(pool, QStringList{canon, busy, nikon}, settings);
+    int heard = 0;
+    QObject::connect(run.get(), &SearchRun::finished, [&] { ++heard; });
+    QObject::connect(run.get(), &SearchRun::fileFailed, [&] { ++heard; });
+    QEventLoop loop;
+    QObject::connect(run.get(), &SearchRun::fileStarted, [&](int index) {
+        if (index == 2)
+            QTimer::singleShot(300, &loop, &QEventLoop::quit);
+    });
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    run->start();
+    loop.exec();
+    ASSERT_TRUE(run->isRunning());
+    run.reset();
+    EXPECT_EQ(heard, 0);
+    const Outcome after = search(pool, {canon}, Query{"Canon EOS", {}});
+    EXPECT_EQ(after.rows, QStringList{"a.jpg|Camera Model Name|Canon EOS 5D"});
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, SearchRunTeardown, ::testing::Values(
+    TeardownRow{"while ExifTool hangs on the file", "hang.png", "EOS"},
+    TeardownRow{"while the matcher is inside a costly value", "busy.png", test::BacktrackingPattern}),
+    test::SituationName());
+// clang-format on
 
 struct QueryChangeRow {
     const char* situation;

@@ -23,7 +23,11 @@ namespace glim {
 
 SearchController::SearchController(MainWindow& window) : m_window(window) {}
 
-SearchController::~SearchController() = default;
+SearchController::~SearchController() {
+    // A run ended now tells nobody; it is let go before anything it reports to.
+    if (m_run)
+        m_run->disconnect(this);
+}
 
 void SearchController::startOrStop() {
     const WindowContext& ctx = m_window.context();
@@ -110,13 +114,13 @@ void SearchController::beginSearch(bool toolReady) {
     m_unreadFiles.clear();
 
     SearchRun::Settings settings;
-    settings.bar = &m_window.progress();
     settings.query = currentQuery();
     // The tags asked for decide what each file's report is: fixed for the whole run.
     settings.allTags = ticked(Control::AllTags);
     settings.cache = ctx.cache;
     settings.signature = ctx.readers.signature(settings.allTags);
     m_run = std::make_unique<SearchRun>(ctx.readers, paths, settings);
+    m_wait = std::make_unique<WaitDisplay>(m_window.progress());
     // The user may change the phrase or a box while the run goes on: it takes them from the next
     // value on (or says at the end why it could not).
     SearchRun* run = m_run.get();
@@ -131,6 +135,7 @@ void SearchController::beginSearch(bool toolReady) {
         trap(240, [&] { bar.setValue(i * 100 / count); });
         trap(250, [&] { bar.setText(QStringLiteral("Processing: ") + FileNameFromPath(path)); });
         m_fileShown = i;
+        m_wait->fileShown(count);
         trap(255, [&] { showWhereTheRunStands(); });
         // Setting the pointer again walks every control: a search from the cache shows thousands
         // of files a second.
@@ -151,6 +156,7 @@ void SearchController::beginSearch(bool toolReady) {
                 });
                 trap(330, [&] { showWhereTheRunStands(); });
             });
+    connect(m_run.get(), &SearchRun::waited, this, [this](int ticks) { m_wait->waited(ticks); });
     connect(m_run.get(), &SearchRun::fileFailed, this,
             [this](const QString& path, const QString&) { m_unreadFiles << path; });
     connect(m_run.get(), &SearchRun::finished, this, &SearchController::endSearch);

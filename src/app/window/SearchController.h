@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ControlTable.h"
+#include "WaitDisplay.h"
 #include "search/Query.h"
 #include "search/SearchRun.h"
 
@@ -54,13 +55,16 @@ private:
     QStringList tickedOptions() const;
 
     MainWindow& m_window;
-    std::unique_ptr<SearchRun> m_run;
     QStringList m_unreadFiles;
     // The file the progress bar shows (counted from 1).
     int m_fileShown = 0;
     bool m_stopped = true;
     QString m_savedCaption;
     bool m_inProgress = false;
+    // How the current run's long waits show; made with the run.
+    std::unique_ptr<WaitDisplay> m_wait;
+    // Last, so that it goes first: what the run reports reaches the members above.
+    std::unique_ptr<SearchRun> m_run;
 };
 
 } // namespace glim

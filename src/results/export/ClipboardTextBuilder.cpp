@@ -3,8 +3,6 @@
 
 #include "AlignedText.h"
 
-#include <QThread>
-
 namespace glim {
 
 ClipboardTextBuilder::ClipboardTextBuilder(const ResultTable& list, QObject* parent)
@@ -17,20 +15,19 @@ ClipboardTextBuilder::ClipboardTextBuilder(const ResultTable& list, QObject* par
     }
 }
 
-ClipboardTextBuilder::~ClipboardTextBuilder() {
-    if (m_thread)
-        m_thread->wait();
-}
+ClipboardTextBuilder::~ClipboardTextBuilder() = default;
 
 void ClipboardTextBuilder::start() {
-    m_thread.reset(QThread::create([this] {
-        AlignedRowsLayout layout;
-        layout.trimRowEnds = true;
-        WriteAlignedRows(m_ticked, m_widths, layout, m_text);
-    }));
-    // Told on this object's thread, once the building thread is done with every member.
-    connect(m_thread.get(), &QThread::finished, this, &ClipboardTextBuilder::finished);
-    m_thread->start();
+    // The rows and widths are this object's own copies, left alone while the job runs.
+    m_job = std::make_unique<WorkerJob<QString>>(
+        [this](const WorkerJob<QString>::Post& post) {
+            AlignedRowsLayout layout;
+            layout.trimRowEnds = true;
+            QString text;
+            WriteAlignedRows(m_ticked, m_widths, layout, text);
+            post(std::move(text));
+        },
+        [this](QString text) { m_text = std::move(text); }, [this] { Q_EMIT finished(); });
 }
 
 } // namespace glim

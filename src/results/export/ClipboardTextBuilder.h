@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/WorkerJob.h"
 #include "results/ResultTable.h"
 
 #include <QObject>
 #include <QString>
 #include <memory>
 #include <vector>
-
-class QThread;
 
 namespace glim {
 
@@ -33,7 +32,7 @@ private:
     PlainResultTable m_ticked;
     std::vector<int> m_widths;
     QString m_text;
-    std::unique_ptr<QThread> m_thread;
+    std::unique_ptr<WorkerJob<QString>> m_job;
 };
 
 } // namespace glim

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WorkbookWriter.h"
 
-#include <QThread>
-
 namespace glim {
 
 WorkbookWriter::WorkbookWriter(const ResultTable& list, QString path, QObject* parent)
@@ -17,22 +15,25 @@ WorkbookWriter::WorkbookWriter(const ResultTable& list, QString path, QObject* p
                         list.cell(r, ResultColumn::Value).toString(), false});
 }
 
-WorkbookWriter::~WorkbookWriter() {
-    if (m_thread)
-        m_thread->wait();
-}
+WorkbookWriter::~WorkbookWriter() = default;
 
 void WorkbookWriter::start() {
-    m_thread.reset(QThread::create([this] {
-        try {
-            m_content = WriteResultsWorkbook(m_rows, m_path);
-        } catch (...) {
-            m_failure = std::current_exception();
-        }
-    }));
-    // Told on this object's thread, once the writing thread is done with every member.
-    connect(m_thread.get(), &QThread::finished, this, &WorkbookWriter::finished);
-    m_thread->start();
+    // The rows and the path are this object's own copies, left alone while the job runs.
+    m_job = std::make_unique<WorkerJob<Written>>(
+        [this](const WorkerJob<Written>::Post& post) {
+            Written written;
+            try {
+                written.content = WriteResultsWorkbook(m_rows, m_path);
+            } catch (...) {
+                written.failure = std::current_exception();
+            }
+            post(std::move(written));
+        },
+        [this](Written written) {
+            m_content = std::move(written.content);
+            m_failure = std::move(written.failure);
+        },
+        [this] { Q_EMIT finished(); });
 }
 
 } // namespace glim

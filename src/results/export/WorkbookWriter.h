@@ -2,13 +2,12 @@
 #pragma once
 
 #include "SpreadsheetExport.h"
+#include "common/WorkerJob.h"
 #include "results/ResultTable.h"
 
 #include <QObject>
 #include <exception>
 #include <memory>
-
-class QThread;
 
 namespace glim {
 
@@ -41,7 +40,11 @@ private:
     QString m_path;
     WorkbookContent m_content;
     std::exception_ptr m_failure;
-    std::unique_ptr<QThread> m_thread;
+    struct Written {
+        WorkbookContent content;
+        std::exception_ptr failure;
+    };
+    std::unique_ptr<WorkerJob<Written>> m_job;
 };
 
 } // namespace glim

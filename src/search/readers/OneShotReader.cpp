@@ -12,7 +12,7 @@ namespace glim {
 OneShotReader::OneShotReader(WorkingFolder& folder, QByteArray configuration, qint64 reportLimitBytes,
                              QObject* parent)
     : QObject(parent), m_folder(folder), m_configuration(std::move(configuration)),
-      m_reportLimitBytes(reportLimitBytes), m_processes(std::make_unique<QtProcessStarter>()) {
+      m_reportLimitBytes(reportLimitBytes) {
     qRegisterMetaType<glim::ReadOutcome>();
     m_answers =
         std::make_unique<ThreadInbox<Answer>>([this](Answer a) { Q_EMIT fileRead(a.ticket, a.outcome); });
@@ -20,14 +20,20 @@ OneShotReader::OneShotReader(WorkingFolder& folder, QByteArray configuration, qi
 }
 
 OneShotReader::~OneShotReader() {
-    {
-        // Nothing starts from now on, and what runs is ended.
-        std::lock_guard lock(m_mutex);
-        m_closing = true;
-    }
+    endRunning(true);
     m_wake.notify_all();
-    m_processes->endAll();
     m_thread.join();
+}
+
+// The file in hand has its own starter, set under the same lock as the mark that it runs: ending
+// it here reaches its ExifTool whether that runs already or is still starting (it is then never
+// started), so that the worker is never left waiting on a child nobody ends.
+void OneShotReader::endRunning(bool closing) {
+    std::lock_guard lock(m_mutex);
+    if (closing)
+        m_closing = true;
+    if (m_processes)
+        m_processes->endAll();
 }
 
 void OneShotReader::read(quint64 ticket, const QString& path, bool allTags, const QString& tool,
@@ -56,22 +62,25 @@ void OneShotReader::run() {
 
 // On the worker's thread.
 void OneShotReader::serve(const Request& r) {
+    std::shared_ptr<ProcessStarter> processes;
     {
         std::lock_guard lock(m_mutex);
         if (m_abandoned.remove(r.ticket) || m_closing)
             return;
         m_running = r.ticket;
+        m_processes = processes = std::make_shared<QtProcessStarter>();
     }
-    ReadOutcome outcome = readNow(r.ticket, r.path, r.allTags, r.tool, r.timeLimitMs);
+    ReadOutcome outcome = readNow(*processes, r.path, r.allTags, r.tool, r.timeLimitMs);
     {
         std::lock_guard lock(m_mutex);
         m_running = 0;
+        m_processes.reset();
     }
     m_answers->post(Answer{r.ticket, std::move(outcome)});
 }
 
-ReadOutcome OneShotReader::readNow(quint64, const QString& path, bool allTags, const QString& tool,
-                                   int timeLimitMs) {
+ReadOutcome OneShotReader::readNow(ProcessStarter& processes, const QString& path, bool allTags,
+                                   const QString& tool, int timeLimitMs) {
     if (!m_folder.isValid())
         return ReadOutcome::failure(
             ReadOutcome::Status::Failed,
@@ -85,7 +94,7 @@ ReadOutcome OneShotReader::readNow(quint64, const QString& path, bool allTags, c
             return ReadOutcome::failure(ReadOutcome::Status::Failed, QString::fromUtf8(e.what()));
         }
     }
-    MetadataDump dump(*m_processes, m_folder);
+    MetadataDump dump(processes, m_folder);
     dump.useTool(tool);
     dump.useReportOptions(ReportOptions(allTags));
     dump.useConfiguration(m_configurationPath);
@@ -94,14 +103,17 @@ ReadOutcome OneShotReader::readNow(quint64, const QString& path, bool allTags, c
 
 void OneShotReader::abandon(quint64 ticket) {
     std::lock_guard lock(m_mutex);
-    if (m_running.load() == ticket)
-        m_processes->endAll();
-    else
+    if (m_running == ticket) {
+        if (m_processes)
+            m_processes->endAll();
+    } else {
         m_abandoned.insert(ticket);
+    }
 }
 
 void OneShotReader::abandonAll() {
-    m_processes->endAll();
+    endRunning(true);
+    m_wake.notify_all();
 }
 
 } // namespace glim

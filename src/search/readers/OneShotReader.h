@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -38,7 +37,7 @@ public:
     void read(quint64 ticket, const QString& path, bool allTags, const QString& tool, int timeLimitMs);
     /// Forgets a file: not started if it still waits, ended if it runs.
     void abandon(quint64 ticket);
-    /// Ends what runs now (the program is ending).
+    /// Ends what runs now and starts nothing more (the program is ending).
     void abandonAll();
 
 Q_SIGNALS:
@@ -58,20 +57,22 @@ private:
     };
     void run();
     void serve(const Request& request);
-    ReadOutcome readNow(quint64 ticket, const QString& path, bool allTags, const QString& tool,
+    ReadOutcome readNow(ProcessStarter& processes, const QString& path, bool allTags, const QString& tool,
                         int timeLimitMs);
+    void endRunning(bool closing);
 
     WorkingFolder& m_folder;
     const QByteArray m_configuration;
     const qint64 m_reportLimitBytes;
     QString m_configurationPath; // on the worker's thread only
-    std::unique_ptr<ProcessStarter> m_processes;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Request> m_requests;
     QSet<quint64> m_abandoned;
     bool m_closing = false;
-    std::atomic<quint64> m_running{0};
+    // The file in hand and the starter of its ExifTool, both under m_mutex.
+    quint64 m_running = 0;
+    std::shared_ptr<ProcessStarter> m_processes;
     std::unique_ptr<ThreadInbox<Answer>> m_answers;
     std::thread m_thread;
 };

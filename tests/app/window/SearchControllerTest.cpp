@@ -226,6 +226,39 @@ TEST_F(WindowSearch, StopEndsARunThatExifToolHangsOn) {
     EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{"Done.\n\nStopped after 1 of 3 files; 2 lines found."});
 }
 
+// Closing the window while ExifTool hangs on a file ends the run without a word: no "Done." box,
+// nothing reported into the window being taken down, and the readers free for the next window.
+TEST_F(WindowSearch, ClosingTheWindowDuringASearchEndsItQuietly) {
+    const QString faulty = images.filePath("faulty-exiftool");
+    test::writeFaultyExifTool(faulty);
+    const QByteArray saved = qgetenv("GLIMMERINE_EXIFTOOL");
+    qputenv("GLIMMERINE_EXIFTOOL", QFile::encodeName(faulty));
+    start();
+    const QString hang = images.filePath("b-hang.jpg");
+    QFile::copy(canon, hang);
+    window->fileList().append(QStringList{canon, hang, nikon});
+    bool closed = false;
+    QObject::connect(control<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged, [&](int v) {
+        if (v == 66)
+            QTimer::singleShot(300, [&] {
+                window.reset();
+                closed = true;
+            });
+    });
+    control<QLineEdit>("Text1")->setText("Canon");
+    control<QPushButton>("PushButton1")->click();
+    EXPECT_TRUE(runEventsUntil([&] { return closed; }));
+    EXPECT_TRUE(fakes.boxes.shown.empty());
+
+    start();
+    window->fileList().append(canon);
+    search("Canon");
+    qputenv("GLIMMERINE_EXIFTOOL", saved);
+    if (saved.isNull())
+        qunsetenv("GLIMMERINE_EXIFTOOL");
+    EXPECT_TRUE(rows().contains("first.jpg|Make|Canon"));
+}
+
 // What the progress bar's tooltip said, each change once.
 class ToolTipRecorder : public QObject {
 public:

@@ -6,7 +6,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <QtConcurrent/QtConcurrentRun>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -61,10 +60,7 @@ QImage DecodePreview(const PreviewSource& source) {
 PreviewDecoder::PreviewDecoder(Decode decode, QObject* parent)
     : QObject(parent), m_decode(std::move(decode)) {}
 
-PreviewDecoder::~PreviewDecoder() {
-    if (m_running)
-        m_running->disconnect(this);
-}
+PreviewDecoder::~PreviewDecoder() = default;
 
 void PreviewDecoder::request(const PreviewSource& source) {
     if (m_running && m_runningSource == source) {
@@ -87,17 +83,17 @@ void PreviewDecoder::start(const PreviewSource& source) {
     ++m_started;
     m_runningSource = source;
     m_runningWanted = true;
-    m_running = new QFutureWatcher<QImage>(this);
-    connect(m_running, &QFutureWatcher<QImage>::finished, this, &PreviewDecoder::finished);
-    // The decode holds copies only: it may outlive this object.
-    m_running->setFuture(QtConcurrent::run([decode = m_decode, source] { return decode(source); }));
+    // The decode holds copies only.
+    m_running = std::make_unique<WorkerJob<QImage>>(
+        [decode = m_decode, source](const WorkerJob<QImage>::Post& post) { post(decode(source)); },
+        [this](QImage image) { m_decoded = std::move(image); }, [this] { finished(); });
 }
 
+// Called by the job that has just ended, which goes at the end of this.
 void PreviewDecoder::finished() {
-    const QImage image = m_running->result();
+    const std::unique_ptr<WorkerJob<QImage>> spent = std::move(m_running);
+    const QImage image = std::exchange(m_decoded, QImage());
     const bool wanted = m_runningWanted;
-    m_running->deleteLater();
-    m_running = nullptr;
     if (m_waiting) {
         const PreviewSource next = *std::exchange(m_waiting, std::nullopt);
         start(next);

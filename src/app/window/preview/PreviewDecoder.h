@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/WorkerJob.h"
+
 #include <QByteArray>
-#include <QFutureWatcher>
 #include <QImage>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace glim {
@@ -38,7 +40,7 @@ public:
     using Decode = std::function<QImage(const PreviewSource&)>;
 
     explicit PreviewDecoder(Decode decode = DecodePreview, QObject* parent = nullptr);
-    /// A decode still running finishes on its own; nobody waits for it.
+    /// Waits for a decode still running (one preview's, at most); it reports nothing.
     ~PreviewDecoder() override;
 
     void request(const PreviewSource& source);
@@ -46,7 +48,7 @@ public:
     void drop();
     /// Whether a request waits or is being decoded for someone.
     bool wanted() const { return m_waiting.has_value() || (m_running && m_runningWanted); }
-    bool decoding() const { return m_running != nullptr; }
+    bool decoding() const { return bool(m_running); }
     int decodesStarted() const { return m_started; }
 
 Q_SIGNALS:
@@ -58,7 +60,8 @@ private:
     void finished();
 
     Decode m_decode;
-    QFutureWatcher<QImage>* m_running = nullptr;
+    std::unique_ptr<WorkerJob<QImage>> m_running;
+    QImage m_decoded; // what the decode running handed back
     PreviewSource m_runningSource;
     bool m_runningWanted = false;
     std::optional<PreviewSource> m_waiting;
