@@ -24,6 +24,8 @@ template <typename T> class ThreadInbox;
 class MatchWorker;
 class ProgressDisplay;
 class ReaderPool;
+class SteadyAlarm;
+class SteadyTime;
 struct LookedUpSlice;
 struct MatchedFile;
 
@@ -60,6 +62,8 @@ public:
         bool allTags = false;
         /// How long files that are ready at once are handed on before the event loop gets a turn.
         int yieldAfterMs = 15;
+        /// What the stop grace and those turns are measured on; null: the steady clock.
+        SteadyTime* time = nullptr;
     };
 
     /// What the "Done." of a run has to say beyond its files.
@@ -168,7 +172,7 @@ private:
     std::unique_ptr<MatchWorker> m_matcher;
 
     QTimer m_ticker;
-    QTimer m_stopGrace;
+    std::unique_ptr<SteadyAlarm> m_stopGrace;
     int m_polls = 0;
     QString m_progressText;
     int m_progressValue = 0;

@@ -140,7 +140,7 @@ TEST_F(InstalledSamples, SearchingFor864FindsSomething) {
     Services services = fakes.services();
     window = std::make_unique<MainWindow>(
         WindowContext{{services.boxes, services.dialogs, services.desktop, services.clipboard,
-                       services.spreadsheet, processes, services.clock, services.random},
+                       services.spreadsheet, processes, services.random},
                       *settings,
                       *workingFolder,
                       *readers,
