@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PickedFilesTest, ::testing::Values(
     PickedCase{"OnlyTheRootInCommon",    {"/a/x.jpg", "/b/y.jpg"},                "/",      {"a/x.jpg", "b/y.jpg"}},
     PickedCase{"FilesOfTheRoot",         {"/x.jpg", "/y.jpg"},                    "/",      {"x.jpg", "y.jpg"}},
     PickedCase{"TheSameFileTwice",       {"/p/a.jpg", "/p/a.jpg"},                "/p",     {"a.jpg", "a.jpg"}}),
-    [](const auto& info) { return std::string(info.param.situation); });
+    [](const auto& row) { return std::string(row.param.situation); });
 // clang-format on
 
 TEST(FileDialogs, OnePickedFileIsItsPathUnchanged) {

@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FindStatus, ::testing::Values(
     StatusCase{"CompareWithMatchCase",   {"-c", "--compare", "ISO 5", "a.jpg"},      false, 2, "--compare does not go with"},
     StatusCase{"CompareNotAValue",       {"--compare", "ISO >= high", "a.jpg"},      false, 2,
                "glimmerine-find: Compare values: expected a number or a date after '>=' at position 5.\n"}),
-    [](const auto& info) { return std::string(info.param.situation); });
+    [](const auto& row) { return std::string(row.param.situation); });
 // clang-format on
 
 TEST_F(FindCommand, FoldersAreWalkedAndNarrowedByExtension) {

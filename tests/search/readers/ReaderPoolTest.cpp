@@ -315,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ArgumentLineTest, ::testing::Values(
     ArgumentCase{"DollarWithoutNewlineIsPlain", "/p/$x.jpg",      QByteArray("/p/$x.jpg\n")},
     ArgumentCase{"DollarAndNewlineCannotGo",  "/p/$x\n.jpg",      std::nullopt},
     ArgumentCase{"AtAndNewlineCannotGo",      "/p/@x\n.jpg",      std::nullopt}
-), [](const auto& info) { return std::string(info.param.situation); });
+), [](const auto& row) { return std::string(row.param.situation); });
 // clang-format on
 
 } // namespace
