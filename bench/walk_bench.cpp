@@ -71,10 +71,10 @@ int chainBench(int depth) {
     QStringList rows;
     const double walk = bench::secondsOf([&] { rows = ScanFolderTree(root, QStringLiteral("*.*"), boxes); });
     const double find = bench::secondsOf([&] {
-        QProcess find;
-        find.setStandardOutputFile(QProcess::nullDevice());
-        find.start(QStringLiteral("find"), {root, QStringLiteral("-type"), QStringLiteral("f")});
-        find.waitForFinished(-1);
+        QProcess finder;
+        finder.setStandardOutputFile(QProcess::nullDevice());
+        finder.start(QStringLiteral("find"), {root, QStringLiteral("-type"), QStringLiteral("f")});
+        finder.waitForFinished(-1);
     });
     std::printf("files found: %lld (deeper ones are past PATH_MAX)\n", (long long)rows.size());
     std::printf("chain walk and listing: %.3f s; find -type f: %.3f s\n", walk, find);

@@ -21,11 +21,29 @@ for pass in "${passes[@]}"; do
       bash "$top/scripts/run-tests.sh" "$top/build-asan" --timeout 600 -E '^Package'
     ;;
   tsan)
+    # The suites of the parts that work on threads of their own or talk to processes from one:
+    # the readers, the search run and the window's search, the cache, the folder walk, the
+    # exports, the preview decoder, and glimmerine-find with its readers. Names are whole suite
+    # names as ctest lists them ("Suite.Test" or "Rows/Suite.Test/row"), so that a pattern that
+    # no longer names a suite selects nothing rather than something else.
+    suites=(
+      ReaderPoolTest ReaderPoolStart SilentReaders StayOpenReaderTest TooLargeReplies
+      ShellAndWait CreepTest MetadataDumpTest
+      OneShotTeardown QtProcessStarterTest
+      SearchRunMatching SearchRunQueryChange SearchRunWithCache SearchRunStop SearchRunTeardown
+      LookAheadTeardown MatchWorkerTeardown WindowSearch
+      MetadataCacheTest PruneTest CacheFilesTest
+      FolderScan FolderTree
+      TextExport ClipboardExport SpreadsheetExport CsvExport ExportCommands
+      PreviewDecoding PreviewDecoderTest HoverPreviewTest
+      FindCommand FindCompare FindStatus FindReaders
+    )
+    tsan_suites="(^|/)($(IFS='|'; echo "${suites[*]}"))\\."
     bash "$top/scripts/build.sh" "$top/build-tsan" -DGLIMMERINE_TSAN=ON -DGLIMMERINE_BUILD_TESTS=ON -DGLIMMERINE_BUILD_BENCH=OFF
     # Qt's event dispatcher on glib adds uninstrumented threads of its own; its plain one has none.
     QT_NO_GLIB=1 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$top/scripts/tsan.supp" \
       bash "$top/scripts/run-tests.sh" "$top/build-tsan" --timeout 600 \
-      -R 'ReaderPool|SearchRun|WindowSearch|MetadataCache|PruneTest|CacheLookAhead|ShellAndWait|OneShot|WarmProcess|FindCommand'
+      -R "$tsan_suites"
     ;;
   *)
     echo "sanitize.sh: unknown pass '$pass' (asan or tsan)" >&2

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/window/GuardedApplication.h"
 #include "support/ScratchFolder.h"
+
+#ifdef GLIMMERINE_TESTS_WITH_WIDGETS
+#include "app/window/GuardedApplication.h"
+#else
+#include <QGuiApplication>
+#endif
 
 #include <QByteArray>
 #include <QLocale>
@@ -47,7 +52,12 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     {
+#ifdef GLIMMERINE_TESTS_WITH_WIDGETS
         glim::GuardedApplication app(argc, argv);
+#else
+        // Images are painted and fonts measured below the window too, which needs no more than this.
+        QGuiApplication app(argc, argv);
+#endif
         QLocale::setDefault(QLocale::c());
         ::testing::InitGoogleTest(&argc, argv);
         status = RUN_ALL_TESTS();

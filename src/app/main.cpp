@@ -6,7 +6,6 @@
 #include "app/window/InputListActions.h"
 #include "app/window/MainWindow.h"
 #include "common/NativeText.h"
-#include "platform/Clock.h"
 #include "platform/ProcessStarter.h"
 #include "platform/RandomSource.h"
 #include "platform/TerminationCleanup.h"
@@ -81,7 +80,6 @@ int main(int argc, char** argv) {
     glim::QtClipboard clipboard;
     glim::QtSpreadsheet spreadsheet;
     glim::QtProcessStarter processes;
-    glim::SystemClock clock;
     glim::SystemRandom random;
     glim::SettingsStore settings;
     glim::InstallTerminationCleanup({});
@@ -101,7 +99,7 @@ int main(int argc, char** argv) {
         std::_Exit(0);
     };
 
-    glim::MainWindow window({{boxes, dialogs, desktop, clipboard, spreadsheet, processes, clock, random},
+    glim::MainWindow window({{boxes, dialogs, desktop, clipboard, spreadsheet, processes, random},
                              settings,
                              workingFolder,
                              readers,

@@ -9,7 +9,6 @@ class DesktopOpener;
 class Clipboard;
 class Spreadsheet;
 class ProcessStarter;
-class Clock;
 class RandomSource;
 
 /// The desktop services a window needs, passed in so that tests can answer them.
@@ -20,7 +19,6 @@ struct Services {
     Clipboard& clipboard;
     Spreadsheet& spreadsheet;
     ProcessStarter& processes;
-    Clock& clock;
     RandomSource& random;
 };
 

@@ -4,10 +4,9 @@
 #include "CacheLookAhead.h"
 #include "MatchWorker.h"
 #include "common/ThreadInbox.h"
+#include "platform/SteadyTime.h"
 #include "search/MetadataLine.h"
 #include "search/readers/ReaderPool.h"
-
-#include <QElapsedTimer>
 
 namespace glim {
 
@@ -22,8 +21,9 @@ SearchRun::SearchRun(ReaderPool& pool, QStringList paths, Settings settings, QOb
       m_query(m_settings.query) {
     m_ticker.setInterval(m_settings.tickMs);
     connect(&m_ticker, &QTimer::timeout, this, &SearchRun::tick);
-    m_stopGrace.setSingleShot(true);
-    connect(&m_stopGrace, &QTimer::timeout, this, &SearchRun::stopGraceOver);
+    if (!m_settings.time)
+        m_settings.time = &SteadyTime::steadyClock();
+    m_stopGrace = m_settings.time->alarm(this, [this] { stopGraceOver(); });
     connect(&m_pool, &ReaderPool::fileRead, this, &SearchRun::fileRead);
     m_arrivals = std::make_unique<ThreadInbox<Arrival>>([this](Arrival arrival) { take(arrival); });
 }
@@ -34,7 +34,7 @@ SearchRun::~SearchRun() {
     if (m_phase == Phase::Idle)
         return;
     m_ticker.stop();
-    m_stopGrace.stop();
+    m_stopGrace->stop();
     m_lookAhead.reset();
     for (auto it = m_tickets.cbegin(); it != m_tickets.cend(); ++it)
         m_pool.abandon(it.key());
@@ -120,7 +120,7 @@ void SearchRun::stop() {
     if (m_phase != Phase::Running || m_stopAsked)
         return;
     m_stopAsked = true;
-    m_stopGrace.start(m_settings.stopGraceMs);
+    m_stopGrace->startIn(m_settings.stopGraceMs);
 }
 
 void SearchRun::cancel() {
@@ -231,12 +231,11 @@ void SearchRun::takeMatched(std::vector<MatchedFile>& batch) {
 
 // The awaited file is now the current one: show it, then honour a stop asked meanwhile.
 void SearchRun::beginAwaited() {
-    QElapsedTimer busy;
-    busy.start();
+    const qint64 busySince = m_settings.time->nowMs();
     for (int handed = 0;; ++handed) {
         // Files that are ready at once (from the cache) could keep this loop going for a long
         // while: let the window breathe every few milliseconds.
-        if (handed > 0 && busy.elapsed() >= m_settings.yieldAfterMs) {
+        if (handed > 0 && m_settings.time->nowMs() - busySince >= m_settings.yieldAfterMs) {
             // Until the continuation runs, what arrives for the awaited file waits in m_finished:
             // the file has not been shown yet.
             m_continuationPending = true;
@@ -341,7 +340,7 @@ void SearchRun::end(bool stopped) {
     m_endedStopped = stopped;
     m_summary.stopped = stopped;
     m_ticker.stop();
-    m_stopGrace.stop();
+    m_stopGrace->stop();
     // The look-up's thread is done with the cache before anything else touches it.
     m_lookAhead.reset();
     // Files read ahead are not wanted any more, and a reader still busy with one is freed.

@@ -23,6 +23,8 @@ class CacheLookAhead;
 template <typename T> class ThreadInbox;
 class MatchWorker;
 class ReaderPool;
+class SteadyAlarm;
+class SteadyTime;
 struct LookedUpSlice;
 struct MatchedFile;
 
@@ -57,6 +59,8 @@ public:
         bool allTags = false;
         /// How long files that are ready at once are handed on before the event loop gets a turn.
         int yieldAfterMs = 15;
+        /// What the stop grace and those turns are measured on; null: the steady clock.
+        SteadyTime* time = nullptr;
     };
 
     /// What the "Done." of a run has to say beyond its files.
@@ -171,7 +175,7 @@ private:
     std::unique_ptr<MatchWorker> m_matcher;
 
     QTimer m_ticker;
-    QTimer m_stopGrace;
+    std::unique_ptr<SteadyAlarm> m_stopGrace;
     int m_ticks = 0;
 };
 

@@ -29,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, IgnoringCaseTest, ::testing::Values(
     FoldCase_{"LigatureFoldsToLetters",  "ﬁle",            "FILE",     true},
     FoldCase_{"AccentsStayDistinct",     "Café",           "cafe",     false},
     FoldCase_{"AbsentText",              "Nikon",          "canon",    false}
-), [](const auto& info) { return std::string(info.param.situation); });
+), [](const auto& row) { return std::string(row.param.situation); });
 // clang-format on
 
 TEST(FoldCase, KeepsTextThatHasNoCase) {

@@ -148,8 +148,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FileSystemTypeTest, ::testing::Values(
     FileSystemCase{"ntfs",                         0x5346544e, false},
     FileSystemCase{"ntfs3",                        0x7366746e, false},
     FileSystemCase{"fuseblk and every other fuse", 0x65735546, false}),
-    [](const ::testing::TestParamInfo<FileSystemCase>& info) {
-        std::string name = info.param.situation;
+    [](const ::testing::TestParamInfo<FileSystemCase>& row) {
+        std::string name = row.param.situation;
         for (char& ch : name)
             if (ch == ' ')
                 ch = '_';

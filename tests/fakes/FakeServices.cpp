@@ -138,15 +138,6 @@ std::unique_ptr<ChildProcess> FakeProcessStarter::start(const QString& program,
     return std::make_unique<FinishedChild>(exitCode);
 }
 
-double FakeClock::secondsSinceMidnight() {
-    ++readings;
-    const double reading = now;
-    now += step;
-    if (now >= 86400)
-        now -= 86400;
-    return reading;
-}
-
 double FakeRandom::nextFraction() {
     if (fractions.empty())
         return 0.5;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "platform/Clipboard.h"
-#include "platform/Clock.h"
 #include "platform/DesktopOpener.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
@@ -116,16 +115,6 @@ public:
     int endAllCalls = 0;
 };
 
-/// A clock that moves on by `step` seconds at every reading.
-class FakeClock final : public Clock {
-public:
-    double secondsSinceMidnight() override;
-
-    double now = 0;
-    double step = 0.25;
-    int readings = 0;
-};
-
 class FakeRandom final : public RandomSource {
 public:
     void seedFromTime() override { ++seeds; }
@@ -143,12 +132,9 @@ struct FakeServices {
     FakeClipboard clipboard;
     FakeSpreadsheet spreadsheet;
     FakeProcessStarter processes;
-    FakeClock clock;
     FakeRandom random;
 
-    Services services() {
-        return {boxes, dialogs, desktop, clipboard, spreadsheet, processes, clock, random};
-    }
+    Services services() { return {boxes, dialogs, desktop, clipboard, spreadsheet, processes, random}; }
 };
 
 } // namespace glim::test

@@ -14,8 +14,8 @@ namespace glim::test {
 class FakeWarmProcess final : public WarmProcess {
     Q_OBJECT
 public:
-    FakeWarmProcess(QString program, QStringList arguments)
-        : program(std::move(program)), arguments(std::move(arguments)) {}
+    FakeWarmProcess(QString startedProgram, QStringList startedArguments)
+        : program(std::move(startedProgram)), arguments(std::move(startedArguments)) {}
 
     void write(const QByteArray& bytes) override { written += bytes; }
     void closeInput() override { inputClosed = true; }

@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WildcardTest, ::testing::Values(
     WildcardCase{"StarSpansEarlierDots",         "photo.tar.gz", "*.gz",   true},
     WildcardCase{"QuestionMarkNeedsACharacter",  "a.jp",         "*.jp?",  false},
     WildcardCase{"QuestionMarkTakesOne",         "a.jpe",        "*.jp?",  true}),
-    [](const auto& info) { return std::string(info.param.situation); });
+    [](const auto& row) { return std::string(row.param.situation); });
 // clang-format on
 
 TEST(FolderScan, ListingOrderIgnoresCaseFirst) {

@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NaturalOrderTest, ::testing::Values(
     OrderCase{"ShorterFirstWhenOneStartsTheOther", u"/p/a",                u"/p/a.jpg",             -1},
     OrderCase{"EmptyFirst",                       u"",                     u"a",                    -1},
     OrderCase{"LettersOfOtherScriptsFolded",      u"\u00c9t\u00e9",        u"\u00e9t\u00e9",         0}),
-    [](const auto& info) { return std::string(info.param.situation); });
+    [](const auto& row) { return std::string(row.param.situation); });
 // clang-format on
 
 } // namespace

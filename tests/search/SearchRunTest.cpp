@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/SearchRun.h"
 
+#include "fakes/ManualTime.h"
 #include "search/cache/MetadataCache.h"
 #include "search/readers/ReaderPool.h"
 #include "search/readers/WorkingFolder.h"
@@ -443,5 +444,44 @@ INSTANTIATE_TEST_SUITE_P(Typed, SearchRunQueryChange, ::testing::Values(
                    {{"canon (", Regex}, {"canon", {}}}, CanonRows, ""}),
     test::SituationName());
 // clang-format on
+
+// A stopped run gives the file in hand its grace and not a moment more, then ends without it.
+TEST(SearchRunStop, AReadInHandIsWaitedForThroughTheGraceThenAbandoned) {
+    QTemporaryDir dir;
+    WorkingFolder folder;
+    const QString faulty = dir.filePath("faulty-exiftool");
+    test::writeFaultyExifTool(faulty);
+    test::makeCanonImage(dir.filePath("a-hang.jpg"));
+    test::ManualTime time;
+    ReaderPool::Options options{faulty, 1, 0, &folder};
+    options.time = &time;
+    ReaderPool pool(options);
+    SearchRun::Settings settings;
+    settings.query = Query{QStringLiteral("canon"), {}};
+    settings.stopGraceMs = 2000;
+    settings.time = &time;
+    SearchRun run(pool, {dir.filePath("a-hang.jpg")}, settings);
+    std::optional<bool> stopped;
+    QObject::connect(&run, &SearchRun::finished, [&](bool s) { stopped = s; });
+    run.start();
+    auto turn = [] {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    auto waitFor = [&](const std::function<bool()>& done) {
+        for (int turns = 0; turns < 6000 && !done(); ++turns)
+            turn();
+        return done();
+    };
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(faulty + ".hanging"); }));
+    run.stop();
+    time.advance(1999);
+    turn();
+    EXPECT_FALSE(stopped.has_value()) << "ended before its grace was over";
+    time.advance(1);
+    ASSERT_TRUE(waitFor([&] { return stopped.has_value(); }));
+    EXPECT_TRUE(*stopped);
+}
 
 } // namespace

@@ -92,20 +92,21 @@ void writeCannedExifTool(const QString& path, const QByteArray& report) {
 }
 
 void writeFaultyExifTool(const QString& path, double slowSeconds) {
-    writeFile(path, QByteArray("#!/usr/bin/perl\n"
-                               "use strict; use warnings; use IO::Handle;\n"
-                               "sub check { my $a = shift;\n"
-                               "  if ($a =~ /hang/) { sleep 1000 while 1; }\n"
-                               "  if ($a =~ /crash/) { kill 'KILL', -$$; }\n"
-                               "  if ($a =~ /slow/) { select(undef, undef, undef, ") +
-                        QByteArray::number(slowSeconds) +
-                        "); } }\n"
-                        "unless (grep { $_ eq '-stay_open' } @ARGV) {\n"
-                        "  check($_) for @ARGV; exec('exiftool', @ARGV) or die; }\n"
-                        "open(my $to, '|-', 'exiftool', @ARGV) or die;\n"
-                        "$to->autoflush(1);\n"
-                        "while (my $line = <STDIN>) { check($line); print $to $line; }\n"
-                        "close $to;\n");
+    writeFile(path,
+              QByteArray("#!/usr/bin/perl\n"
+                         "use strict; use warnings; use IO::Handle;\n"
+                         "sub check { my $a = shift;\n"
+                         "  if ($a =~ /hang/) { open(my $m, '>', \"$0.hanging\"); sleep 1000 while 1; }\n"
+                         "  if ($a =~ /crash/) { kill 'KILL', -$$; }\n"
+                         "  if ($a =~ /slow/) { select(undef, undef, undef, ") +
+                  QByteArray::number(slowSeconds) +
+                  "); } }\n"
+                  "unless (grep { $_ eq '-stay_open' } @ARGV) {\n"
+                  "  check($_) for @ARGV; exec('exiftool', @ARGV) or die; }\n"
+                  "open(my $to, '|-', 'exiftool', @ARGV) or die;\n"
+                  "$to->autoflush(1);\n"
+                  "while (my $line = <STDIN>) { check($line); print $to $line; }\n"
+                  "close $to;\n");
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 

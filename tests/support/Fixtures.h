@@ -37,7 +37,8 @@ void writeCannedExifTool(const QString& path, const QByteArray& report);
 
 /// Writes an executable stand-in that passes everything to the real ExifTool, except that it
 /// hangs on a file whose name holds "hang", dies (with all it started) on one whose name holds
-/// "crash", and takes `slowSeconds` over one whose name holds "slow".
+/// "crash", and takes `slowSeconds` over one whose name holds "slow". As it starts to hang it makes
+/// the file `path` + ".hanging", so that a test knows the hang is in hand without waiting for it.
 void writeFaultyExifTool(const QString& path, double slowSeconds = 1.5);
 
 /// The folder the executables and program files are built into.

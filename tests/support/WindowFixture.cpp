@@ -21,7 +21,7 @@ MainWindow& WindowFixture::start() {
     Services services = fakes.services();
     window = std::make_unique<MainWindow>(
         WindowContext{{services.boxes, services.dialogs, services.desktop, services.clipboard,
-                       services.spreadsheet, processes, services.clock, services.random},
+                       services.spreadsheet, processes, services.random},
                       *settings,
                       *workingFolder,
                       *readers,

@@ -321,10 +321,9 @@ void ResultsActions::openAllFiles() {
     auto* opening = new PacedOpening(
         paths, OpenAllPauseMs,
         [this, where, noLauncherSaid = false](const QString& path) mutable {
-            const Services& services = m_window.context().services;
-            ErrorTrap trap(services.boxes, where);
+            ErrorTrap openTrap(m_window.context().services.boxes, where);
             bool opened = false;
-            trap(130, [&] {
+            openTrap(130, [&] {
                 if (FileExists(path)) {
                     opened = m_window.openOnDesktop(path, noLauncherSaid);
                     noLauncherSaid = noLauncherSaid || !opened;
@@ -336,8 +335,8 @@ void ResultsActions::openAllFiles() {
         },
         m_window.control<QTreeView>(Control::ResultsList));
     QObject::connect(opening, &PacedOpening::finished, [this, where] {
-        ErrorTrap trap(m_window.context().services.boxes, where);
-        trap(140, [&] { m_window.setMousePointer(WindowPointer::Default); });
+        ErrorTrap doneTrap(m_window.context().services.boxes, where);
+        doneTrap(140, [&] { m_window.setMousePointer(WindowPointer::Default); });
     });
     opening->start();
 }

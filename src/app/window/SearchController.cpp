@@ -130,31 +130,31 @@ void SearchController::beginSearch(bool toolReady) {
          {Control::MatchCase, Control::WholeWord, Control::RegularExpression, Control::CompareValues})
         connect(m_window.control<QCheckBox>(box), &QCheckBox::stateChanged, run, changed);
     connect(m_run.get(), &SearchRun::fileStarted, this, [this, where](int i, int count, const QString& path) {
-        ErrorTrap trap(m_window.context().services.boxes, where);
+        ErrorTrap fileTrap(m_window.context().services.boxes, where);
         ProgressDisplay& bar = m_window.progress();
-        trap(240, [&] { bar.setValue(i * 100 / count); });
-        trap(250, [&] { bar.setText(QStringLiteral("Processing: ") + FileNameFromPath(path)); });
+        fileTrap(240, [&] { bar.setValue(i * 100 / count); });
+        fileTrap(250, [&] { bar.setText(QStringLiteral("Processing: ") + FileNameFromPath(path)); });
         m_fileShown = i;
         m_wait->fileShown(count);
-        trap(255, [&] { showWhereTheRunStands(); });
+        fileTrap(255, [&] { showWhereTheRunStands(); });
         // Setting the pointer again walks every control: a search from the cache shows thousands
         // of files a second.
-        trap(260, [&] {
+        fileTrap(260, [&] {
             if (m_window.mousePointer() != WindowPointer::Hourglass)
                 m_window.setMousePointer(WindowPointer::Hourglass);
         });
     });
     connect(m_run.get(), &SearchRun::linesMatched, this,
             [this, where](const QString& path, const std::vector<MetadataLine>& matches) {
-                ErrorTrap trap(m_window.context().services.boxes, where);
-                trap(320, [&] {
+                ErrorTrap matchTrap(m_window.context().services.boxes, where);
+                matchTrap(320, [&] {
                     std::vector<std::pair<QString, QString>> rows;
                     rows.reserve(matches.size());
                     for (const MetadataLine& line : matches)
                         rows.emplace_back(line.tag, line.value);
                     m_window.results().append(path, rows);
                 });
-                trap(330, [&] { showWhereTheRunStands(); });
+                matchTrap(330, [&] { showWhereTheRunStands(); });
             });
     connect(m_run.get(), &SearchRun::waited, this, [this](int ticks) { m_wait->waited(ticks); });
     connect(m_run.get(), &SearchRun::fileFailed, this,

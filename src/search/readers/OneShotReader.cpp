@@ -86,10 +86,10 @@ ReadOutcome OneShotReader::readNow(ProcessStarter& processes, const QString& pat
             ReadOutcome::Status::Failed,
             QStringLiteral("no working folder in %1: %2").arg(TemporaryFolder(), m_folder.errorString()));
     if (m_configurationPath.isEmpty() && !m_configuration.isEmpty()) {
-        const QString path = m_folder.path() + QStringLiteral("/reader.config");
+        const QString configurationPath = m_folder.path() + QStringLiteral("/reader.config");
         try {
-            WriteTextFile(QString::fromUtf8(m_configuration), path);
-            m_configurationPath = path;
+            WriteTextFile(QString::fromUtf8(m_configuration), configurationPath);
+            m_configurationPath = configurationPath;
         } catch (const std::exception& e) {
             return ReadOutcome::failure(ReadOutcome::Status::Failed, QString::fromUtf8(e.what()));
         }

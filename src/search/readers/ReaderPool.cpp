@@ -6,6 +6,7 @@
 #include "ReaderConfiguration.h"
 #include "common/FileIdentity.h"
 #include "common/NativeText.h"
+#include "platform/SteadyTime.h"
 #include "platform/WarmProcess.h"
 
 #include <QCryptographicHash>
@@ -81,8 +82,9 @@ ReaderPool::ReaderPool(Options options, QObject* parent) : QObject(parent), m_op
         m_ownProcesses = std::make_unique<QtWarmProcessStarter>();
         m_processes = m_ownProcesses.get();
     }
-    m_startLimit.setSingleShot(true);
-    connect(&m_startLimit, &QTimer::timeout, this, [this] {
+    if (!m_options.time)
+        m_options.time = &SteadyTime::steadyClock();
+    m_startLimit = m_options.time->alarm(this, [this] {
         // A probe that has not answered by now will not: the readers decide alone.
         if (m_probe)
             probeEnded();
@@ -161,15 +163,16 @@ void ReaderPool::start() {
     m_probe->closeInput();
     connect(m_probe.get(), &WarmProcess::ended, this, &ReaderPool::probeEnded, Qt::QueuedConnection);
     if (m_options.startLimitMs > 0)
-        m_startLimit.start(m_options.startLimitMs);
+        m_startLimit->startIn(m_options.startLimitMs);
 
     const int count = m_options.readers > 0 ? m_options.readers : std::max(1, QThread::idealThreadCount());
     const StayOpenReader::Limits limits{m_options.timeoutMs, m_options.startLimitMs,
                                         m_options.reportLimitBytes};
     for (int i = 0; i < count; ++i) {
         Slot slot;
-        slot.reader = std::make_unique<StayOpenReader>(static_cast<StayOpenReader::Listener&>(*this),
-                                                       *m_processes, m_tool, ReaderConfiguration(), limits);
+        slot.reader =
+            std::make_unique<StayOpenReader>(static_cast<StayOpenReader::Listener&>(*this), *m_processes,
+                                             m_tool, ReaderConfiguration(), limits, *m_options.time);
         m_readers.push_back(std::move(slot));
     }
     for (Slot& slot : m_readers)
@@ -203,7 +206,7 @@ void ReaderPool::maybeReady() {
         std::any_of(m_readers.begin(), m_readers.end(), [](const Slot& slot) { return slot.reader->up(); });
     if (!anyUp)
         return;
-    m_startLimit.stop();
+    m_startLimit->stop();
     m_state = State::Ready;
     announceVersion(true);
     Q_EMIT started(true);
@@ -215,7 +218,7 @@ void ReaderPool::startFailed() {
     m_startGaveNoAnswer =
         !m_readers.empty() && std::all_of(m_readers.begin(), m_readers.end(),
                                           [](const Slot& s) { return s.reader->startGaveNoAnswer(); });
-    m_startLimit.stop();
+    m_startLimit->stop();
     m_probe.reset();
     announceVersion(false);
     // What was asked for meanwhile can only go the one-shot way now.

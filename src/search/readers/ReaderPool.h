@@ -17,6 +17,8 @@
 namespace glim {
 
 class OneShotReader;
+class SteadyAlarm;
+class SteadyTime;
 class WarmProcess;
 class WarmProcessStarter;
 class WorkingFolder;
@@ -48,6 +50,8 @@ public:
         WarmProcessStarter* processes = nullptr;
         /// How long one file's report may grow, on either path, before the file is given up.
         qint64 reportLimitBytes = MaxReportBytes;
+        /// What the warm readers' time and start limits are measured on; null: the steady clock.
+        SteadyTime* time = nullptr;
     };
 
     enum class State { NotStarted, Starting, Ready, Failed };
@@ -134,7 +138,7 @@ private:
     bool m_versionAnnounced = false;
     bool m_startGaveNoAnswer = false;
     std::unique_ptr<WarmProcess> m_probe;
-    QTimer m_startLimit;
+    std::unique_ptr<SteadyAlarm> m_startLimit;
     std::vector<Slot> m_readers;
     std::deque<ReaderRequest> m_queue;
     quint64 m_nextTicket = 1;

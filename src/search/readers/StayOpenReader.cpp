@@ -3,6 +3,7 @@
 
 #include "MetadataDump.h"
 #include "TextFiles.h"
+#include "platform/SteadyTime.h"
 #include "platform/WarmProcess.h"
 
 namespace glim {
@@ -58,12 +59,10 @@ qsizetype markerAt(const QByteArray& text, const QByteArray& marker, qsizetype f
 } // namespace
 
 StayOpenReader::StayOpenReader(Listener& listener, WarmProcessStarter& starter, QString tool,
-                               QByteArray configuration, Limits limits)
+                               QByteArray configuration, Limits limits, SteadyTime& time)
     : m_listener(listener), m_starter(starter), m_tool(std::move(tool)),
-      m_configuration(std::move(configuration)), m_limits(limits) {
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &StayOpenReader::limitReached);
-}
+      m_configuration(std::move(configuration)), m_limits(limits), m_time(time),
+      m_limit(time.alarm(this, [this] { limitReached(); })) {}
 
 StayOpenReader::~StayOpenReader() {
     end(0);
@@ -91,7 +90,7 @@ void StayOpenReader::launch() {
     // The version query is the first request: its answer says the reader is up.
     m_process->write("-ver\n-echo4\n{done0}\n-execute0\n");
     if (m_limits.startMs > 0)
-        m_timer.start(m_limits.startMs);
+        m_limit->startIn(m_limits.startMs);
 }
 
 void StayOpenReader::send(const ReaderRequest& request) {
@@ -106,7 +105,7 @@ void StayOpenReader::send(const ReaderRequest& request) {
     text += "-execute" + QByteArray::number(request.ticket) + '\n';
     m_process->write(text);
     if (m_inFlight.size() == 1) {
-        m_currentSince.start();
+        m_currentSince = m_time.nowMs();
         armFileLimit();
     }
 }
@@ -120,7 +119,7 @@ void StayOpenReader::askToEnd() {
 }
 
 void StayOpenReader::end(int graceMs) {
-    m_timer.stop();
+    m_limit->stop();
     m_inFlight.clear();
     m_out.clear();
     m_err.clear();
@@ -172,7 +171,7 @@ void StayOpenReader::settle() {
         }
         m_starting = false;
         m_up = true;
-        m_timer.stop();
+        m_limit->stop();
         const QString version = QString::fromUtf8(m_out.chopped(ready.size())).trimmed();
         m_out.clear();
         m_err = m_err.mid(doneAt + done.size());
@@ -212,10 +211,10 @@ void StayOpenReader::settle() {
         m_err.remove(0, doneAt + done.size());
         m_outSearched = 0;
         m_errSearched = 0;
-        m_timer.stop();
+        m_limit->stop();
         if (!m_inFlight.empty()) {
             // The next file was written while this one was in hand: ExifTool starts on it now.
-            m_currentSince.start();
+            m_currentSince = m_time.nowMs();
             armFileLimit();
         }
         ReadOutcome outcome;
@@ -230,7 +229,7 @@ void StayOpenReader::settle() {
 void StayOpenReader::armFileLimit() {
     if (m_limits.fileMs <= 0 || m_inFlight.empty())
         return;
-    m_timer.start(int(std::max<qint64>(0, m_limits.fileMs - m_currentSince.elapsed())));
+    m_limit->startIn(m_limits.fileMs - (m_time.nowMs() - m_currentSince));
 }
 
 // The timer may fire late, after the event loop was busy with other work while the answer was
@@ -244,7 +243,7 @@ void StayOpenReader::limitReached() {
     takeInput();
     if (!m_process || m_starting || m_inFlight.empty())
         return;
-    if (m_currentSince.elapsed() >= m_limits.fileMs)
+    if (m_time.nowMs() - m_currentSince >= m_limits.fileMs)
         lose(Loss::TimedOut);
     else
         armFileLimit();

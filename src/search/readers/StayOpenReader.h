@@ -4,10 +4,8 @@
 #include "ReadOutcome.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -15,6 +13,8 @@
 namespace glim {
 
 class WarmProcess;
+class SteadyAlarm;
+class SteadyTime;
 class WarmProcessStarter;
 
 /// One file asked of the readers.
@@ -62,8 +62,9 @@ public:
                                 std::deque<ReaderRequest> waiting, Loss why) = 0;
     };
 
+    /// The limits are measured on `time`.
     StayOpenReader(Listener& listener, WarmProcessStarter& starter, QString tool, QByteArray configuration,
-                   Limits limits);
+                   Limits limits, SteadyTime& time);
     ~StayOpenReader() override;
 
     /// Starts the process (ending one still running): `readerStarted` follows.
@@ -114,9 +115,10 @@ private:
     // report arrives in many pieces, and each piece is searched once.
     qsizetype m_outSearched = 0;
     qsizetype m_errSearched = 0;
-    QTimer m_timer;
+    SteadyTime& m_time;
+    std::unique_ptr<SteadyAlarm> m_limit;
     // Since when the current request has been ExifTool's to work on.
-    QElapsedTimer m_currentSince;
+    qint64 m_currentSince = 0;
 };
 
 } // namespace glim

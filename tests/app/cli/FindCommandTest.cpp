@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FindStatus, ::testing::Values(
     StatusCase{"CompareWithMatchCase",   {"-c", "--compare", "ISO 5", "a.jpg"},      false, 2, "--compare does not go with"},
     StatusCase{"CompareNotAValue",       {"--compare", "ISO >= high", "a.jpg"},      false, 2,
                "glimmerine-find: Compare values: expected a number or a date after '>=' at position 5.\n"}),
-    [](const auto& info) { return std::string(info.param.situation); });
+    [](const auto& row) { return std::string(row.param.situation); });
 // clang-format on
 
 TEST_F(FindCommand, FoldersAreWalkedAndNarrowedByExtension) {
@@ -270,12 +270,11 @@ TEST_F(FindCommand, TerminatedWhileReadingLeavesNothingRunningAndNoWorkingFolder
     env.insert("TEMP", temp.path());
     p.setProcessEnvironment(env);
     p.start(test::binDir() + "/glimmerine-find", {"Canon", "a-hang.jpg"});
-    // Wait until the readers are up, then end the command as a user's Ctrl+C would.
+    // Wait until a reader has the file in hand, then end the command as a user's Ctrl+C would.
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < 60000 && processesNaming(dir.path()).size() < 2)
+    while (waited.elapsed() < 60000 && !QFile::exists(faulty + ".hanging"))
         QThread::msleep(20);
-    QThread::msleep(1500);
     p.terminate();
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(p.exitStatus(), QProcess::CrashExit); // ended by the signal, as before

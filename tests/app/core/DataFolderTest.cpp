@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DataLayoutTest, ::testing::Values(
                                                  "config/glimmerine/x/o.cjs"},       "usr/share/glimmerine", "config/glimmerine/x/o.cjs"},
     LayoutCase{"UserSkinThatIsAFolderIsPassed", {"usr/share/glimmerine/",
                                                  "config/glimmerine/x/o.cjs/"},      "usr/share/glimmerine", "usr/share/glimmerine/x/o.cjs"}),
-    [](const auto& info) { return std::string(info.param.situation); });
+    [](const auto& row) { return std::string(row.param.situation); });
 // clang-format on
 
 } // namespace

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StartArgumentsTest, ::testing::Values(
                                                                                    A::Start,   {"/home/ann/a.jpg"}},
     ArgumentsCase{"QtOptionWithoutValue",    {"a.jpg", "-display"},                A::Refuse,  {}},
     ArgumentsCase{"QtOptionAfterDashDash",   {"--", "-style", "fusion"},           A::Start,   {"/home/ann/-style", "/home/ann/fusion"}}),
-    [](const auto& info) { return std::string(info.param.situation); });
+    [](const auto& row) { return std::string(row.param.situation); });
 // clang-format on
 
 // What is there is kept, whatever it is; only names of nothing are left out.
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, NotFoundTextTest, ::testing::Values(
     NotFoundCase{"Ten",    10,   "/home/ann/9.jpg"},
     NotFoundCase{"Eleven", 11,   "and 1 more."},
     NotFoundCase{"Many",   1012, "and 1002 more."}),
-    [](const auto& info) { return std::string(info.param.situation); });
+    [](const auto& row) { return std::string(row.param.situation); });
 // clang-format on
 
 // Without a display the application object cannot be made: help, the version and the refusal of
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Options, NoDisplayTest, ::testing::Values(
     NoDisplayCase{"Version",       {"--version"},                        0, "Glimmerine ",       ""},
     NoDisplayCase{"UnknownOption", {"-style", "fusion", "--bogus", "a"}, 2, "",
                   "glimmerine: unknown option --bogus (put -- before a file whose name begins with -)\n"}),
-    [](const auto& info) { return std::string(info.param.situation); });
+    [](const auto& row) { return std::string(row.param.situation); });
 // clang-format on
 
 } // namespace

@@ -488,7 +488,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunCountTest, ::testing::Values(
     CountCase{"CLocaleHasNoGrouping", "C",    2010,  2010, 12345, 1500, false, "12345 lines found in 1500 of 2010 files."},
     CountCase{"EnglishGroupsDigits", "en_US", 2010,  2010, 12345, 1500, false, "12,345 lines found in 1,500 of 2,010 files."},
     CountCase{"GermanGroupsDigits",  "de_DE", 2010,  12,   1234, 2,    true,  "Stopped after 12 of 2.010 files; 1.234 lines found."}),
-    [](const auto& info) { return std::string(info.param.situation); });
+    [](const auto& row) { return std::string(row.param.situation); });
 // clang-format on
 
 TEST(ProgressToolTip, SaysWhereTheRunStandsInTheLocalesDigits) {

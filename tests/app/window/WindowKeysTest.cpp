@@ -64,8 +64,8 @@ TEST_P(EnterKeyTest, StartsASearchAsTheButtonDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, EnterKeyTest, ::testing::Values(Qt::Key_Return, Qt::Key_Enter),
-                         [](const auto& info) {
-                             return std::string(info.param == Qt::Key_Return ? "Return" : "KeypadEnter");
+                         [](const auto& row) {
+                             return std::string(row.param == Qt::Key_Return ? "Return" : "KeypadEnter");
                          });
 
 TEST_F(SearchKeys, EnterDoesNotStopARunningSearchAndEscapeDoes) {
@@ -294,8 +294,8 @@ TEST_P(MenuKeyTest, OpensTheRightClickMenuOnTheCurrentRow) {
 INSTANTIATE_TEST_SUITE_P(Keys, MenuKeyTest,
                          ::testing::Values(std::pair{Qt::Key_Menu, Qt::NoModifier},
                                            std::pair{Qt::Key_F10, Qt::ShiftModifier}),
-                         [](const auto& info) {
-                             return std::string(info.param.first == Qt::Key_Menu ? "MenuKey" : "ShiftF10");
+                         [](const auto& row) {
+                             return std::string(row.param.first == Qt::Key_Menu ? "MenuKey" : "ShiftF10");
                          });
 
 class WindowKeys : public WindowFixture {};

@@ -173,8 +173,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WhatStandsInPlaceTest, ::testing::Values(
         ASSERT_EQ(::symlink((o + "/log").constData(), p.constData()), 0); }},
     PlaceCase{"a FIFO as its shared memory", "metadata.sqlite-shm", [](const QByteArray& p, const QByteArray&) {
         ASSERT_EQ(::mkfifo(p.constData(), 0600), 0); }}),
-    [](const ::testing::TestParamInfo<PlaceCase>& info) {
-        std::string name = info.param.situation;
+    [](const ::testing::TestParamInfo<PlaceCase>& row) {
+        std::string name = row.param.situation;
         for (char& ch : name)
             if (!std::isalnum(static_cast<unsigned char>(ch)))
                 ch = '_';
@@ -339,8 +339,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WhereTheFolderStandsTest, ::testing::Values(
     FolderCase{"the user's link in the user's own folder",       0755,  0,         true,  0,         true},
     FolderCase{"the user's link where the sticky bit guards it", 01777, 0,         true,  0,         true},
     FolderCase{"a folder where the sticky bit guards it",        01777, 0,         false, 0,         true}),
-    [](const ::testing::TestParamInfo<FolderCase>& info) {
-        std::string name = info.param.situation;
+    [](const ::testing::TestParamInfo<FolderCase>& row) {
+        std::string name = row.param.situation;
         for (char& ch : name)
             if (!std::isalnum(static_cast<unsigned char>(ch)))
                 ch = '_';

@@ -201,8 +201,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrefilterTest, ::testing::Values(
     FilterCase{"two values never join into one",       "jpgcanon", true,  {},                     {}},
     FilterCase{"a value with an escaped byte",          decodeBytes("\xf6r"), false, {},           {"Owner"}},
     FilterCase{"a date inside a value",                 "05:01 10", true,  {"Date/Time Original"}, {"Date/Time Original"}}),
-    [](const ::testing::TestParamInfo<FilterCase>& info) {
-        std::string name = info.param.situation;
+    [](const ::testing::TestParamInfo<FilterCase>& row) {
+        std::string name = row.param.situation;
         for (char& ch : name)
             if (!std::isalnum(static_cast<unsigned char>(ch)))
                 ch = '_';
@@ -238,8 +238,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, KeyTest, ::testing::Values(
     KeyCase{"device",                  [](FileIdentity& f, QByteArray&) { f.device++; },     false},
     KeyCase{"path",                    [](FileIdentity& f, QByteArray&) { f.pathBytes += "x"; }, false},
     KeyCase{"another signature",       [](FileIdentity&, QByteArray& s) { s += " -n"; },     false}),
-    [](const ::testing::TestParamInfo<KeyCase>& info) {
-        std::string name = info.param.situation;
+    [](const ::testing::TestParamInfo<KeyCase>& row) {
+        std::string name = row.param.situation;
         for (char& ch : name)
             if (ch == ' ')
                 ch = '_';
@@ -503,8 +503,8 @@ TEST_P(FlippedByteTest, IsNotServedAndTheEntryIsDropped) {
 INSTANTIATE_TEST_SUITE_P(Cases, FlippedByteTest, ::testing::Values(
     FlipCase{"in the value as read",         "Zephyrcam-9931", ""},
     FlipCase{"in its case folded copy",      "zephyrcam-9931", "zephyrcam"}),
-    [](const ::testing::TestParamInfo<FlipCase>& info) {
-        std::string name = info.param.situation;
+    [](const ::testing::TestParamInfo<FlipCase>& row) {
+        std::string name = row.param.situation;
         for (char& ch : name)
             if (ch == ' ')
                 ch = '_';

@@ -2,6 +2,7 @@
 #include "search/readers/ReaderPool.h"
 
 #include "common/NativeText.h"
+#include "fakes/ManualTime.h"
 #include "platform/ProcessStarter.h"
 #include "search/readers/MetadataDump.h"
 #include "search/readers/WorkingFolder.h"
@@ -35,8 +36,10 @@ using Lines = std::vector<MetadataLine>;
 
 class ReaderPoolTest : public ::testing::Test {
 protected:
-    /// Reads every path through the pool and waits for all the answers.
-    std::map<QString, ReadOutcome> readAll(ReaderPool& pool, const QStringList& paths) {
+    /// Reads every path through the pool and waits for all the answers, calling `meanwhile` now
+    /// and then as it waits.
+    std::map<QString, ReadOutcome> readAll(ReaderPool& pool, const QStringList& paths,
+                                           const std::function<void()>& meanwhile = {}) {
         std::map<quint64, QString> pathOf;
         std::map<QString, ReadOutcome> outcomes;
         QEventLoop loop;
@@ -49,6 +52,11 @@ protected:
         for (const QString& path : paths)
             pathOf[pool.read(path)] = path;
         QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        QTimer poll;
+        if (meanwhile) {
+            QObject::connect(&poll, &QTimer::timeout, meanwhile);
+            poll.start(20);
+        }
         if (outcomes.size() < size_t(paths.size()))
             loop.exec();
         QObject::disconnect(connection);
@@ -202,8 +210,22 @@ TEST_F(ReaderPoolTest, AHangIsEndedInTimeAndACrashIsReadAgainOnce) {
         paths << dir.filePath(name);
     }
     {
-        ReaderPool pool({faulty, 2, 6000, &folder}); // generous: a loaded machine is slow to start readers
-        const auto outcomes = readAll(pool, paths);
+        // One reader: the hang comes to it behind the first file, and the files after it wait in
+        // line, so that moving the time on can end nothing but the hang.
+        test::ManualTime time;
+        ReaderPool::Options options{faulty, 1, 6000, &folder};
+        options.time = &time;
+        ReaderPool pool(options);
+        int answers = 0;
+        QObject::connect(&pool, &ReaderPool::fileRead, [&] { ++answers; });
+        bool limitPassed = false;
+        const auto outcomes = readAll(pool, paths, [&] {
+            // ExifTool is on the hang once the file before it is answered.
+            if (!limitPassed && answers > 0 && QFile::exists(faulty + ".hanging")) {
+                limitPassed = true;
+                time.advance(6000);
+            }
+        });
         EXPECT_TRUE(outcomes.at(paths[0]).wasRead());
         EXPECT_EQ(outcomes.at(paths[1]).status, ReadOutcome::Status::TimedOut);
         EXPECT_EQ(outcomes.at(paths[2]).status, ReadOutcome::Status::Failed);
@@ -293,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ArgumentLineTest, ::testing::Values(
     ArgumentCase{"DollarWithoutNewlineIsPlain", "/p/$x.jpg",      QByteArray("/p/$x.jpg\n")},
     ArgumentCase{"DollarAndNewlineCannotGo",  "/p/$x\n.jpg",      std::nullopt},
     ArgumentCase{"AtAndNewlineCannotGo",      "/p/@x\n.jpg",      std::nullopt}
-), [](const auto& info) { return std::string(info.param.situation); });
+), [](const auto& row) { return std::string(row.param.situation); });
 // clang-format on
 
 } // namespace
@@ -467,7 +489,9 @@ TEST_F(ReaderPoolTest, AReportPastTheBoundIsTooLargeWarmOrOneShot) {
 // A real reader that answers while the event loop is busy past the file's limit: the answer counts.
 TEST_F(ReaderPoolTest, ABusyEventLoopDoesNotMakeAFileTimeOut) {
     test::makeCanonImage(dir.filePath("a.jpg"));
-    ReaderPool pool({{}, 1, 3000, &folder});
+    // The real clock: the point is the time this thread spends on its own work. ExifTool reads the
+    // file well within the pause, which runs past the limit.
+    ReaderPool pool({{}, 1, 1000, &folder});
     QEventLoop starting;
     QObject::connect(&pool, &ReaderPool::started, &starting, &QEventLoop::quit);
     pool.start();
@@ -480,7 +504,7 @@ TEST_F(ReaderPoolTest, ABusyEventLoopDoesNotMakeAFileTimeOut) {
         loop.quit();
     });
     pool.read(dir.filePath("a.jpg"));
-    QThread::msleep(6000); // our own work on this thread, long past the limit
+    QThread::msleep(2500); // our own work on this thread, past the limit
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
     loop.exec();
     ASSERT_TRUE(answer.has_value());
@@ -575,8 +599,10 @@ TEST_P(SilentReaders, FailToStartWithinTheStartLimit) {
                               GetParam().warmMode + "\n");
     QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     WorkingFolder folder;
+    test::ManualTime time;
     ReaderPool::Options options{tool, 2, 60000, &folder};
     options.startLimitMs = 1000;
+    options.time = &time;
     ReaderPool pool(options);
     std::optional<bool> started;
     QEventLoop loop;
@@ -587,6 +613,7 @@ TEST_P(SilentReaders, FailToStartWithinTheStartLimit) {
     QElapsedTimer waited;
     waited.start();
     pool.start();
+    time.advance(1000); // whatever they were going to say, they have had their time
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
     loop.exec();
     ASSERT_TRUE(started.has_value()) << "the start never ended";
@@ -604,8 +631,10 @@ TEST(ReaderPoolStart, AConfigurationThatIsAFifoGivesNoAnswer) {
     const QByteArray saved = qgetenv("EXIFTOOL_HOME");
     qputenv("EXIFTOOL_HOME", QFile::encodeName(home.path()));
     WorkingFolder folder;
+    test::ManualTime time;
     ReaderPool::Options options{{}, 1, 60000, &folder};
     options.startLimitMs = 1000;
+    options.time = &time;
     ReaderPool pool(options);
     std::optional<bool> started;
     QEventLoop loop;
@@ -614,6 +643,7 @@ TEST(ReaderPoolStart, AConfigurationThatIsAFifoGivesNoAnswer) {
         loop.quit();
     });
     pool.start();
+    time.advance(1000);
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
     loop.exec();
     if (saved.isNull())

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The warm readers' replies, deaths and time limits, with processes the test speaks for.
 #include "fakes/FakeWarmProcess.h"
+#include "fakes/ManualTime.h"
 #include "search/readers/ReaderPool.h"
 #include "support/Fixtures.h"
 #include "support/Situation.h"
@@ -9,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <map>
@@ -44,6 +44,7 @@ protected:
         options.timeoutMs = timeoutMs;
         options.startLimitMs = startLimitMs;
         options.processes = &starter;
+        options.time = &time;
         auto pool = std::make_unique<ReaderPool>(options);
         QObject::connect(pool.get(), &ReaderPool::fileRead,
                          [this](quint64 ticket, const ReadOutcome& o) { outcomes[ticket] = o; });
@@ -75,6 +76,8 @@ protected:
     }
 
     QTemporaryDir dir;
+    // The limits are reached when the test moves the time on, never by waiting.
+    test::ManualTime time;
     test::FakeWarmProcessStarter starter;
     std::map<quint64, ReadOutcome> outcomes;
     std::optional<bool> started;
@@ -166,6 +169,7 @@ TEST_F(StayOpenReaderTest, ReadersThatNeverAnswerAtStartFailWithinTheStartLimit)
         const QPointer<test::FakeWarmProcess> reader = latest();
         const size_t readers = starter.readers.size();
         reader->answer(firstAnswer, firstAnswer);
+        time.advance(300);
         ASSERT_TRUE(settle([&] { return started.has_value(); }, 20000)) << firstAnswer.toStdString();
         EXPECT_EQ(started, false);
         settle({}, 0);
@@ -183,10 +187,14 @@ TEST_F(StayOpenReaderTest, AnAnswerWaitingWhenTheLimitFiresCounts) {
     const quint64 a = pool->read(dir.filePath("a.jpg"));
     const quint64 b = pool->read(dir.filePath("b.jpg"));
     latest()->answer(reply(a), done(a), false); // in the pipe, not yet seen
-    QThread::msleep(400);
+    time.advance(400);
     ASSERT_TRUE(settle([&] { return outcomes.count(a); }));
     EXPECT_EQ(outcomes[a].status, Status::Read);
     // b's time started when a was answered; it gets its own whole limit and then is ended.
+    time.advance(199);
+    settle({}, 0);
+    EXPECT_EQ(outcomes.count(b), 0u) << "ended before its limit";
+    time.advance(1);
     ASSERT_TRUE(settle([&] { return outcomes.count(b); }));
     EXPECT_EQ(outcomes[b].status, Status::TimedOut);
 }

@@ -28,9 +28,12 @@ QList<QColor> outlinesFrom(const QColor& window) {
 }
 
 QColor mixed(const QColor& from, const QColor& to, double share) {
-    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * share),
-                            float(from.greenF() + (to.greenF() - from.greenF()) * share),
-                            float(from.blueF() + (to.blueF() - from.blueF()) * share));
+    // Qt keeps the channels as float; the mixing is done in double, as the contrast is reckoned.
+    const auto channel = [share](float a, float b) {
+        return float(double(a) + (double(b) - double(a)) * share);
+    };
+    return QColor::fromRgbF(channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
+                            channel(from.blueF(), to.blueF()));
 }
 
 bool outlined(QStyle::PrimitiveElement element) {
