@@ -164,11 +164,6 @@ bool IsFolder(const QString& path) {
     return !path.isEmpty() && statPath(encodeBytes(path), st) && S_ISDIR(st.st_mode);
 }
 
-bool IsExistingFile(const QString& path) {
-    struct stat st {};
-    return !path.isEmpty() && statPath(encodeBytes(path), st) && !S_ISDIR(st.st_mode);
-}
-
 bool IsHiddenWritableFile(const QString& path) {
     if (!FileNameFromPath(path).startsWith(u'.'))
         return false;

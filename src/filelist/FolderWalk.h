@@ -23,9 +23,6 @@ inline constexpr int PathLimitBytes = PATH_MAX;
 /// True for an existing folder (symbolic links followed); never fails.
 bool IsFolder(const QString& path);
 
-/// True for an existing entry that is not a folder; never fails.
-bool IsExistingFile(const QString& path);
-
 /// Hidden (a dot name) and writable by its owner: the one attribute set the scans leave out.
 bool IsHiddenWritableFile(const QString& path);
 

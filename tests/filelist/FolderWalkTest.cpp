@@ -212,9 +212,6 @@ TEST(FolderScan, FileTestsNeverFail) {
     EXPECT_TRUE(IsFolder(dir.path()));
     EXPECT_FALSE(IsFolder(dir.filePath("plain")));
     EXPECT_FALSE(IsFolder(QString()));
-    EXPECT_TRUE(IsExistingFile(dir.filePath("plain")));
-    EXPECT_FALSE(IsExistingFile(dir.path()));
-    EXPECT_FALSE(IsExistingFile(dir.filePath("missing")));
     EXPECT_TRUE(IsHiddenWritableFile(dir.filePath(".hidden")));
     EXPECT_FALSE(IsHiddenWritableFile(dir.filePath("plain")));
     QFile::setPermissions(dir.filePath(".hidden"), QFile::ReadOwner);
