@@ -171,10 +171,6 @@ bool IsHiddenWritableFile(const QString& path) {
     return statPath(encodeBytes(path), st) && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR);
 }
 
-bool ListingOrderLess(const QString& a, const QString& b) {
-    return listedBefore(a.toUpper(), a, b.toUpper(), b);
-}
-
 bool MatchesWildcard(const QString& name, const QString& pattern) {
     if (pattern == u"*.*" || pattern == u"*")
         return true;

@@ -251,9 +251,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, WildcardTest, ::testing::Values(
 // clang-format on
 
 TEST(FolderScan, ListingOrderIgnoresCaseFirst) {
-    QStringList names{"b", "B", "a", "_x", "A", "C"};
-    std::sort(names.begin(), names.end(), ListingOrderLess);
+    QTemporaryDir dir;
+    for (const char* name : {"b", "B", "a", "_x", "A", "C"})
+        test::writeFile(dir.filePath(name), "x");
+    test::FakeMessageBoxes boxes;
+    QStringList names;
+    for (const QString& path : ScanFolderTree(dir.path(), "*.*", boxes))
+        names << path.mid(dir.path().size() + 1);
     EXPECT_EQ(names, (QStringList{"A", "a", "B", "b", "C", "_x"})); // "_" sorts after the capitals
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST(FolderScan, DroppedAddressesKeepTheirBytes) {
