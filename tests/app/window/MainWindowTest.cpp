@@ -255,7 +255,7 @@ class StoredMatchCaseTest : public WindowFixture, public ::testing::WithParamInt
 TEST_P(StoredMatchCaseTest, SetsTheBoxOrIsReportedAndStartUpGoesOn) {
     const StoredMatchCase& c = GetParam();
     settings->write(AppName, SectionName, "Check4", c.stored);
-    MainWindow& form = start();
+    start();
     EXPECT_EQ(control<QCheckBox>(Control::MatchCase)->checkState(), c.state);
     if (c.error) {
         ASSERT_EQ(fakes.boxes.shown.size(), 1u);
@@ -266,7 +266,7 @@ TEST_P(StoredMatchCaseTest, SetsTheBoxOrIsReportedAndStartUpGoesOn) {
     } else {
         EXPECT_TRUE(fakes.boxes.shown.empty()) << fakes.boxes.texts().join("|").toStdString();
     }
-    EXPECT_EQ(form.fileList().headerText(), "Image(s)");
+    EXPECT_EQ(inputListHeader(), "Image(s)");
 }
 
 // clang-format off
@@ -412,7 +412,7 @@ TEST_F(MainWindowBehaviour, SkinThatQtCannotParseIsReportedAndNotApplied) {
     EXPECT_TRUE(fakes.boxes.shown[0].text.contains("could not be loaded"));
     EXPECT_TRUE(fakes.boxes.shown[0].text.contains("Form1.Form_Load at line 100"));
     EXPECT_TRUE(form.styleSheet().isEmpty());
-    EXPECT_EQ(form.fileList().headerText(), "Image(s)");
+    EXPECT_EQ(inputListHeader(), "Image(s)");
 }
 
 TEST_F(MainWindowBehaviour, ProgressBarShowsFileNamesWithPercentSignsLiterally) {
@@ -570,10 +570,10 @@ TEST_F(MainWindowBehaviour, SkinThatCannotBeReadIsReportedAndStartUpGoesOn) {
     QFile::setPermissions(programDir.filePath("x/o.cjs"), QFileDevice::Permissions());
     test::PermissionChecksApply checks;
     ASSERT_FALSE(QFile(programDir.filePath("x/o.cjs")).open(QIODevice::ReadOnly));
-    MainWindow& form = start();
+    start();
     ASSERT_EQ(fakes.boxes.shown.size(), 1u);
     EXPECT_TRUE(fakes.boxes.shown[0].text.contains("Form1.Form_Load at line 100"));
-    EXPECT_EQ(form.fileList().headerText(), "Image(s)");
+    EXPECT_EQ(inputListHeader(), "Image(s)");
 }
 
 class InputListRemoval : public WindowFixture {

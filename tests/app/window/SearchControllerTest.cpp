@@ -79,7 +79,7 @@ TEST_F(WindowSearch, CaseFollowsMatchCaseAndOnlyValuesAreSearched) {
     auto* button = control<QPushButton>(Control::StartFinding);
     EXPECT_EQ(button->text(), "Start Finding");
     EXPECT_TRUE(window->search().stopped());
-    EXPECT_EQ(window->fileList().headerText(), "Image(s)");
+    EXPECT_EQ(inputListHeader(), "Image(s)");
     EXPECT_EQ(window->mousePointer(), WindowPointer::Default);
     EXPECT_EQ(control<QProgressBar>(Control::Progress)->value(), 0);
     EXPECT_EQ(control<QProgressBar>(Control::Progress)->format(), "Progress Bar");
@@ -178,7 +178,7 @@ TEST_F(WindowSearch, StopDuringTheSecondOfFiveFiles) {
             return;
         QTimer::singleShot(300, [&] {
             button->click(); // "Stop", while the second file is being read
-            headerAfterStop = window->fileList().headerText();
+            headerAfterStop = inputListHeader();
             captionAfterStop = button->text();
             doneBoxesWhenPressedAgain = int(fakes.boxes.shown.size());
             button->click(); // a press while the stopped run finishes its file starts nothing
@@ -196,7 +196,7 @@ TEST_F(WindowSearch, StopDuringTheSecondOfFiveFiles) {
     EXPECT_EQ(rows(), (QStringList{"img1.jpg|Camera Model Name|Canon EOS 5D",
                                    "img2-slow.jpg|Camera Model Name|Canon EOS 5D"}));
     EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{"Done.\n\nStopped after 2 of 5 files; 2 lines found."});
-    EXPECT_EQ(window->fileList().headerText(), "Image(s)");
+    EXPECT_EQ(inputListHeader(), "Image(s)");
     EXPECT_EQ(button->text(), "Start Finding");
 }
 

@@ -46,7 +46,7 @@ TEST_P(RememberedOption, SurvivesARestartAndABadStoredValueIsReported) {
     EXPECT_TRUE(fakes.boxes.shown[0].text.startsWith(
         QString("Type mismatch\r\nin Vellisar2021/08/31.Form1.Form_Load at line %1").arg(c.startUpLine)))
         << fakes.boxes.shown[0].text.toStdString();
-    EXPECT_EQ(window->fileList().headerText(), "Image(s)");
+    EXPECT_EQ(inputListHeader(), "Image(s)");
 }
 
 // clang-format off
