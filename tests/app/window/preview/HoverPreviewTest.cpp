@@ -47,7 +47,7 @@ protected:
     }
 
     bool waitForTip() {
-        return runEventsUntil([this] { return window->preview().tip()->isVisible(); }, 30000);
+        return runEventsUntil([this] { return control<QFrame>("PreviewTip")->isVisible(); }, 30000);
     }
     QImage shownPicture() { return control<QLabel>("PreviewPicture")->pixmap().toImage(); }
 
@@ -66,7 +66,7 @@ TEST_F(HoverPreviewTest, AJpegOnAnInputRowIsShownScaledToFitWithItsPath) {
     // Leaving the list takes it away.
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(control<QTreeView>(Control::InputList)->viewport(), &leave);
-    EXPECT_FALSE(window->preview().tip()->isVisible());
+    EXPECT_FALSE(control<QFrame>("PreviewTip")->isVisible());
 }
 
 TEST_F(HoverPreviewTest, ANameThatIsNotUtf8IsOpenedByItsBytes) {
