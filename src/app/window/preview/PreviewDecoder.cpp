@@ -84,7 +84,6 @@ void PreviewDecoder::drop() {
 }
 
 void PreviewDecoder::start(const PreviewSource& source) {
-    ++m_started;
     m_runningSource = source;
     m_runningWanted = true;
     m_running = new QFutureWatcher<QImage>(this);

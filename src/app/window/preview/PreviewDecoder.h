@@ -47,7 +47,6 @@ public:
     /// Whether a request waits or is being decoded for someone.
     bool wanted() const { return m_waiting.has_value() || (m_running && m_runningWanted); }
     bool decoding() const { return m_running != nullptr; }
-    int decodesStarted() const { return m_started; }
 
 Q_SIGNALS:
     /// The picture of the request made last (null when it could not be decoded).
@@ -62,7 +61,6 @@ private:
     PreviewSource m_runningSource;
     bool m_runningWanted = false;
     std::optional<PreviewSource> m_waiting;
-    int m_started = 0;
 };
 
 } // namespace glim
