@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -39,39 +40,70 @@ int Refuse(const glim::StartRequest& request) {
     return 2;
 }
 
+/// Help, the version and a refusal come before the application object exists: it needs a display,
+/// and without one Qt would end the program with its own message. The exit status when the
+/// arguments were answered so.
+std::optional<int> AnswerWithoutWindow(int argc, char** argv) {
+    const glim::StartRequest early = glim::ParseStartArguments(ArgumentBytes(argc, argv), QString());
+    switch (early.action) {
+    case glim::StartRequest::Action::Help:
+        std::fputs(glim::StartUsageText().toLocal8Bit().constData(), stdout);
+        return 0;
+    case glim::StartRequest::Action::Version:
+        std::fputs("Glimmerine " GLIMMERINE_VERSION "\n", stdout);
+        return 0;
+    case glim::StartRequest::Action::Refuse:
+        return Refuse(early);
+    default:
+        return std::nullopt;
+    }
+}
+
+/// A name that is nowhere is most likely mistyped: it is left out of the list and said at once to
+/// whoever started the program, and in the window once it is up.
+QStringList ReportNotFound(const QStringList& paths) {
+    const QStringList notFound = glim::PathsNotFound(paths);
+    for (const QString& path : notFound)
+        std::fprintf(stderr, "glimmerine: not found: %s\n",
+                     glim::displayEscaped(path).toLocal8Bit().constData());
+    return notFound;
+}
+
+void NameApplication() {
+    QApplication::setApplicationName(QStringLiteral("Glimmerine"));
+    QApplication::setOrganizationName(QStringLiteral("Tarnwick"));
+    QApplication::setApplicationVersion(QStringLiteral(GLIMMERINE_VERSION));
+    // Lets the desktop match the window to its entry (and icon) under Wayland.
+    QGuiApplication::setDesktopFileName(glim::ApplicationId);
+}
+
+/// Files handed over by a file manager ("Open With") come in as a drop of them would; those not
+/// found are named in a box once the window is up.
+void OpenStartFiles(glim::MainWindow& window, const QStringList& paths, const QStringList& notFound) {
+    QStringList found = paths;
+    for (const QString& path : notFound)
+        found.removeOne(path);
+    if (!found.isEmpty())
+        window.inputList().addDropped(found);
+    if (!notFound.isEmpty())
+        QMetaObject::invokeMethod(
+            &window, [&window, notFound] { window.info(glim::NotFoundText(notFound)); },
+            Qt::QueuedConnection);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    // Help, the version and a refusal come before the application object exists: it needs a
-    // display, and without one Qt would end the program with its own message.
-    const glim::StartRequest early = glim::ParseStartArguments(ArgumentBytes(argc, argv), QString());
-    if (early.action == glim::StartRequest::Action::Help) {
-        std::fputs(glim::StartUsageText().toLocal8Bit().constData(), stdout);
-        return 0;
-    }
-    if (early.action == glim::StartRequest::Action::Version) {
-        std::fputs("Glimmerine " GLIMMERINE_VERSION "\n", stdout);
-        return 0;
-    }
-    if (early.action == glim::StartRequest::Action::Refuse)
-        return Refuse(early);
+    if (const std::optional<int> answered = AnswerWithoutWindow(argc, argv))
+        return *answered;
     glim::GuardedApplication app(argc, argv);
     // Qt has taken its own options (-style, -platform) out of the arguments by now; one it left
     // (-geometry on another platform than X11) is refused here.
     const glim::StartRequest request = glim::ParseStartArguments(ArgumentBytes(argc, argv), CurrentFolder());
     if (request.action == glim::StartRequest::Action::Refuse)
         return Refuse(request);
-    // A name that is nowhere is most likely mistyped: it is left out of the list and said at once
-    // to whoever started the program, and in the window once it is up.
-    const QStringList notFound = glim::PathsNotFound(request.paths);
-    for (const QString& path : notFound)
-        std::fprintf(stderr, "glimmerine: not found: %s\n",
-                     glim::displayEscaped(path).toLocal8Bit().constData());
-    QApplication::setApplicationName(QStringLiteral("Glimmerine"));
-    QApplication::setOrganizationName(QStringLiteral("Tarnwick"));
-    QApplication::setApplicationVersion(QStringLiteral(GLIMMERINE_VERSION));
-    // Lets the desktop match the window to its entry (and icon) under Wayland.
-    QGuiApplication::setDesktopFileName(glim::ApplicationId);
+    const QStringList notFound = ReportNotFound(request.paths);
+    NameApplication();
 
     glim::QtMessageBoxes boxes;
     app.setErrorBoxes(&boxes);
@@ -110,16 +142,7 @@ int main(int argc, char** argv) {
     dialogs.setParent(&window);
     window.startUp();
     window.show();
-    // Files handed over by a file manager ("Open With") come in as a drop of them would.
-    QStringList found = request.paths;
-    for (const QString& path : notFound)
-        found.removeOne(path);
-    if (!found.isEmpty())
-        window.inputList().addDropped(found);
-    if (!notFound.isEmpty())
-        QMetaObject::invokeMethod(
-            &window, [&window, &notFound] { window.info(glim::NotFoundText(notFound)); },
-            Qt::QueuedConnection);
+    OpenStartFiles(window, request.paths, notFound);
     // The readers start behind the window's first paint; a search waits for them if it must.
     QMetaObject::invokeMethod(
         &readers, [&readers] { readers.start(); }, Qt::QueuedConnection);

@@ -50,8 +50,4 @@ bool ContainsFolded(QStringView haystack, QStringView foldedNeedle) {
     return FoldCase(haystack).contains(foldedNeedle, Qt::CaseSensitive);
 }
 
-bool ContainsIgnoringCase(QStringView haystack, QStringView needle) {
-    return ContainsFolded(haystack, FoldCase(needle));
-}
-
 } // namespace glim

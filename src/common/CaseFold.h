@@ -10,11 +10,9 @@ namespace glim {
 /// where a letter's other case is several letters ("Straße" and "STRASSE" both give "strasse").
 QString FoldCase(QStringView text);
 
-/// True when `needle` occurs in `haystack` ignoring case by full case folding. Fold a phrase
-/// once and compare many values with `ContainsFolded` where speed matters.
-bool ContainsIgnoringCase(QStringView haystack, QStringView needle);
-
-/// `foldedNeedle` must already be folded; `haystack` is folded here.
+/// True when `foldedNeedle` occurs in `haystack` ignoring case by full case folding.
+/// `foldedNeedle` must already be folded (a phrase is folded once for many values); `haystack` is
+/// folded here.
 bool ContainsFolded(QStringView haystack, QStringView foldedNeedle);
 
 } // namespace glim

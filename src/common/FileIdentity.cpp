@@ -46,14 +46,15 @@ std::optional<FileIdentity> IdentityFromStat(const QByteArray& pathBytes, const 
     return id;
 }
 
-// A file system whose type cannot be told is trusted, as it was before types were asked.
+// A file system whose type cannot be told is trusted: most are, and distrust would make every file
+// on it be read again at each search.
 bool TrustedAt(const QByteArray& path) {
     struct statfs fs {};
     return ::statfs(path.constData(), &fs) != 0 || KeepsTrustworthyTimes(qint64(fs.f_type));
 }
 
 // What each device's file system was found to be: a list holds few devices, and one statfs for
-// each keeps a long list as cheap as before.
+// each, not for each file, keeps a long list cheap to look at.
 class TrustByDevice {
 public:
     bool trusted(quint64 device, const QByteArray& path) {

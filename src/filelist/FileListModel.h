@@ -29,7 +29,6 @@ public:
     const QStringList& rows() const { return m_rows; }
 
     void setHeaderText(const QString& text);
-    QString headerText() const { return m_header; }
 
 private:
     QStringList m_rows;

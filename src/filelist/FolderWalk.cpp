@@ -164,20 +164,11 @@ bool IsFolder(const QString& path) {
     return !path.isEmpty() && statPath(encodeBytes(path), st) && S_ISDIR(st.st_mode);
 }
 
-bool IsExistingFile(const QString& path) {
-    struct stat st {};
-    return !path.isEmpty() && statPath(encodeBytes(path), st) && !S_ISDIR(st.st_mode);
-}
-
 bool IsHiddenWritableFile(const QString& path) {
     if (!FileNameFromPath(path).startsWith(u'.'))
         return false;
     struct stat st {};
     return statPath(encodeBytes(path), st) && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR);
-}
-
-bool ListingOrderLess(const QString& a, const QString& b) {
-    return listedBefore(a.toUpper(), a, b.toUpper(), b);
 }
 
 bool MatchesWildcard(const QString& name, const QString& pattern) {

@@ -23,14 +23,8 @@ inline constexpr int PathLimitBytes = PATH_MAX;
 /// True for an existing folder (symbolic links followed); never fails.
 bool IsFolder(const QString& path);
 
-/// True for an existing entry that is not a folder; never fails.
-bool IsExistingFile(const QString& path);
-
 /// Hidden (a dot name) and writable by its owner: the one attribute set the scans leave out.
 bool IsHiddenWritableFile(const QString& path);
-
-/// Whether `a` comes before `b` in a folder's listing: ignoring case, then by case.
-bool ListingOrderLess(const QString& a, const QString& b);
 
 /// Wildcard match, ignoring case: "*" any run, "?" one character; "*.*" matches every name, with
 /// or without a dot (a user asking for "*.*" means every file, not only names with a dot).

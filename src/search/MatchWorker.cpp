@@ -37,6 +37,75 @@ size_t PositionAfter(const std::vector<MetadataLine>& whole, const std::vector<M
     return at;
 }
 
+// A comparison judges the whole file: the lines it took wait until every condition has held, and
+// are then moved out of the report, which is not needed any more. A comparison without a tag may
+// take most of a file's lines.
+struct ComparisonTake {
+    struct Taken {
+        size_t at;
+        QString shownTag; // with grouped tags only
+    };
+    const ValueComparison* comparison = nullptr;
+    std::vector<char> held;
+    std::vector<Taken> taken;
+
+    void restart(const ValueComparison* now) {
+        comparison = now;
+        held.assign(comparison ? comparison->conditions().size() : 0, 0);
+        taken.clear();
+    }
+
+    void test(const MetadataLine& line, size_t at, const MetadataValue& value, bool groupedTags) {
+        // Showing the group costs a string of its own, only made when wanted.
+        QString grouped;
+        if (groupedTags && comparison->looksAtTags())
+            grouped = ShowGroupedTag(line.tag);
+        const QStringView shown = groupedTags && comparison->looksAtTags() ? grouped : line.tag;
+        if (comparison->test(shown, value, held)) {
+            if (groupedTags && grouped.isNull())
+                grouped = ShowGroupedTag(line.tag);
+            taken.push_back({at, std::move(grouped)});
+        }
+    }
+
+    bool allHeld() const { return comparison && std::find(held.begin(), held.end(), 0) == held.end(); }
+
+    // The lines taken are gathered at the front of the report, which then becomes the matches: no
+    // second vector is made for what is most of the file.
+    void handOver(std::vector<MetadataLine>& lines, bool groupedTags, std::vector<MetadataLine>& matches) {
+        size_t kept = 0;
+        for (Taken& t : taken) {
+            MetadataLine& line = lines[kept++];
+            if (&line != &lines[t.at])
+                line = std::move(lines[t.at]);
+            if (groupedTags)
+                line.tag = std::move(t.shownTag);
+        }
+        lines.resize(kept);
+        if (matches.empty()) {
+            matches = std::move(lines);
+        } else {
+            matches.insert(matches.end(), std::make_move_iterator(lines.begin()),
+                           std::make_move_iterator(lines.end()));
+        }
+    }
+};
+
+void TestText(const MatchRule& rule, const MetadataLine& line, bool groupedTags, MatchedFile& done) {
+    switch (rule.test(line.value)) {
+    case MatchRule::Verdict::Match:
+        done.matches.push_back(line);
+        if (groupedTags)
+            done.matches.back().tag = ShowGroupedTag(line.tag);
+        break;
+    case MatchRule::Verdict::GaveUp:
+        ++done.givenUp;
+        break;
+    case MatchRule::Verdict::NoMatch:
+        break;
+    }
+}
+
 } // namespace
 
 Prefilter PrefilterFor(const MatchRule& rule) {
@@ -189,37 +258,22 @@ MatchedFile MatchWorker::match(MatchJob& job) {
     auto needsWhole = [&] {
         return lines == &job.lines && job.selectedBy && !Covers(*job.selectedBy, PrefilterFor(m_rule));
     };
-    size_t i = 0;
     if (needsWhole()) {
         if (auto fetched = wholeReport(job)) {
             whole = std::move(*fetched);
             lines = &whole;
         }
     }
-    // A comparison judges the whole file: the lines it took wait until every condition has held,
-    // and are then moved out of the report, which is not needed any more. A comparison without a
-    // tag may take most of a file's lines.
-    struct Taken {
-        size_t at;
-        QString shownTag; // with grouped tags only
-    };
-    const ValueComparison* comparison = nullptr;
-    std::vector<char> held;
-    std::vector<Taken> taken;
-    taken.reserve(lines->size());
-    auto takeComparison = [&] {
-        comparison = m_rule.comparison();
-        held.assign(comparison ? comparison->conditions().size() : 0, 0);
-        taken.clear();
-    };
-    takeComparison();
-    for (; i < lines->size(); ++i) {
+    ComparisonTake take;
+    take.taken.reserve(lines->size());
+    take.restart(m_rule.comparison());
+    for (size_t i = 0; i < lines->size(); ++i) {
         if (m_cut || m_retiring) {
             done.complete = false;
             break;
         }
         if (takeNewRule()) {
-            takeComparison();
+            take.restart(m_rule.comparison());
             if (needsWhole()) {
                 if (auto fetched = wholeReport(job)) {
                     whole = std::move(*fetched);
@@ -231,51 +285,13 @@ MatchedFile MatchWorker::match(MatchJob& job) {
             }
         }
         const MetadataLine& line = (*lines)[i];
-        if (comparison) {
-            // Showing the group costs a string of its own, only made when wanted.
-            QString grouped;
-            if (m_groupedTags && comparison->looksAtTags())
-                grouped = ShowGroupedTag(line.tag);
-            const QStringView shown = m_groupedTags && comparison->looksAtTags() ? grouped : line.tag;
-            if (comparison->test(shown, readValue(line.value), held)) {
-                if (m_groupedTags && grouped.isNull())
-                    grouped = ShowGroupedTag(line.tag);
-                taken.push_back({i, std::move(grouped)});
-            }
-            continue;
-        }
-        switch (m_rule.test(line.value)) {
-        case MatchRule::Verdict::Match:
-            done.matches.push_back(line);
-            if (m_groupedTags)
-                done.matches.back().tag = ShowGroupedTag(line.tag);
-            break;
-        case MatchRule::Verdict::GaveUp:
-            ++done.givenUp;
-            break;
-        case MatchRule::Verdict::NoMatch:
-            break;
-        }
+        if (take.comparison)
+            take.test(line, i, readValue(line.value), m_groupedTags);
+        else
+            TestText(m_rule, line, m_groupedTags, done);
     }
-    if (comparison && std::find(held.begin(), held.end(), 0) == held.end()) {
-        // The lines taken are gathered at the front of the report, which then becomes the
-        // matches: no second vector is made for what is most of the file.
-        size_t kept = 0;
-        for (Taken& t : taken) {
-            MetadataLine& line = (*lines)[kept++];
-            if (&line != &(*lines)[t.at])
-                line = std::move((*lines)[t.at]);
-            if (m_groupedTags)
-                line.tag = std::move(t.shownTag);
-        }
-        lines->resize(kept);
-        if (done.matches.empty()) {
-            done.matches = std::move(*lines);
-        } else {
-            done.matches.insert(done.matches.end(), std::make_move_iterator(lines->begin()),
-                                std::make_move_iterator(lines->end()));
-        }
-    }
+    if (take.allHeld())
+        take.handOver(*lines, m_groupedTags, done.matches);
     return done;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/CaseFold.h"
 
+#include "search/match/MatchRule.h"
+
 #include <gtest/gtest.h>
 
 namespace glim {
@@ -15,9 +17,12 @@ struct FoldCase_ {
 
 class IgnoringCaseTest : public ::testing::TestWithParam<FoldCase_> {};
 
+// A phrase searched for without "Match case" is found by full case folding.
 TEST_P(IgnoringCaseTest, FindsByFullCaseFolding) {
     const auto& c = GetParam();
-    EXPECT_EQ(ContainsIgnoringCase(QString::fromUtf8(c.haystack), QString::fromUtf8(c.needle)), c.found);
+    const MatchRule rule = MatchRule::compile(QString::fromUtf8(c.needle), MatchRule::Options{});
+    ASSERT_TRUE(rule.isValid());
+    EXPECT_EQ(rule.test(QString::fromUtf8(c.haystack)) == MatchRule::Verdict::Match, c.found);
 }
 
 // clang-format off

@@ -212,9 +212,6 @@ TEST(FolderScan, FileTestsNeverFail) {
     EXPECT_TRUE(IsFolder(dir.path()));
     EXPECT_FALSE(IsFolder(dir.filePath("plain")));
     EXPECT_FALSE(IsFolder(QString()));
-    EXPECT_TRUE(IsExistingFile(dir.filePath("plain")));
-    EXPECT_FALSE(IsExistingFile(dir.path()));
-    EXPECT_FALSE(IsExistingFile(dir.filePath("missing")));
     EXPECT_TRUE(IsHiddenWritableFile(dir.filePath(".hidden")));
     EXPECT_FALSE(IsHiddenWritableFile(dir.filePath("plain")));
     QFile::setPermissions(dir.filePath(".hidden"), QFile::ReadOwner);
@@ -254,9 +251,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, WildcardTest, ::testing::Values(
 // clang-format on
 
 TEST(FolderScan, ListingOrderIgnoresCaseFirst) {
-    QStringList names{"b", "B", "a", "_x", "A", "C"};
-    std::sort(names.begin(), names.end(), ListingOrderLess);
+    QTemporaryDir dir;
+    for (const char* name : {"b", "B", "a", "_x", "A", "C"})
+        test::writeFile(dir.filePath(name), "x");
+    test::FakeMessageBoxes boxes;
+    QStringList names;
+    for (const QString& path : ScanFolderTree(dir.path(), "*.*", boxes))
+        names << path.mid(dir.path().size() + 1);
     EXPECT_EQ(names, (QStringList{"A", "a", "B", "b", "C", "_x"})); // "_" sorts after the capitals
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST(FolderScan, DroppedAddressesKeepTheirBytes) {

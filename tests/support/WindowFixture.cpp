@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
+#include <QTreeView>
 
 namespace glim::test {
 
@@ -50,6 +52,11 @@ QString WindowFixture::childNames() const {
             names << child->objectName();
     }
     return names.join(u", ");
+}
+
+QString WindowFixture::inputListHeader() {
+    const QHeaderView* header = control<QTreeView>(Control::InputList)->header();
+    return header->model()->headerData(0, header->orientation(), Qt::DisplayRole).toString();
 }
 
 } // namespace glim::test

@@ -45,6 +45,8 @@ protected:
         return found;
     }
     QString childNames() const;
+    /// The caption the input list's header shows, as the header asks its model for it.
+    QString inputListHeader();
 
     /// Lets the window handle events until `done` holds (false when a minute passes first).
     bool runEventsUntil(const std::function<bool()>& done, int timeoutMs = 60000);

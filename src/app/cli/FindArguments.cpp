@@ -69,54 +69,58 @@ std::optional<int> TimeoutMsFromText(const QString& text) {
     return int(std::lround(seconds * 1000));
 }
 
-FindRequest ParseFindArguments(const QStringList& arguments) {
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
-    const QCommandLineOption matchCase({QStringLiteral("c"), QStringLiteral("match-case")}, QString());
-    const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("FORMAT"),
-                                    QStringLiteral("aligned"));
-    const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")}, QString());
-    const QCommandLineOption ext(QStringLiteral("ext"), QString(), QStringLiteral("EXT"));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
-    const QCommandLineOption timeout(QStringLiteral("timeout"), QString(), QStringLiteral("SECONDS"),
-                                     QStringLiteral("60"));
-    const QCommandLineOption noCache(QStringLiteral("no-cache"), QString());
-    const QCommandLineOption clearCache(QStringLiteral("clear-cache"), QString());
-    const QCommandLineOption word(QStringLiteral("word"), QString());
-    const QCommandLineOption regex(QStringLiteral("regex"), QString());
-    const QCommandLineOption compare(QStringLiteral("compare"), QString());
-    const QCommandLineOption allTags(QStringLiteral("all-tags"), QString());
-    const QCommandLineOption tag(QStringLiteral("tag"), QString(), QStringLiteral("GLOB"));
-    parser.addOptions({matchCase, format, quiet, ext, help, version, timeout, noCache, clearCache, word,
-                       regex, compare, allTags, tag});
-    if (!parser.parse(arguments))
-        return refused(parser.errorText() + QStringLiteral(" (see --help)"));
+namespace {
 
-    FindRequest request;
-    if (parser.isSet(help)) {
-        request.action = FindRequest::Action::Help;
-        return request;
+/// The options glimmerine-find knows.
+struct FindOptions {
+    QCommandLineOption matchCase{{QStringLiteral("c"), QStringLiteral("match-case")}, QString()};
+    QCommandLineOption format{QStringLiteral("format"), QString(), QStringLiteral("FORMAT"),
+                              QStringLiteral("aligned")};
+    QCommandLineOption quiet{{QStringLiteral("q"), QStringLiteral("quiet")}, QString()};
+    QCommandLineOption ext{QStringLiteral("ext"), QString(), QStringLiteral("EXT")};
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QString()};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}, QString()};
+    QCommandLineOption timeout{QStringLiteral("timeout"), QString(), QStringLiteral("SECONDS"),
+                               QStringLiteral("60")};
+    QCommandLineOption noCache{QStringLiteral("no-cache"), QString()};
+    QCommandLineOption clearCache{QStringLiteral("clear-cache"), QString()};
+    QCommandLineOption word{QStringLiteral("word"), QString()};
+    QCommandLineOption regex{QStringLiteral("regex"), QString()};
+    QCommandLineOption compare{QStringLiteral("compare"), QString()};
+    QCommandLineOption allTags{QStringLiteral("all-tags"), QString()};
+    QCommandLineOption tag{QStringLiteral("tag"), QString(), QStringLiteral("GLOB")};
+
+    QList<QCommandLineOption> all() const {
+        return {matchCase, format,     quiet, ext,   help,    version, timeout,
+                noCache,   clearCache, word,  regex, compare, allTags, tag};
     }
-    if (parser.isSet(version)) {
-        request.action = FindRequest::Action::Version;
-        return request;
-    }
-    if (parser.isSet(clearCache)) {
-        request.action = FindRequest::Action::ClearCache;
-        return request;
-    }
-    const std::optional<ExportFormat> chosenFormat = ExportFormatNamed(parser.value(format));
+};
+
+/// Help, the version and emptying the cache ask for nothing else and are answered first.
+std::optional<FindRequest::Action> soleAction(const QCommandLineParser& parser, const FindOptions& options) {
+    if (parser.isSet(options.help))
+        return FindRequest::Action::Help;
+    if (parser.isSet(options.version))
+        return FindRequest::Action::Version;
+    if (parser.isSet(options.clearCache))
+        return FindRequest::Action::ClearCache;
+    return std::nullopt;
+}
+
+/// The search the parsed arguments ask for, or a refusal that says what is wrong with them.
+FindRequest searchRequest(const QCommandLineParser& parser, const FindOptions& options) {
+    const std::optional<ExportFormat> chosenFormat = ExportFormatNamed(parser.value(options.format));
     if (!chosenFormat)
-        return refused(
-            QStringLiteral("unknown format \"%1\" (aligned, tsv, jsonl or csv)").arg(parser.value(format)));
-    const std::optional<int> timeoutMs = TimeoutMsFromText(parser.value(timeout));
+        return refused(QStringLiteral("unknown format \"%1\" (aligned, tsv, jsonl or csv)")
+                           .arg(parser.value(options.format)));
+    const std::optional<int> timeoutMs = TimeoutMsFromText(parser.value(options.timeout));
     if (!timeoutMs)
         return refused(QStringLiteral("--timeout takes a number of seconds from 0.001 to 86400, or 0 for "
                                       "no limit (\"%1\" is neither)")
-                           .arg(parser.value(timeout)));
+                           .arg(parser.value(options.timeout)));
     // Conditions compare values, not text: the ways of matching text mean nothing to them.
-    if (parser.isSet(compare) && (parser.isSet(regex) || parser.isSet(word) || parser.isSet(matchCase)))
+    if (parser.isSet(options.compare) &&
+        (parser.isSet(options.regex) || parser.isSet(options.word) || parser.isSet(options.matchCase)))
         return refused(QStringLiteral("--compare does not go with --regex, --word or -c (see --help)"));
     const QStringList positional = parser.positionalArguments();
     if (positional.size() < 2)
@@ -124,22 +128,40 @@ FindRequest ParseFindArguments(const QStringList& arguments) {
     if (TrimBlanks(positional.first()).isEmpty())
         return refused(QStringLiteral("the phrase is blank"));
 
+    FindRequest request;
     request.phrase = positional.first();
     request.paths = positional.mid(1);
-    request.matchCase = parser.isSet(matchCase);
-    request.wholeWord = parser.isSet(word);
-    request.regularExpression = parser.isSet(regex);
-    request.compareValues = parser.isSet(compare);
-    request.allTags = parser.isSet(allTags);
-    if (parser.isSet(tag))
-        request.tagGlob = parser.value(tag);
+    request.matchCase = parser.isSet(options.matchCase);
+    request.wholeWord = parser.isSet(options.word);
+    request.regularExpression = parser.isSet(options.regex);
+    request.compareValues = parser.isSet(options.compare);
+    request.allTags = parser.isSet(options.allTags);
+    if (parser.isSet(options.tag))
+        request.tagGlob = parser.value(options.tag);
     request.format = *chosenFormat;
     request.folderPattern =
-        parser.isSet(ext) ? QStringLiteral("*.") + parser.value(ext) : QStringLiteral("*.*");
-    request.quiet = parser.isSet(quiet);
-    request.noCache = parser.isSet(noCache);
+        parser.isSet(options.ext) ? QStringLiteral("*.") + parser.value(options.ext) : QStringLiteral("*.*");
+    request.quiet = parser.isSet(options.quiet);
+    request.noCache = parser.isSet(options.noCache);
     request.timeoutMs = *timeoutMs;
     return request;
+}
+
+} // namespace
+
+FindRequest ParseFindArguments(const QStringList& arguments) {
+    const FindOptions options;
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    parser.addOptions(options.all());
+    if (!parser.parse(arguments))
+        return refused(parser.errorText() + QStringLiteral(" (see --help)"));
+    if (const std::optional<FindRequest::Action> action = soleAction(parser, options)) {
+        FindRequest request;
+        request.action = *action;
+        return request;
+    }
+    return searchRequest(parser, options);
 }
 
 } // namespace glim

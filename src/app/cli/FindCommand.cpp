@@ -81,18 +81,8 @@ int clearCache(std::FILE* err) {
     return fail(err, QStringLiteral("the cache cannot be opened: %1").arg(problem));
 }
 
-/// Runs the search the request describes, handing every matching line to `output`.
-int search(const FindRequest& request, std::FILE* out, std::FILE* err) {
-    const MatchRule::Options matchOptions{request.matchCase, request.wholeWord, request.regularExpression,
-                                          request.compareValues};
-    const MatchRule rule = MatchRule::compile(request.phrase, matchOptions);
-    if (!rule.isValid())
-        return fail(err, PatternErrorMessage(*rule.error()));
-    const std::optional<TagPattern> tagPattern =
-        request.tagGlob ? std::optional<TagPattern>(TagPattern(*request.tagGlob)) : std::nullopt;
-    const bool showProgress = !request.quiet && ::isatty(fileno(err));
-
-    ErrorStreamBoxes walkErrors(err);
+/// The files to read: those named, and every file under the folders named.
+QStringList collectFiles(const FindRequest& request, MessageBoxes& walkErrors) {
     QStringList files;
     for (const QString& path : request.paths) {
         if (IsFolder(path)) {
@@ -102,40 +92,120 @@ int search(const FindRequest& request, std::FILE* out, std::FILE* err) {
         }
         files << path;
     }
+    return files;
+}
+
+/// Files the cache knows need only the tool's version, not the readers themselves: this waits for
+/// the version alone. False when ExifTool cannot be had.
+bool learnToolVersion(ReaderPool& readers) {
+    QEventLoop loop;
+    bool started = false;
+    QObject::connect(&readers, &ReaderPool::versionKnown, &loop, [&](bool ok) {
+        started = ok;
+        loop.quit();
+    });
+    readers.start();
+    loop.exec();
+    return started;
+}
+
+/// The cache only saves time: when it cannot be had, the search goes on without it.
+std::unique_ptr<MetadataCache> openCache(std::FILE* err) {
+    QString problem;
+    std::unique_ptr<MetadataCache> cache = MetadataCache::open(MetadataCache::defaultFolder(), &problem);
+    if (!cache)
+        complain(err, QStringLiteral("searching without the cache: %1").arg(problem));
+    return cache;
+}
+
+/// Where the run's reports go, and what they leave behind for the exit status.
+struct RunReport {
+    std::FILE* out;
+    std::FILE* err;
+    bool showProgress;
+    int matched = 0;
+    int unread = 0;
+    /// Whoever read our output has gone (`| head`).
+    bool readerGone = false;
+    /// Readers that never answer would leave every file to the slow one-shot way, or wait for ever.
+    bool warmModeFailed = false;
+};
+
+/// Progress and unreadable files go to standard error, the matching lines to `output` as each
+/// file's are found.
+void reportRun(SearchRun& run, FindOutput& output, const std::optional<TagPattern>& tagPattern,
+               RunReport& report) {
+    QObject::connect(&run, &SearchRun::fileStarted, [&report](int i, int count, const QString& path) {
+        if (report.showProgress)
+            write(report.err, encodeBytes(QStringLiteral("\r\033[KProcessing: %1 (%2/%3)")
+                                              .arg(TerminalEscaped(FileNameFromPath(path)))
+                                              .arg(i)
+                                              .arg(count)));
+    });
+    QObject::connect(&run, &SearchRun::fileFailed, [&report](const QString& path, const QString& problem) {
+        ++report.unread;
+        complain(report.err, QStringLiteral("cannot read %1: %2").arg(path, problem), report.showProgress);
+    });
+    QObject::connect(&run, &SearchRun::linesMatched,
+                     [&](const QString& path, const std::vector<MetadataLine>& matches) {
+                         for (const MetadataLine& line : matches) {
+                             if (report.readerGone || (tagPattern && !tagPattern->matches(line.tag)))
+                                 continue;
+                             ++report.matched;
+                             report.readerGone = !output.add(path, line.tag, line.value);
+                         }
+                         // A reader sees each file's lines as soon as they are found.
+                         report.readerGone = report.readerGone || std::fflush(report.out) != 0;
+                         if (report.readerGone)
+                             run.cancel(); // end quietly
+                     });
+}
+
+/// 0 when a line matched, 1 when none did, 2 when anything kept the answer from being whole.
+int exitStatus(const RunReport& report, FindOutput& output, int givenUp, int walkProblems) {
+    if (report.readerGone)
+        return 2;
+    if (report.warmModeFailed)
+        return fail(
+            report.err,
+            QStringLiteral("ExifTool does not work in its -stay_open mode: no reader could be started"));
+    if (!output.finish() || std::fflush(report.out) != 0)
+        return 2;
+    // A value the engine gave up on was not searched: like a file that could not be read.
+    if (givenUp > 0)
+        complain(report.err, PatternGaveUpMessage(givenUp));
+    if (report.unread > 0 || walkProblems > 0 || givenUp > 0)
+        return 2;
+    return report.matched > 0 ? 0 : 1;
+}
+
+/// Runs the search the request describes, handing every matching line to the output.
+int search(const FindRequest& request, std::FILE* out, std::FILE* err) {
+    const MatchRule::Options matchOptions{request.matchCase, request.wholeWord, request.regularExpression,
+                                          request.compareValues};
+    const MatchRule rule = MatchRule::compile(request.phrase, matchOptions);
+    if (!rule.isValid())
+        return fail(err, PatternErrorMessage(*rule.error()));
+    const std::optional<TagPattern> tagPattern =
+        request.tagGlob ? std::optional<TagPattern>(TagPattern(*request.tagGlob)) : std::nullopt;
+
+    ErrorStreamBoxes walkErrors(err);
+    const QStringList files = collectFiles(request, walkErrors);
 
     // The working folder is made only if a file needs the one-shot path.
     InstallTerminationCleanup({});
     WorkingFolder folder([](const QString& made) { SetCleanupFolder(made); });
     ReaderPool readers({{}, 0, request.timeoutMs, &folder});
-    QEventLoop loop;
-    if (!files.isEmpty()) {
-        // Files the cache knows need only the tool's version, not the readers themselves.
-        bool started = false;
-        QObject::connect(&readers, &ReaderPool::versionKnown, &loop, [&](bool ok) {
-            started = ok;
-            loop.quit();
-        });
-        readers.start();
-        loop.exec();
-        if (!started)
-            return fail(err,
-                        ExifToolUnavailableMessage(readers.startGaveNoAnswer() ? readers.startLimitMs() : 0));
-    }
-
-    // The cache only saves time: when it cannot be had, the search goes on without it.
-    std::unique_ptr<MetadataCache> cache;
-    if (!request.noCache && !files.isEmpty()) {
-        QString problem;
-        cache = MetadataCache::open(MetadataCache::defaultFolder(), &problem);
-        if (!cache)
-            complain(err, QStringLiteral("searching without the cache: %1").arg(problem));
-    }
+    if (!files.isEmpty() && !learnToolVersion(readers))
+        return fail(err,
+                    ExifToolUnavailableMessage(readers.startGaveNoAnswer() ? readers.startLimitMs() : 0));
+    const std::unique_ptr<MetadataCache> cache =
+        request.noCache || files.isEmpty() ? nullptr : openCache(err);
 
     FindOutput output(request.format, ::isatty(fileno(out)),
                       [out](const QByteArray& bytes) { return write(out, bytes); });
-    int matched = 0;
-    int unread = 0;
-    bool readerGone = !output.begin() || std::fflush(out) != 0;
+    RunReport report{out, err, !request.quiet && ::isatty(fileno(err))};
+    report.readerGone = !output.begin() || std::fflush(out) != 0;
 
     SearchRun::Settings settings;
     settings.query = Query{request.phrase, matchOptions};
@@ -143,64 +213,26 @@ int search(const FindRequest& request, std::FILE* out, std::FILE* err) {
     settings.cache = cache.get();
     settings.signature = readers.signature(settings.allTags);
     SearchRun run(readers, files, settings);
-
-    QObject::connect(&run, &SearchRun::fileStarted, [&](int i, int count, const QString& path) {
-        if (showProgress)
-            write(err, encodeBytes(QStringLiteral("\r\033[KProcessing: %1 (%2/%3)")
-                                       .arg(TerminalEscaped(FileNameFromPath(path)))
-                                       .arg(i)
-                                       .arg(count)));
-    });
-    QObject::connect(&run, &SearchRun::fileFailed, [&](const QString& path, const QString& problem) {
-        ++unread;
-        complain(err, QStringLiteral("cannot read %1: %2").arg(path, problem), showProgress);
-    });
-    QObject::connect(&run, &SearchRun::linesMatched,
-                     [&](const QString& path, const std::vector<MetadataLine>& matches) {
-                         for (const MetadataLine& line : matches) {
-                             if (readerGone || (tagPattern && !tagPattern->matches(line.tag)))
-                                 continue;
-                             ++matched;
-                             readerGone = !output.add(path, line.tag, line.value);
-                         }
-                         // A reader sees each file's lines as soon as they are found.
-                         readerGone = readerGone || std::fflush(out) != 0;
-                         // Whoever read our output has gone (`| head`): end quietly.
-                         if (readerGone)
-                             run.cancel();
-                     });
+    reportRun(run, output, tagPattern, report);
+    QEventLoop loop;
     QObject::connect(&run, &SearchRun::finished, &loop, &QEventLoop::quit);
-    // Readers that never answer would leave every file to the slow one-shot way, or wait for ever.
-    bool warmModeFailed = readers.state() == ReaderPool::State::Failed && !files.isEmpty();
+    report.warmModeFailed = readers.state() == ReaderPool::State::Failed && !files.isEmpty();
     QObject::connect(&readers, &ReaderPool::started, &run, [&](bool ok) {
         if (!ok) {
-            warmModeFailed = true;
+            report.warmModeFailed = true;
             run.cancel();
         }
     });
-    if (!readerGone && !warmModeFailed) {
+    if (!report.readerGone && !report.warmModeFailed) {
         run.start();
         if (run.isRunning())
             loop.exec();
     }
-    if (showProgress)
+    if (report.showProgress)
         write(err, QByteArrayLiteral("\r\033[K"));
     if (cache && !cache->problem().isEmpty())
         complain(err, QStringLiteral("cache: %1").arg(cache->problem()));
-    if (readerGone)
-        return 2;
-    if (warmModeFailed)
-        return fail(
-            err, QStringLiteral("ExifTool does not work in its -stay_open mode: no reader could be started"));
-    if (!output.finish() || std::fflush(out) != 0)
-        return 2;
-    // A value the engine gave up on was not searched: like a file that could not be read.
-    const int givenUp = run.summary().givenUp;
-    if (givenUp > 0)
-        complain(err, PatternGaveUpMessage(givenUp));
-    if (unread > 0 || walkErrors.problems > 0 || givenUp > 0)
-        return 2;
-    return matched > 0 ? 0 : 1;
+    return exitStatus(report, output, run.summary().givenUp, walkErrors.problems);
 }
 
 } // namespace

@@ -93,7 +93,6 @@ public:
     InputListActions& inputList() { return *m_inputList; }
     ResultsActions& resultsActions() { return *m_resultsActions; }
     SearchController& search() { return *m_search; }
-    HoverPreview& preview() { return *m_preview; }
 
     void showHelp();
     /// Stores the state of a match option's check box for the next start.

@@ -39,7 +39,8 @@ QPoint curHotSpot(const QByteArray& data) {
 }
 
 // Qt tells of a style sheet it cannot parse only by a warning, at the moment it first reads it:
-// while alive, such warnings are caught here and every other message goes on as before.
+// while alive, such warnings are caught here and every other message goes on to the handler that
+// was there, so that nothing else Qt says is lost.
 class StyleSheetParseWatch {
 public:
     StyleSheetParseWatch() {

@@ -29,12 +29,6 @@ bool SetClipboardText(Clipboard& clipboard, const QString& text) {
     return false;
 }
 
-void PutResultsOnClipboard(const ResultTable& list, Clipboard& clipboard) {
-    if (list.rows() == 0)
-        return;
-    PutTextOnClipboard(ClipboardText(list), clipboard);
-}
-
 void PutTextOnClipboard(const QString& text, Clipboard& clipboard) {
     ClearClipboard(clipboard);
     if (!SetClipboardText(clipboard, text))

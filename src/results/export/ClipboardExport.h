@@ -13,10 +13,6 @@ class ResultTable;
 /// ending in CR LF; no header line.
 QString ClipboardText(const ResultTable& list);
 
-/// Puts the ticked rows on the clipboard; an empty list leaves the clipboard as it was. Throws
-/// RuntimeError when the clipboard would not take the text.
-void PutResultsOnClipboard(const ResultTable& list, Clipboard& clipboard);
-
 /// Clears the clipboard and puts the text on it; throws RuntimeError when it would not take it.
 void PutTextOnClipboard(const QString& text, Clipboard& clipboard);
 

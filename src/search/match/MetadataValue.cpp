@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 namespace glim {
 
@@ -70,75 +71,102 @@ struct Decimal {
     qsizetype end = 0;
 };
 
-// A decimal number with an optional sign and exponent at `at`: "-1.5", ".5", "2e-3", "007".
-Decimal ReadDecimal(QStringView text, qsizetype at, bool signAllowed) {
-    const qsizetype size = text.size();
-    qsizetype i = at;
+// Where the parts of a decimal number lie in its text.
+struct DecimalText {
     bool negative = false;
-    if (signAllowed && i < size && (text[i] == u'+' || text[i] == u'-'))
-        negative = text[i++] == u'-';
-    const qsizetype wholeFrom = i;
-    while (i < size && IsDigit(text[i]))
-        ++i;
-    const qsizetype wholeDigits = i - wholeFrom;
-    qsizetype fractionFrom = i, fractionDigits = 0;
-    if (i + 1 < size && text[i] == u'.' && IsDigit(text[i + 1])) {
-        fractionFrom = ++i;
-        while (i < size && IsDigit(text[i]))
-            ++i;
-        fractionDigits = i - fractionFrom;
-    }
-    Decimal d;
-    if (wholeDigits + fractionDigits == 0)
-        return d;
-    // An "e" only starts an exponent when digits follow; otherwise it belongs to a unit.
+    qsizetype wholeFrom = 0;
+    qsizetype wholeDigits = 0;
+    qsizetype fractionFrom = 0;
+    qsizetype fractionDigits = 0;
     qint64 exponent = 0;
     bool exponentTooLong = false;
-    if (i < size && (text[i] == u'e' || text[i] == u'E')) {
-        qsizetype e = i + 1;
-        bool exponentNegative = false;
-        if (e < size && (text[e] == u'+' || text[e] == u'-'))
-            exponentNegative = text[e++] == u'-';
-        if (e < size && IsDigit(text[e])) {
-            for (; e < size && IsDigit(text[e]); ++e) {
-                exponent = exponent * 10 + (text[e].unicode() - u'0');
-                exponentTooLong = exponentTooLong || exponent > 100000;
-                exponent = std::min<qint64>(exponent, 1000000);
-            }
-            if (exponentNegative)
-                exponent = -exponent;
-            i = e;
-        }
-    }
-    d.end = i;
-    d.reading = Reading::Read;
+    qsizetype end = 0;
 
-    // The digits without the point: leading and trailing zeros are no significant digits.
-    const qsizetype count = wholeDigits + fractionDigits;
-    auto digitAt = [&](qsizetype k) {
+    // The k-th digit, the point left out.
+    int digitAt(QStringView text, qsizetype k) const {
         return text[k < wholeDigits ? wholeFrom + k : fractionFrom + (k - wholeDigits)].unicode() - u'0';
-    };
+    }
+};
+
+// An "e" only starts an exponent when digits follow; otherwise it belongs to a unit.
+void ReadExponent(QStringView text, DecimalText& d) {
+    const qsizetype size = text.size();
+    if (d.end >= size || (text[d.end] != u'e' && text[d.end] != u'E'))
+        return;
+    qsizetype e = d.end + 1;
+    bool negative = false;
+    if (e < size && (text[e] == u'+' || text[e] == u'-'))
+        negative = text[e++] == u'-';
+    if (e >= size || !IsDigit(text[e]))
+        return;
+    for (; e < size && IsDigit(text[e]); ++e) {
+        d.exponent = d.exponent * 10 + (text[e].unicode() - u'0');
+        d.exponentTooLong = d.exponentTooLong || d.exponent > 100000;
+        d.exponent = std::min<qint64>(d.exponent, 1000000);
+    }
+    if (negative)
+        d.exponent = -d.exponent;
+    d.end = e;
+}
+
+// The sign, the digits around the point and the exponent at `at`; nothing without a digit.
+std::optional<DecimalText> ScanDecimal(QStringView text, qsizetype at, bool signAllowed) {
+    const qsizetype size = text.size();
+    DecimalText d;
+    qsizetype i = at;
+    if (signAllowed && i < size && (text[i] == u'+' || text[i] == u'-'))
+        d.negative = text[i++] == u'-';
+    d.wholeFrom = i;
+    while (i < size && IsDigit(text[i]))
+        ++i;
+    d.wholeDigits = i - d.wholeFrom;
+    d.fractionFrom = i;
+    if (i + 1 < size && text[i] == u'.' && IsDigit(text[i + 1])) {
+        d.fractionFrom = ++i;
+        while (i < size && IsDigit(text[i]))
+            ++i;
+        d.fractionDigits = i - d.fractionFrom;
+    }
+    if (d.wholeDigits + d.fractionDigits == 0)
+        return std::nullopt;
+    d.end = i;
+    ReadExponent(text, d);
+    return d;
+}
+
+// The number the digits stand for, exactly: leading and trailing zeros are no significant digits.
+Decimal ValueOf(QStringView text, const DecimalText& t) {
+    Decimal d;
+    d.end = t.end;
+    d.reading = Reading::Read;
+    const qsizetype count = t.wholeDigits + t.fractionDigits;
     qsizetype first = 0;
-    while (first < count && digitAt(first) == 0)
+    while (first < count && t.digitAt(text, first) == 0)
         ++first;
     if (first == count)
         return d; // zero, whatever its exponent
     qsizetype last = count - 1;
-    while (digitAt(last) == 0)
+    while (t.digitAt(text, last) == 0)
         --last;
     const qsizetype significant = last - first + 1;
-    const qint64 scale = exponent - fractionDigits + (count - 1 - last);
+    const qint64 scale = t.exponent - t.fractionDigits + (count - 1 - last);
     const qint64 order = scale + significant - 1;
-    if (exponentTooLong || significant > MostDigits || order > MostOrder || order < -MostOrder) {
+    if (t.exponentTooLong || significant > MostDigits || order > MostOrder || order < -MostOrder) {
         d.reading = Reading::OutOfRange;
         return d;
     }
     qint64 digits = 0;
     for (qsizetype k = first; k <= last; ++k)
-        digits = digits * 10 + digitAt(k);
-    d.exact = {negative ? -digits : digits, int(scale), 1};
+        digits = digits * 10 + t.digitAt(text, k);
+    d.exact = {t.negative ? -digits : digits, int(scale), 1};
     d.approximately = Approximately(d.exact);
     return d;
+}
+
+// A decimal number with an optional sign and exponent at `at`: "-1.5", ".5", "2e-3", "007".
+Decimal ReadDecimal(QStringView text, qsizetype at, bool signAllowed) {
+    const std::optional<DecimalText> scanned = ScanDecimal(text, at, signAllowed);
+    return scanned ? ValueOf(text, *scanned) : Decimal{};
 }
 
 // A number, or a fraction of two ("1/864", "+2/3"); `fraction` says which it was.

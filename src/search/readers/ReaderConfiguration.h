@@ -9,8 +9,8 @@ namespace glim {
 /// The Perl configuration every reader starts with (warm or one-shot): the user's own ExifTool
 /// configuration, where ExifTool itself would look for it, then every module that defines
 /// Composite tags. The order of a report's Composite lines follows the Composite definitions
-/// loaded so far; with all of them loaded up front it no longer depends on the files read
-/// before. (Loading every tag table would do the same at twice the start-up cost.)
+/// loaded so far; with all of them loaded up front it does not depend on the files read before. (Loading
+/// every tag table would do the same at twice the start-up cost.)
 QByteArray ReaderConfiguration();
 
 /// The configuration of the version probe: the user's own configuration, as the readers load it,

@@ -12,7 +12,8 @@ namespace glim {
 
 namespace {
 
-// Halves go to the even neighbour, as the bar's arithmetic has always rounded.
+// Halves go to the even neighbour, so that they round down as often as up and the creep does not
+// run ahead: with four files, a file's quarter of the bar creeps in steps of 2 up to 23.
 int roundHalfEven(double v) {
     const int saved = std::fegetround();
     std::fesetround(FE_TONEAREST);

@@ -158,72 +158,81 @@ void StayOpenReader::takeInput() {
 // A reply is whole once both its report ends in {readyN} and its complaints in {doneN}.
 void StayOpenReader::settle() {
     if (m_starting) {
-        const QByteArray ready = marker("ready", 0);
-        const QByteArray done = marker("done", 0);
-        const qsizetype doneAt = markerAt(m_err, done, m_errSearched);
-        if (doneAt < 0)
-            m_errSearched = m_err.size();
-        if (!m_out.endsWith(ready) || doneAt < 0) {
-            // A start that talks without end is no start either.
-            if (m_out.size() > m_limits.reportBytes || m_err.size() > m_limits.reportBytes)
-                lose(Loss::Ended);
-            return;
-        }
-        m_starting = false;
-        m_up = true;
-        m_limit->stop();
-        const QString version = QString::fromUtf8(m_out.chopped(ready.size())).trimmed();
-        m_out.clear();
-        m_err = m_err.mid(doneAt + done.size());
-        m_outSearched = 0;
-        m_errSearched = 0;
-        m_listener.readerStarted(*this, true, version);
+        settleStart();
         return;
     }
-    while (m_process && !m_inFlight.empty()) {
-        const ReaderRequest& front = m_inFlight.front();
-        const QByteArray ready = marker("ready", front.ticket);
-        const QByteArray done = marker("done", front.ticket);
-        // An image's bytes are followed by the marker with no line break between them.
-        const qsizetype readyAt = front.imageTag.isEmpty() ? lineAt(m_out, ready, m_outSearched)
-                                                           : markerAt(m_out, ready, m_outSearched);
-        const qsizetype doneAt = lineAt(m_err, done, m_errSearched);
-        // A marker found stays where it is, and is found there again next time.
-        if (readyAt < 0)
-            m_outSearched = m_out.size();
-        if (doneAt < 0)
-            m_errSearched = m_err.size();
-        // Without its marker, all but the marker's first bytes belong to the report.
-        const qint64 limit = m_limits.reportBytes;
-        const qsizetype reportSize = readyAt >= 0 ? readyAt : m_out.size() - ready.size();
-        const qsizetype errorsSize = doneAt >= 0 ? doneAt : m_err.size() - done.size();
-        if (reportSize > limit || errorsSize > limit) {
-            lose(Loss::TooLarge);
-            return;
-        }
-        if (readyAt < 0 || doneAt < 0)
-            return;
-        const ReaderRequest request = front;
-        m_inFlight.pop_front();
-        const QByteArray report = m_out.left(readyAt);
-        const QByteArray errors = m_err.left(doneAt);
-        m_out.remove(0, readyAt + ready.size());
-        m_err.remove(0, doneAt + done.size());
-        m_outSearched = 0;
-        m_errSearched = 0;
-        m_limit->stop();
-        if (!m_inFlight.empty()) {
-            // The next file was written while this one was in hand: ExifTool starts on it now.
-            m_currentSince = m_time.nowMs();
-            armFileLimit();
-        }
-        ReadOutcome outcome;
-        if (request.imageTag.isEmpty())
-            outcome = outcomeOfReport(report, errors, request.path);
-        else
-            outcome.image = report;
-        m_listener.readerAnswered(*this, request, outcome);
+    while (m_process && !m_inFlight.empty() && takeReply()) {
     }
+}
+
+// The start is a reply of its own, to ticket 0, whose report is the tool's version.
+void StayOpenReader::settleStart() {
+    const QByteArray ready = marker("ready", 0);
+    const QByteArray done = marker("done", 0);
+    const qsizetype doneAt = markerAt(m_err, done, m_errSearched);
+    if (doneAt < 0)
+        m_errSearched = m_err.size();
+    if (!m_out.endsWith(ready) || doneAt < 0) {
+        // A start that talks without end is no start either.
+        if (m_out.size() > m_limits.reportBytes || m_err.size() > m_limits.reportBytes)
+            lose(Loss::Ended);
+        return;
+    }
+    m_starting = false;
+    m_up = true;
+    m_limit->stop();
+    const QString version = QString::fromUtf8(m_out.chopped(ready.size())).trimmed();
+    m_out.clear();
+    m_err = m_err.mid(doneAt + done.size());
+    m_outSearched = 0;
+    m_errSearched = 0;
+    m_listener.readerStarted(*this, true, version);
+}
+
+bool StayOpenReader::takeReply() {
+    const ReaderRequest& front = m_inFlight.front();
+    const QByteArray ready = marker("ready", front.ticket);
+    const QByteArray done = marker("done", front.ticket);
+    // An image's bytes are followed by the marker with no line break between them.
+    const qsizetype readyAt = front.imageTag.isEmpty() ? lineAt(m_out, ready, m_outSearched)
+                                                       : markerAt(m_out, ready, m_outSearched);
+    const qsizetype doneAt = lineAt(m_err, done, m_errSearched);
+    // A marker found stays where it is, and is found there again next time.
+    if (readyAt < 0)
+        m_outSearched = m_out.size();
+    if (doneAt < 0)
+        m_errSearched = m_err.size();
+    // Without its marker, all but the marker's first bytes belong to the report.
+    const qint64 limit = m_limits.reportBytes;
+    const qsizetype reportSize = readyAt >= 0 ? readyAt : m_out.size() - ready.size();
+    const qsizetype errorsSize = doneAt >= 0 ? doneAt : m_err.size() - done.size();
+    if (reportSize > limit || errorsSize > limit) {
+        lose(Loss::TooLarge);
+        return false;
+    }
+    if (readyAt < 0 || doneAt < 0)
+        return false;
+    const ReaderRequest request = front;
+    m_inFlight.pop_front();
+    const QByteArray report = m_out.left(readyAt);
+    const QByteArray errors = m_err.left(doneAt);
+    m_out.remove(0, readyAt + ready.size());
+    m_err.remove(0, doneAt + done.size());
+    m_outSearched = 0;
+    m_errSearched = 0;
+    m_limit->stop();
+    if (!m_inFlight.empty()) {
+        // The next file was written while this one was in hand: ExifTool starts on it now.
+        m_currentSince = m_time.nowMs();
+        armFileLimit();
+    }
+    ReadOutcome outcome;
+    if (request.imageTag.isEmpty())
+        outcome = outcomeOfReport(report, errors, request.path);
+    else
+        outcome.image = report;
+    m_listener.readerAnswered(*this, request, outcome);
+    return true;
 }
 
 void StayOpenReader::armFileLimit() {

@@ -94,6 +94,9 @@ public:
 private:
     void takeInput();
     void settle();
+    void settleStart();
+    /// Hands on the reply to the first file in flight once it is whole; false while it is not.
+    bool takeReply();
     void limitReached();
     void armFileLimit();
     void lose(Loss why);

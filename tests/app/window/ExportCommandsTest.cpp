@@ -26,7 +26,7 @@ protected:
         WindowFixture::SetUp();
         start();
     }
-    void click(const char* name) { control<QPushButton>(name)->click(); }
+    void click(Control id) { control<QPushButton>(id)->click(); }
     /// Until the hourglass goes: the work a handler left running is over. The deadline only ends
     /// a broken run.
     void waitUntilIdle() {
@@ -51,7 +51,7 @@ TEST_F(ExportCommands, SaveAsksBeforeOverwritingAndSaysDone) {
 
     fakes.dialogs.saveAnswers = {path};
     fakes.boxes.questionAnswers = {false};
-    click("PushButton2");
+    click(Control::SaveResultsAsText);
     EXPECT_EQ(read(path), "old");
     EXPECT_EQ(fakes.boxes.texts(), QStringList{"Are you sure you wish to overwrite " + path + " ?"});
     EXPECT_EQ(fakes.dialogs.titles, QStringList{"Save"});
@@ -60,12 +60,12 @@ TEST_F(ExportCommands, SaveAsksBeforeOverwritingAndSaysDone) {
 
     fakes.dialogs.saveAnswers = {path};
     fakes.boxes.questionAnswers = {true};
-    click("PushButton2");
+    click(Control::SaveResultsAsText);
     EXPECT_EQ(read(path), "Image \tMetadata Tag\tValue\t\r\n/a.jpg\tMake        \tCanon\t\r\n");
     EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{"Done."});
     EXPECT_EQ(window->mousePointer(), WindowPointer::Default);
 
-    click("PushButton2"); // cancelled: nothing more
+    click(Control::SaveResultsAsText); // cancelled: nothing more
     EXPECT_EQ(fakes.boxes.shown.size(), 3u);
 }
 
@@ -91,7 +91,7 @@ TEST_P(SaveFormatTest, TheTypeChosenOrTheExtensionTypedDecidesTickedRowsOnly) {
     const QString path = out.filePath(c.name);
     fakes.dialogs.saveAnswers = {path};
     fakes.dialogs.saveFileTypes = {c.fileType};
-    click("PushButton2");
+    click(Control::SaveResultsAsText);
     EXPECT_EQ(read(path), QByteArray(c.content));
     EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{"Done."});
 }
@@ -123,7 +123,7 @@ TEST_F(ExportCommands, SavingRunsToItsEndWithoutHandlingEventsOnTheWay) {
     bool handledDuringTheSave = false;
     QTimer::singleShot(0, [&] { handledDuringTheSave = window->mousePointer() == WindowPointer::Hourglass; });
     fakes.dialogs.saveAnswers = {out.filePath("results.txt")};
-    click("PushButton2");
+    click(Control::SaveResultsAsText);
     QCoreApplication::processEvents();
     EXPECT_FALSE(handledDuringTheSave);
     EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{"Done."});
@@ -132,7 +132,7 @@ TEST_F(ExportCommands, SavingRunsToItsEndWithoutHandlingEventsOnTheWay) {
 TEST_F(ExportCommands, AFileThatCannotBeCreatedIsNotCalledSaved) {
     window->results().append("/a.jpg", {{"Make", "Canon"}});
     fakes.dialogs.saveAnswers = {out.filePath("no-such-folder/results.txt")};
-    click("PushButton2");
+    click(Control::SaveResultsAsText);
     ASSERT_EQ(fakes.boxes.shown.size(), 1u);
     EXPECT_EQ(fakes.boxes.shown[0].title, "Application Error");
     EXPECT_FALSE(fakes.boxes.messageTexts().contains("Done."));
@@ -155,7 +155,7 @@ TEST_F(ExportCommands, SavingOntoAFullDiskKeepsTheOldFileAndIsNotCalledDone) {
 
     fakes.dialogs.saveAnswers = {path};
     fakes.boxes.questionAnswers = {true};
-    click("PushButton2");
+    click(Control::SaveResultsAsText);
     EXPECT_EQ(read(path), old);
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{".filler", "results.txt"}));
@@ -171,12 +171,14 @@ TEST_F(ExportCommands, SavingOntoAFullDiskKeepsTheOldFileAndIsNotCalledDone) {
 
 TEST_F(ExportCommands, CopyAlwaysConfirms) {
     fakes.clipboard.content = "kept";
-    click("PushButton8");
+    click(Control::CopyResults);
+    // An empty list leaves the clipboard alone.
     EXPECT_EQ(fakes.clipboard.content, "kept");
+    EXPECT_EQ(fakes.clipboard.clears + fakes.clipboard.sets, 0);
     window->results().append("/a.jpg", {{"Make", "Canon  "}});
     window->results().append("/longer.jpg", {{"Model", "EOS"}});
     window->results().setTicked(0, true);
-    click("PushButton8");
+    click(Control::CopyResults);
     // The text is lined up on a thread of its own, from the rows as they were at the press.
     EXPECT_EQ(fakes.clipboard.sets, 0);
     window->results().clear();
@@ -192,7 +194,7 @@ TEST_F(ExportCommands, CopyTheClipboardRefusesIsReportedAndNotConfirmed) {
     window->results().append("/a.jpg", {{"Make", "Canon"}});
     window->results().setTicked(0, true);
     fakes.clipboard.failuresLeft = 1000000;
-    click("PushButton8");
+    click(Control::CopyResults);
     waitForBoxes(1);
     ASSERT_EQ(fakes.boxes.shown.size(), 1u) << fakes.boxes.texts().join('\n').toStdString();
     EXPECT_EQ(fakes.boxes.shown[0].title, "Application Error");
@@ -200,12 +202,12 @@ TEST_F(ExportCommands, CopyTheClipboardRefusesIsReportedAndNotConfirmed) {
 }
 
 TEST_F(ExportCommands, SpreadsheetExport) {
-    click("PushButton14"); // empty list: nothing at all
+    click(Control::SaveResultsAsSpreadsheet); // empty list: nothing at all
     EXPECT_TRUE(fakes.boxes.shown.empty());
 
     window->results().append("/a.jpg", {{"Make", "Canon"}});
     fakes.spreadsheet.installed = false;
-    click("PushButton14");
+    click(Control::SaveResultsAsSpreadsheet);
     EXPECT_EQ(
         fakes.boxes.messageTexts(),
         (QStringList{"Excel is not installed on this computer. You need to have it installed to use this "
@@ -215,9 +217,9 @@ TEST_F(ExportCommands, SpreadsheetExport) {
     EXPECT_TRUE(fakes.spreadsheet.opened.isEmpty());
 
     fakes.spreadsheet.installed = true;
-    click("PushButton14");
+    click(Control::SaveResultsAsSpreadsheet);
     waitUntilIdle();
-    click("PushButton14");
+    click(Control::SaveResultsAsSpreadsheet);
     waitUntilIdle();
     ASSERT_EQ(fakes.spreadsheet.opened.size(), 2);
     EXPECT_NE(fakes.spreadsheet.opened[0], fakes.spreadsheet.opened[1]);
@@ -241,7 +243,7 @@ TEST_F(ExportCommands, OpenAllOpensEachDistinctFileOnceWithASecondAfterEachWhile
     std::vector<qint64> openedAtMs;
     fakes.desktop.whenOpened = [&](const QString&) { openedAtMs.push_back(clock.elapsed()); };
 
-    click("PushButton16");
+    click(Control::OpenAllFiles);
     // Back at once: the first file is open, the others follow from a timer.
     EXPECT_EQ(fakes.desktop.openedPaths, QStringList{a});
     EXPECT_EQ(window->mousePointer(), WindowPointer::Hourglass);
@@ -256,8 +258,8 @@ TEST_F(ExportCommands, OpenAllOpensEachDistinctFileOnceWithASecondAfterEachWhile
 }
 
 TEST_F(ExportCommands, OpenSelected) {
-    click("PushButton15");
-    click("PushButton16");
+    click(Control::OpenSelectedFile);
+    click(Control::OpenAllFiles);
     EXPECT_EQ(fakes.boxes.messageTexts(),
               (QStringList{"No files selected in list.", "No file selected in Results list."}));
 
@@ -266,17 +268,17 @@ TEST_F(ExportCommands, OpenSelected) {
     window->results().append(a, {{"Make", "1"}, {"Model", "2"}});
     window->results().append(out.filePath("gone.jpg"), {{"Make", "3"}});
     fakes.boxes.shown.clear();
-    click("PushButton15"); // rows but no selection: one report, nothing opened
+    click(Control::OpenSelectedFile); // rows but no selection: one report, nothing opened
     ASSERT_EQ(fakes.boxes.shown.size(), 1u);
     EXPECT_EQ(fakes.boxes.shown[0].title, "Application Error");
     EXPECT_TRUE(fakes.desktop.openedPaths.isEmpty());
 
-    auto* view = control<QTreeView>("ListView2");
+    auto* view = control<QTreeView>(Control::ResultsList);
     view->setCurrentIndex(view->model()->index(1, 2));
-    click("PushButton15");
+    click(Control::OpenSelectedFile);
     EXPECT_EQ(fakes.desktop.openedPaths, QStringList{a});
     view->setCurrentIndex(view->model()->index(2, 0));
-    click("PushButton15");
+    click(Control::OpenSelectedFile);
     EXPECT_EQ(fakes.boxes.messageTexts().back(), "Can not open this file. It does not exist.");
     EXPECT_EQ(fakes.desktop.openedPaths.size(), 1);
 }
@@ -291,16 +293,16 @@ TEST_F(ExportCommands, ADesktopWithoutALauncherIsSaidOncePerPress) {
     window->results().append(b, {{"Make", "2"}});
     fakes.desktop.noLauncher = true;
 
-    click("PushButton16");
+    click(Control::OpenAllFiles);
     waitUntilIdle();
     EXPECT_EQ(fakes.desktop.openedPaths, (QStringList{a, b}));
     EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{noLauncher});
     EXPECT_EQ(window->mousePointer(), WindowPointer::Default);
 
-    auto* view = control<QTreeView>("ListView2");
+    auto* view = control<QTreeView>(Control::ResultsList);
     view->setCurrentIndex(view->model()->index(1, 0));
-    click("PushButton15");
-    click("PushButton16");
+    click(Control::OpenSelectedFile);
+    click(Control::OpenAllFiles);
     waitUntilIdle();
     EXPECT_EQ(fakes.boxes.messageTexts(), QStringList(3, noLauncher));
 }
@@ -320,7 +322,7 @@ TEST_F(ExportCommands, AWorkbookThatDoesNotFitOnTheDiskIsNeitherKeptNorOpened) {
         }
         window->results().append(QString("/p/%1.jpg").arg(r), {{"Comment", value}});
     }
-    click("PushButton14");
+    click(Control::SaveResultsAsSpreadsheet);
     waitUntilIdle();
     qputenv("XDG_DATA_HOME", dataHome);
     EXPECT_TRUE(fakes.spreadsheet.opened.isEmpty());
@@ -333,7 +335,7 @@ TEST_F(ExportCommands, AWorkbookThatDoesNotFitOnTheDiskIsNeitherKeptNorOpened) {
 TEST_F(ExportCommands, TheWorkbookIsWrittenWhileTheWindowGoesOnFromTheRowsAsTheyWere) {
     window->results().append("/a.jpg", {{"Make", "Canon"}});
     window->results().append("/b.jpg", {{"Make", "Nikon"}});
-    click("PushButton14");
+    click(Control::SaveResultsAsSpreadsheet);
     // The handler is back before the workbook is done; the list may change meanwhile.
     EXPECT_EQ(window->mousePointer(), WindowPointer::Hourglass);
     window->results().clear();
@@ -350,7 +352,7 @@ TEST_F(ExportCommands, TheWorkbookIsWrittenWhileTheWindowGoesOnFromTheRowsAsThey
 
 TEST_F(ExportCommands, AWorkbookWithCutValuesSaysSoAndStillOpens) {
     window->results().append("/a.jpg", {{"Comment", QString(40000, u'c')}, {"Make", "Canon"}});
-    click("PushButton14");
+    click(Control::SaveResultsAsSpreadsheet);
     waitUntilIdle();
     EXPECT_EQ(
         fakes.boxes.messageTexts(),

@@ -42,35 +42,38 @@ struct ExpectedControl {
     QRect geometry; // pixels, relative to the window or the enclosing frame
     const char* caption;
     int tabIndex;
+    HoverPointer hover; // what the window's pointer becomes over it
 };
+
+using H = HoverPointer;
 
 // clang-format off
 const ExpectedControl Expected[] = {
-    {"PushButton12", {8, 8, 520, 27},    "Help",                             19},
-    {"ListView1",    {8, 42, 520, 121},  "",                                 0},
-    {"PushButton3",  {8, 169, 256, 27},  "Add Image File(s)",                2},
-    {"PushButton4",  {272, 169, 256, 27},"Add All Image File(s) In Folder",  8},
-    {"PushButton7",  {8, 203, 256, 27},  "Clear List",                       9},
-    {"PushButton13", {272, 203, 256, 27},"Load Sample/Example Files",        20},
-    {"Frame1",       {8, 233, 520, 47},  "Match Option",                     10},
-    {"Check4",       {16, 20, 96, 17},   "Match case",                       12},
-    {"WholeWordBox", {120, 20, 96, 17},  "Whole word",                       13},
-    {"RegularExpressionBox", {218, 20, 96, 17}, "Regex",                     14},
-    {"AllTagsBox",   {316, 20, 96, 17},  "All tags",                         15},
-    {"compareValuesBox", {414, 20, 96, 17}, "Compare",                       16},
-    {"Frame2",       {8, 284, 520, 53},  "Search For This Text Within Metadata", 11},
-    {"Text1",        {16, 20, 488, 23},  "",                                 17},
-    {"PushButton1",  {8, 345, 520, 27},  "Start Finding",                    3},
-    {"ListView2",    {8, 379, 520, 121}, "",                                 1},
-    {"PushButton15", {8, 506, 256, 27},  "Open Selected File",               23},
-    {"PushButton16", {272, 506, 256, 27},"Open All Files",                   24},
-    {"PushButton2",  {8, 540, 256, 27},  "Save Results As Text File",        4},
-    {"PushButton14", {272, 540, 256, 27},"Save Results As Excel File",       22},
-    {"PushButton8",  {8, 574, 256, 27},  "Copy Results To Clipboard",        18},
-    {"PushButton6",  {272, 574, 256, 27},"Clear Results",                    5},
-    {"PushButton17", {8, 608, 256, 27},  "Remove Results Containing X",      6},
-    {"PushButton11", {272, 608, 256, 27},"Remove Results Not Containing X",  7},
-    {"ProgressBar1", {8, 643, 520, 27},  "",                                 21},
+    {"PushButton12", {8, 8, 520, 27},    "Help",                             19, H::Hand},
+    {"ListView1",    {8, 42, 520, 121},  "",                                 0,  H::Arrow},
+    {"PushButton3",  {8, 169, 256, 27},  "Add Image File(s)",                2,  H::Hand},
+    {"PushButton4",  {272, 169, 256, 27},"Add All Image File(s) In Folder",  8,  H::Hand},
+    {"PushButton7",  {8, 203, 256, 27},  "Clear List",                       9,  H::Hand},
+    {"PushButton13", {272, 203, 256, 27},"Load Sample/Example Files",        20, H::Hand},
+    {"Frame1",       {8, 233, 520, 47},  "Match Option",                     10, H::Arrow},
+    {"Check4",       {16, 20, 96, 17},   "Match case",                       12, H::Unchanged},
+    {"WholeWordBox", {120, 20, 96, 17},  "Whole word",                       13, H::Unchanged},
+    {"RegularExpressionBox", {218, 20, 96, 17}, "Regex",                     14, H::Unchanged},
+    {"AllTagsBox",   {316, 20, 96, 17},  "All tags",                         15, H::Unchanged},
+    {"compareValuesBox", {414, 20, 96, 17}, "Compare",                       16, H::Unchanged},
+    {"Frame2",       {8, 284, 520, 53},  "Search For This Text Within Metadata", 11, H::Arrow},
+    {"Text1",        {16, 20, 488, 23},  "",                                 17, H::Arrow},
+    {"PushButton1",  {8, 345, 520, 27},  "Start Finding",                    3,  H::Hand},
+    {"ListView2",    {8, 379, 520, 121}, "",                                 1,  H::Arrow},
+    {"PushButton15", {8, 506, 256, 27},  "Open Selected File",               23, H::Hand},
+    {"PushButton16", {272, 506, 256, 27},"Open All Files",                   24, H::Hand},
+    {"PushButton2",  {8, 540, 256, 27},  "Save Results As Text File",        4,  H::Hand},
+    {"PushButton14", {272, 540, 256, 27},"Save Results As Excel File",       22, H::Hand},
+    {"PushButton8",  {8, 574, 256, 27},  "Copy Results To Clipboard",        18, H::Hand},
+    {"PushButton6",  {272, 574, 256, 27},"Clear Results",                    5,  H::Hand},
+    {"PushButton17", {8, 608, 256, 27},  "Remove Results Containing X",      6,  H::Hand},
+    {"PushButton11", {272, 608, 256, 27},"Remove Results Not Containing X",  7,  H::Hand},
+    {"ProgressBar1", {8, 643, 520, 27},  "",                                 21, H::Unchanged},
 };
 // clang-format on
 
@@ -252,7 +255,7 @@ class StoredMatchCaseTest : public WindowFixture, public ::testing::WithParamInt
 TEST_P(StoredMatchCaseTest, SetsTheBoxOrIsReportedAndStartUpGoesOn) {
     const StoredMatchCase& c = GetParam();
     settings->write(AppName, SectionName, "Check4", c.stored);
-    MainWindow& form = start();
+    start();
     EXPECT_EQ(control<QCheckBox>(Control::MatchCase)->checkState(), c.state);
     if (c.error) {
         ASSERT_EQ(fakes.boxes.shown.size(), 1u);
@@ -263,7 +266,7 @@ TEST_P(StoredMatchCaseTest, SetsTheBoxOrIsReportedAndStartUpGoesOn) {
     } else {
         EXPECT_TRUE(fakes.boxes.shown.empty()) << fakes.boxes.texts().join("|").toStdString();
     }
-    EXPECT_EQ(form.fileList().headerText(), "Image(s)");
+    EXPECT_EQ(inputListHeader(), "Image(s)");
 }
 
 // clang-format off
@@ -409,7 +412,7 @@ TEST_F(MainWindowBehaviour, SkinThatQtCannotParseIsReportedAndNotApplied) {
     EXPECT_TRUE(fakes.boxes.shown[0].text.contains("could not be loaded"));
     EXPECT_TRUE(fakes.boxes.shown[0].text.contains("Form1.Form_Load at line 100"));
     EXPECT_TRUE(form.styleSheet().isEmpty());
-    EXPECT_EQ(form.fileList().headerText(), "Image(s)");
+    EXPECT_EQ(inputListHeader(), "Image(s)");
 }
 
 TEST_F(MainWindowBehaviour, ProgressBarShowsFileNamesWithPercentSignsLiterally) {
@@ -495,11 +498,13 @@ TEST_F(MainWindowBehaviour, EveryControlIsWiredToItsHoverPointer) {
     for (const ControlRow& row : ControlTable()) {
         SCOPED_TRACE(row.objectName);
         // Start from the pointer the move should change, so that a missing wire shows.
+        const ExpectedControl* expected = expectedFor(row.objectName);
+        ASSERT_NE(expected, nullptr);
         const WindowPointer before =
-            row.hover == HoverPointer::Hand ? WindowPointer::Default : WindowPointer::Custom;
-        const WindowPointer after = row.hover == HoverPointer::Hand    ? WindowPointer::Custom
-                                    : row.hover == HoverPointer::Arrow ? WindowPointer::Default
-                                                                       : before;
+            expected->hover == HoverPointer::Hand ? WindowPointer::Default : WindowPointer::Custom;
+        const WindowPointer after = expected->hover == HoverPointer::Hand    ? WindowPointer::Custom
+                                    : expected->hover == HoverPointer::Arrow ? WindowPointer::Default
+                                                                             : before;
         form.setMousePointer(before);
         QWidget* target = form.control<QWidget>(row.id);
         if (auto* list = qobject_cast<QTreeView*>(target))
@@ -565,10 +570,10 @@ TEST_F(MainWindowBehaviour, SkinThatCannotBeReadIsReportedAndStartUpGoesOn) {
     QFile::setPermissions(programDir.filePath("x/o.cjs"), QFileDevice::Permissions());
     test::PermissionChecksApply checks;
     ASSERT_FALSE(QFile(programDir.filePath("x/o.cjs")).open(QIODevice::ReadOnly));
-    MainWindow& form = start();
+    start();
     ASSERT_EQ(fakes.boxes.shown.size(), 1u);
     EXPECT_TRUE(fakes.boxes.shown[0].text.contains("Form1.Form_Load at line 100"));
-    EXPECT_EQ(form.fileList().headerText(), "Image(s)");
+    EXPECT_EQ(inputListHeader(), "Image(s)");
 }
 
 class InputListRemoval : public WindowFixture {

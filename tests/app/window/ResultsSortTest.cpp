@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window/ResultsSelection.h"
-#include "app/window/preview/HoverPreview.h"
 #include "common/NativeText.h"
 #include "filelist/FileListModel.h"
 #include "results/ResultsModel.h"
@@ -10,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -165,7 +165,7 @@ TEST_F(ResultsSort, ThePreviewShowsTheFileOfTheRowUnderThePointer) {
     QMouseEvent move(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(view->viewport(), &move);
-    ASSERT_TRUE(runEventsUntil([this] { return window->preview().tip()->isVisible(); }, 30000));
+    ASSERT_TRUE(runEventsUntil([this] { return control<QFrame>("PreviewTip")->isVisible(); }, 30000));
     EXPECT_EQ(control<QLabel>("PreviewPath")->text(), found[3]);
 }
 

@@ -37,9 +37,9 @@ protected:
     }
 
     void search(const QString& phrase, bool matchCase = false) {
-        control<QLineEdit>("Text1")->setText(phrase);
-        control<QCheckBox>("Check4")->setChecked(matchCase);
-        control<QPushButton>("PushButton1")->click();
+        control<QLineEdit>(Control::Phrase)->setText(phrase);
+        control<QCheckBox>(Control::MatchCase)->setChecked(matchCase);
+        control<QPushButton>(Control::StartFinding)->click();
         ASSERT_TRUE(waitForSearch());
     }
 
@@ -76,13 +76,13 @@ TEST_F(WindowSearch, CaseFollowsMatchCaseAndOnlyValuesAreSearched) {
     EXPECT_TRUE(rows().isEmpty());
     EXPECT_EQ(fakes.boxes.messageTexts().last(), "Done.\n\n0 lines found in 0 of 2 files.");
 
-    auto* button = control<QPushButton>("PushButton1");
+    auto* button = control<QPushButton>(Control::StartFinding);
     EXPECT_EQ(button->text(), "Start Finding");
     EXPECT_TRUE(window->search().stopped());
-    EXPECT_EQ(window->fileList().headerText(), "Image(s)");
+    EXPECT_EQ(inputListHeader(), "Image(s)");
     EXPECT_EQ(window->mousePointer(), WindowPointer::Default);
-    EXPECT_EQ(control<QProgressBar>("ProgressBar1")->value(), 0);
-    EXPECT_EQ(control<QProgressBar>("ProgressBar1")->format(), "Progress Bar");
+    EXPECT_EQ(control<QProgressBar>(Control::Progress)->value(), 0);
+    EXPECT_EQ(control<QProgressBar>(Control::Progress)->format(), "Progress Bar");
 }
 
 TEST_F(WindowSearch, RefusalsLeaveTheResultsAlone) {
@@ -96,7 +96,7 @@ TEST_F(WindowSearch, RefusalsLeaveTheResultsAlone) {
     search("   ");
     EXPECT_EQ(fakes.boxes.messageTexts(), (QStringList{"No folders added.", "Input search for what phrase"}));
     EXPECT_EQ(rows().size(), 1);
-    EXPECT_EQ(control<QPushButton>("PushButton1")->text(), "Start Finding");
+    EXPECT_EQ(control<QPushButton>(Control::StartFinding)->text(), "Start Finding");
 
     // A run with a list and a phrase clears the old results even when it finds nothing.
     search("no such text anywhere");
@@ -107,7 +107,7 @@ TEST_F(WindowSearch, ProgressShowsTheShareOfFilesStarted) {
     window->fileList().append(QStringList{canon, nikon, canon, nikon});
     std::vector<int> values;
     QStringList texts;
-    auto* bar = control<QProgressBar>("ProgressBar1");
+    auto* bar = control<QProgressBar>(Control::Progress);
     QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) {
         values.push_back(v);
         texts << bar->format();
@@ -131,7 +131,7 @@ TEST_F(WindowSearch, MissingExifToolIsSaidAndNothingIsLost) {
         qunsetenv("GLIMMERINE_EXIFTOOL");
     EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{ExifToolMissingText});
     EXPECT_EQ(rows().size(), 1);
-    EXPECT_EQ(control<QPushButton>("PushButton1")->text(), "Start Finding");
+    EXPECT_EQ(control<QPushButton>(Control::StartFinding)->text(), "Start Finding");
     EXPECT_EQ(window->mousePointer(), WindowPointer::Default);
 }
 
@@ -169,8 +169,8 @@ TEST_F(WindowSearch, StopDuringTheSecondOfFiveFiles) {
         five << path;
     }
     window->fileList().append(five);
-    auto* bar = control<QProgressBar>("ProgressBar1");
-    auto* button = control<QPushButton>("PushButton1");
+    auto* bar = control<QProgressBar>(Control::Progress);
+    auto* button = control<QPushButton>(Control::StartFinding);
     QString headerAfterStop, captionAfterStop;
     int doneBoxesWhenPressedAgain = -1;
     QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) {
@@ -178,7 +178,7 @@ TEST_F(WindowSearch, StopDuringTheSecondOfFiveFiles) {
             return;
         QTimer::singleShot(300, [&] {
             button->click(); // "Stop", while the second file is being read
-            headerAfterStop = window->fileList().headerText();
+            headerAfterStop = inputListHeader();
             captionAfterStop = button->text();
             doneBoxesWhenPressedAgain = int(fakes.boxes.shown.size());
             button->click(); // a press while the stopped run finishes its file starts nothing
@@ -196,7 +196,7 @@ TEST_F(WindowSearch, StopDuringTheSecondOfFiveFiles) {
     EXPECT_EQ(rows(), (QStringList{"img1.jpg|Camera Model Name|Canon EOS 5D",
                                    "img2-slow.jpg|Camera Model Name|Canon EOS 5D"}));
     EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{"Done.\n\nStopped after 2 of 5 files; 2 lines found."});
-    EXPECT_EQ(window->fileList().headerText(), "Image(s)");
+    EXPECT_EQ(inputListHeader(), "Image(s)");
     EXPECT_EQ(button->text(), "Start Finding");
 }
 
@@ -209,13 +209,13 @@ TEST_F(WindowSearch, StopEndsARunThatExifToolHangsOn) {
     const QString hang = images.filePath("b-hang.jpg");
     QFile::copy(canon, hang);
     window->fileList().append(QStringList{canon, hang, nikon});
-    QObject::connect(control<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged, [&](int v) {
+    QObject::connect(control<QProgressBar>(Control::Progress), &QProgressBar::valueChanged, [&](int v) {
         if (v == 66)
-            QTimer::singleShot(300, [&] { control<QPushButton>("PushButton1")->click(); });
+            QTimer::singleShot(300, [&] { control<QPushButton>(Control::StartFinding)->click(); });
     });
     // Without the abandon after Stop this would wait for the minute of the time limit.
-    control<QLineEdit>("Text1")->setText("Canon");
-    control<QPushButton>("PushButton1")->click();
+    control<QLineEdit>(Control::Phrase)->setText("Canon");
+    control<QPushButton>(Control::StartFinding)->click();
     EXPECT_TRUE(runEventsUntil([this] { return !window->search().inProgress(); }, 20000));
     qputenv("GLIMMERINE_EXIFTOOL", saved);
     if (saved.isNull())
@@ -279,7 +279,7 @@ TEST_F(WindowSearch, TheProgressTooltipAndDoneCountEveryRowOfTheListDuplicatesIn
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     window->fileList().append(QStringList{canon, canon, nikon});
     ToolTipRecorder recorder;
-    control<QProgressBar>("ProgressBar1")->installEventFilter(&recorder);
+    control<QProgressBar>(Control::Progress)->installEventFilter(&recorder);
     search("canon");
     QLocale::setDefault(QLocale::c());
     EXPECT_EQ(recorder.tips,
@@ -313,7 +313,7 @@ TEST_F(WindowSearch, ARepeatSearchTakesUnchangedFilesFromTheCache) {
 
     reads = 0;
     std::vector<int> values;
-    QObject::connect(control<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged,
+    QObject::connect(control<QProgressBar>(Control::Progress), &QProgressBar::valueChanged,
                      [&](int v) { values.push_back(v); });
     search("canon");
     EXPECT_EQ(reads, 0);
@@ -332,16 +332,16 @@ TEST_F(WindowSearch, StopCutsShortAFileWhoseComparisonIsSlow) {
     }
     window->fileList().append(copies);
     control<QCheckBox>(Control::RegularExpression)->setChecked(true);
-    control<QLineEdit>("Text1")->setText(test::BacktrackingPattern);
+    control<QLineEdit>(Control::Phrase)->setText(test::BacktrackingPattern);
     QElapsedTimer sinceStop;
-    QObject::connect(control<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged, [&](int v) {
+    QObject::connect(control<QProgressBar>(Control::Progress), &QProgressBar::valueChanged, [&](int v) {
         if (v == 33)
             QTimer::singleShot(500, [&] {
-                control<QPushButton>("PushButton1")->click();
+                control<QPushButton>(Control::StartFinding)->click();
                 sinceStop.start();
             });
     });
-    control<QPushButton>("PushButton1")->click();
+    control<QPushButton>(Control::StartFinding)->click();
     ASSERT_TRUE(runEventsUntil([this] { return !window->search().inProgress(); }, 60000));
     // Two seconds of grace and one value's comparison; the first file alone would take far longer.
     EXPECT_LT(sinceStop.elapsed(), 12000);
@@ -366,10 +366,10 @@ TEST_F(WindowSearch, APatternTypedDuringTheRunIsTakenOnlyOnceItCompiles) {
     window->fileList().append(QStringList{canon, nikon, canon, nikon});
     control<QCheckBox>(Control::RegularExpression)->setChecked(true);
     QStringList typed;
-    QObject::connect(control<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged, [&](int v) {
+    QObject::connect(control<QProgressBar>(Control::Progress), &QProgressBar::valueChanged, [&](int v) {
         if (v == 25)
             for (const QString& text : typed)
-                control<QLineEdit>("Text1")->setText(text);
+                control<QLineEdit>(Control::Phrase)->setText(text);
     });
     typed = QStringList{"(", "(N"};
     search("canon");
@@ -501,10 +501,10 @@ TEST(ProgressToolTip, SaysWhereTheRunStandsInTheLocalesDigits) {
 
 TEST_F(WindowSearch, RowsRemovedDuringARunAreNotReadAgain) {
     window->fileList().append(QStringList{canon, nikon});
-    QObject::connect(control<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged, [&](int v) {
+    QObject::connect(control<QProgressBar>(Control::Progress), &QProgressBar::valueChanged, [&](int v) {
         if (v == 50) {
             window->setMousePointer(WindowPointer::Default); // as a filter command would leave it
-            control<QPushButton>("PushButton7")->click();
+            control<QPushButton>(Control::ClearList)->click();
         }
     });
     search("n");

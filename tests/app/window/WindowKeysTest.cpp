@@ -14,10 +14,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <map>
 
 using namespace glim;
 using glim::test::WindowFixture;
@@ -198,22 +201,46 @@ TEST_F(ResultsKeys, OpenSelectedFileOpensTheCurrentRowOfSeveral) {
     EXPECT_EQ(fakes.desktop.openedPaths, QStringList{second});
 }
 
+// Notes the text each cell hands the style to draw, while drawing as the style it stands for.
+class CellTextRecorder : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (const auto* cell = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+            cell && element == CE_ItemViewItem)
+            drawn[{cell->index.row(), cell->index.column()}] = {cell->text, cell->textElideMode};
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    struct Cell {
+        QString text;
+        Qt::TextElideMode elideMode = Qt::ElideNone;
+    };
+    mutable std::map<std::pair<int, int>, Cell> drawn;
+};
+
 TEST_F(ResultsKeys, ImageColumnShortensLongPathsInTheMiddleSoTheFileNameShows) {
     const QString path = "/home/ann/Pictures/2019/Holidays in the mountains/day three/IMG_0042.jpg";
-    window->results().append(path, {{"Make", QString(200, u'x') + "END"}});
-    const QModelIndex image = view->model()->index(4, int(ResultColumn::Image));
-    auto* delegate = dynamic_cast<MiddleElidingDelegate*>(view->itemDelegateForIndex(image));
-    ASSERT_NE(delegate, nullptr);
-    QStyleOptionViewItem option;
-    option.initFrom(view);
-    option.rect = view->visualRect(image);
-    const QString shown = delegate->shownText(option, image);
+    const QString value = QString(200, u'x') + "END";
+    window->results().append(path, {{"Make", value}});
+    auto* recorder = new CellTextRecorder(view->style()->name());
+    recorder->setParent(view); // goes with the view
+    view->setStyle(recorder);
+    QImage shot(view->viewport()->size(), QImage::Format_ARGB32);
+    view->viewport()->render(&shot);
+
+    const auto image = recorder->drawn.find({4, int(ResultColumn::Image)});
+    const auto other = recorder->drawn.find({4, int(ResultColumn::Value)});
+    ASSERT_TRUE(image != recorder->drawn.end() && other != recorder->drawn.end());
+    const QString shown = image->second.text;
     EXPECT_TRUE(shown.startsWith("/home/")) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith("/IMG_0042.jpg")) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
-    // The other columns keep their ends as before.
-    EXPECT_NE(dynamic_cast<MiddleElidingDelegate*>(view->itemDelegateForIndex(image.siblingAtColumn(2))),
-              delegate);
+    // The other columns are plain cells: whole text, cut at its end by the style.
+    EXPECT_EQ(other->second.text, value);
+    EXPECT_EQ(other->second.elideMode, Qt::ElideRight);
 }
 
 struct ElisionCase {

@@ -231,17 +231,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClipboardTextTest, ::testing::Values(
     test::SituationName());
 // clang-format on
 
-TEST(ClipboardExport, EmptyListLeavesTheClipboardAndRetriesAreQuiet) {
+TEST(ClipboardExport, NothingTickedEmptiesTheClipboardAndRetriesAreQuiet) {
     test::FakeClipboard clipboard;
     clipboard.content = "before";
-    PlainResultTable empty;
-    PutResultsOnClipboard(empty, clipboard);
-    EXPECT_EQ(clipboard.content, "before");
-    EXPECT_EQ(clipboard.clears + clipboard.sets, 0);
-
     PlainResultTable none({{"/a", "T", "v", false}});
     clipboard.failuresLeft = 5; // a busy clipboard: retried, never reported
-    PutResultsOnClipboard(none, clipboard);
+    PutTextOnClipboard(ClipboardText(none), clipboard);
     EXPECT_EQ(clipboard.content, "");
     EXPECT_EQ(clipboard.clears, 1);
     EXPECT_EQ(clipboard.sets, 1);

@@ -78,10 +78,6 @@ QStyleOptionViewItem MiddleElidingDelegate::cellOption(const QStyleOptionViewIte
     return cell;
 }
 
-QString MiddleElidingDelegate::shownText(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    return cellOption(option, index).text;
-}
-
 void MiddleElidingDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                   const QModelIndex& index) const {
     const QStyleOptionViewItem cell = cellOption(option, index);

@@ -23,9 +23,6 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
 
-    /// The text a cell drawn in `option` shows.
-    QString shownText(const QStyleOptionViewItem& option, const QModelIndex& index) const;
-
 private:
     QStyleOptionViewItem cellOption(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 };

@@ -28,9 +28,6 @@ public:
     explicit HoverPreview(MainWindow& window);
     ~HoverPreview() override;
 
-    /// The tip window, shown while a preview is up.
-    QFrame* tip() const { return m_tip; }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -80,7 +80,6 @@ void PreviewDecoder::drop() {
 }
 
 void PreviewDecoder::start(const PreviewSource& source) {
-    ++m_started;
     m_runningSource = source;
     m_runningWanted = true;
     // The decode holds copies only.

@@ -49,7 +49,6 @@ public:
     /// Whether a request waits or is being decoded for someone.
     bool wanted() const { return m_waiting.has_value() || (m_running && m_runningWanted); }
     bool decoding() const { return bool(m_running); }
-    int decodesStarted() const { return m_started; }
 
 Q_SIGNALS:
     /// The picture of the request made last (null when it could not be decoded).
@@ -65,7 +64,6 @@ private:
     PreviewSource m_runningSource;
     bool m_runningWanted = false;
     std::optional<PreviewSource> m_waiting;
-    int m_started = 0;
 };
 
 } // namespace glim

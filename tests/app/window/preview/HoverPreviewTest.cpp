@@ -16,6 +16,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QMutex>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,7 +48,7 @@ protected:
     }
 
     bool waitForTip() {
-        return runEventsUntil([this] { return window->preview().tip()->isVisible(); }, 30000);
+        return runEventsUntil([this] { return control<QFrame>("PreviewTip")->isVisible(); }, 30000);
     }
     QImage shownPicture() { return control<QLabel>("PreviewPicture")->pixmap().toImage(); }
 
@@ -66,7 +67,7 @@ TEST_F(HoverPreviewTest, AJpegOnAnInputRowIsShownScaledToFitWithItsPath) {
     // Leaving the list takes it away.
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(control<QTreeView>(Control::InputList)->viewport(), &leave);
-    EXPECT_FALSE(window->preview().tip()->isVisible());
+    EXPECT_FALSE(control<QFrame>("PreviewTip")->isVisible());
 }
 
 TEST_F(HoverPreviewTest, ANameThatIsNotUtf8IsOpenedByItsBytes) {
@@ -110,9 +111,9 @@ struct DecodeCase {
     const char* situation;
     /// Paths requested in turn; "-" is the pointer leaving the row.
     std::vector<const char*> steps;
-    int startedWhileTheFirstRuns;
     QStringList shown;
-    int startedInAll;
+    /// The pictures whose decode ran, in order.
+    QStringList decoded;
 };
 
 void PrintTo(const DecodeCase& c, std::ostream* os) {
@@ -126,7 +127,17 @@ TEST_P(PreviewDecoderTest, DecodesOneAtATimeAndOnlyWhatIsStillWanted) {
     // The first picture takes until the test lets it end, as a very large one would.
     QSemaphore firstMayEnd;
     const QString first = QString::fromLatin1(c.steps.front());
+    QMutex decodedLock;
+    QStringList decoded;
+    const auto decodedSoFar = [&] {
+        QMutexLocker hold(&decodedLock);
+        return decoded;
+    };
     PreviewDecoder decoder([&](const PreviewSource& source) {
+        {
+            QMutexLocker hold(&decodedLock);
+            decoded << source.path;
+        }
         if (source.path == first)
             firstMayEnd.acquire();
         QImage image(4, 4, QImage::Format_RGB32);
@@ -142,24 +153,26 @@ TEST_P(PreviewDecoderTest, DecodesOneAtATimeAndOnlyWhatIsStillWanted) {
         else
             decoder.request({QString::fromLatin1(step), {}});
     }
-    EXPECT_EQ(decoder.decodesStarted(), c.startedWhileTheFirstRuns);
+    // However the requests went, nothing else is decoded while the first one runs.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !decodedSoFar().isEmpty(); }, 30000));
+    EXPECT_EQ(decodedSoFar(), QStringList{first});
     firstMayEnd.release();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !decoder.decoding(); }, 30000));
     EXPECT_EQ(shown, c.shown);
-    EXPECT_EQ(decoder.decodesStarted(), c.startedInAll);
+    EXPECT_EQ(decodedSoFar(), c.decoded);
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, PreviewDecoderTest, ::testing::Values(
     DecodeCase{"six visits to a huge picture then a small one",
                {"/huge.png", "-", "/huge.png", "-", "/huge.png", "-", "/huge.png", "-", "/huge.png", "-",
-                "/huge.png", "-", "/small.png"},                          1, {"/small.png"}, 2},
+                "/huge.png", "-", "/small.png"},                          {"/small.png"}, {"/huge.png", "/small.png"}},
     DecodeCase{"a newer request replaces the one waiting",
-               {"/huge.png", "/a.png", "/b.png"},                         1, {"/b.png"},     2},
+               {"/huge.png", "/a.png", "/b.png"},                         {"/b.png"},     {"/huge.png", "/b.png"}},
     DecodeCase{"coming back to the picture being decoded takes it over",
-               {"/huge.png", "-", "/huge.png"},                           1, {"/huge.png"},  1},
+               {"/huge.png", "-", "/huge.png"},                           {"/huge.png"},  {"/huge.png"}},
     DecodeCase{"the picture of a row left is not shown",
-               {"/huge.png", "-"},                                        1, {},             1}),
+               {"/huge.png", "-"},                                        {},             {"/huge.png"}}),
     test::SituationName());
 // clang-format on
 
