@@ -2,6 +2,7 @@
 #include "FakeServices.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace glim::test {
 
@@ -52,6 +53,19 @@ QStringList FakeMessageBoxes::messageTexts() const {
             out << s.text;
     }
     return out;
+}
+
+void FakeSpreadsheet::checkInstalled(std::function<void(bool)> answer) {
+    ++checks;
+    if (answerLater)
+        waiting.push_back(std::move(answer));
+    else
+        answer(installed);
+}
+
+void FakeSpreadsheet::answer() {
+    for (const std::function<void(bool)>& answer : std::exchange(waiting, {}))
+        answer(installed);
 }
 
 OpenFilesAnswer FakeFileDialogs::openFiles(const QString& title, const QString& filter) {

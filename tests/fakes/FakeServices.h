@@ -90,12 +90,20 @@ public:
     int failuresLeft = 0;
 };
 
+/// Answers a check at once with `installed`; with `answerLater`, only at `answer()`, as the
+/// desktop does when it takes its time.
 class FakeSpreadsheet final : public Spreadsheet {
 public:
-    bool isInstalled() override { return installed; }
+    void checkInstalled(std::function<void(bool)> answer) override;
     void openWorkbook(const QString& path) override { opened << path; }
 
+    /// Answers the checks waiting, with `installed`.
+    void answer();
+
     bool installed = true;
+    bool answerLater = false;
+    int checks = 0;
+    std::vector<std::function<void(bool)>> waiting;
     QStringList opened;
 };
 

@@ -27,6 +27,7 @@
 #include "results/export/WorkbookWriter.h"
 
 #include <QMenu>
+#include <QPointer>
 #include <QSaveFile>
 #include <QTreeView>
 
@@ -203,30 +204,46 @@ void ResultsActions::clipboardTextBuilt(const std::optional<QString>& text) {
         });
 }
 
-bool ResultsActions::isSpreadsheetInstalled() {
-    bool installed = false;
+void ResultsActions::saveResultsAsSpreadsheet() {
+    const Services& services = m_window.context().services;
+    ErrorTrap trap(services.boxes, m_window.handlerLocation(Control::SaveResultsAsSpreadsheet));
+    if (trap.test(100, [&] { return m_window.shownResults().rows() == 0; }))
+        return;
+    if (m_spreadsheetCheckOut)
+        return;
+    m_spreadsheetCheckOut = true;
+    // The desktop may take seconds to say which application opens a workbook: the rest follows
+    // its answer. The answer can come after the window is gone, and with it these actions.
+    const QPointer<MainWindow> window(&m_window);
+    const auto answered = [this, window](bool installed) {
+        if (!window)
+            return;
+        m_spreadsheetCheckOut = false;
+        spreadsheetChecked(installed);
+    };
     try {
-        installed = m_window.context().services.spreadsheet.isInstalled();
+        services.spreadsheet.checkInstalled(answered);
     } catch (...) {
-        installed = false;
+        // A check that cannot be made finds no application.
+        if (m_spreadsheetCheckOut)
+            answered(false);
     }
-    if (!installed)
-        m_window.info(QStringLiteral("Excel is not installed on this computer. You need to have it installed "
-                                     "to use this software without error."));
-    return installed;
 }
 
-void ResultsActions::saveResultsAsSpreadsheet() {
+void ResultsActions::spreadsheetChecked(bool installed) {
     const Services& services = m_window.context().services;
     const ResultTable& results = m_window.shownResults();
     ErrorTrap trap(services.boxes, m_window.handlerLocation(Control::SaveResultsAsSpreadsheet));
-    if (trap.test(100, [&] { return results.rows() == 0; }))
-        return;
-    if (trap.test(110, [&] { return !isSpreadsheetInstalled(); })) {
+    if (!installed) {
+        m_window.info(QStringLiteral("Excel is not installed on this computer. You need to have it installed "
+                                     "to use this software without error."));
         m_window.info(QStringLiteral(
             "Excel is not installed on this computer. You need to have it installed to use this feature."));
         return;
     }
+    // The results may have been cleared while the check was out: nothing is left to export.
+    if (results.rows() == 0)
+        return;
     trap(120, [&] { m_window.setMousePointer(WindowPointer::Hourglass); });
     // Packing a large list takes seconds: it is done on a thread of its own, and the rest of the
     // handler follows when it is over.

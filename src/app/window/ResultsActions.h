@@ -25,9 +25,8 @@ public:
 
     void saveResultsAsText();
     void copyResultsToClipboard();
+    /// Goes on once the desktop has said whether a spreadsheet application is there.
     void saveResultsAsSpreadsheet();
-    /// Whether a spreadsheet application can open the export; says so when it cannot.
-    bool isSpreadsheetInstalled();
 
     void openSelectedFile();
     void openAllFiles();
@@ -45,11 +44,15 @@ private:
     void removeResults(bool containing);
     /// The copy's end, once the text is built; none for an empty list.
     void clipboardTextBuilt(const std::optional<QString>& text);
+    /// The spreadsheet export once the check for the application has answered.
+    void spreadsheetChecked(bool installed);
     /// The spreadsheet export's end, once its workbook is written (or could not be).
     void workbookWritten(const WorkbookWriter& writer);
 
     MainWindow& m_window;
     QMenu* m_menu = nullptr;
+    /// A spreadsheet export waits for the check for the application; a press meanwhile adds none.
+    bool m_spreadsheetCheckOut = false;
 };
 
 } // namespace glim

@@ -14,8 +14,10 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <utility>
 
 namespace glim {
 
@@ -130,15 +132,6 @@ QString QtClipboard::text() const {
 
 namespace {
 
-bool hasSpreadsheetAssociation() {
-    QProcess query;
-    query.start(QStringLiteral("xdg-mime"),
-                {QStringLiteral("query"), QStringLiteral("default"),
-                 QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet")});
-    return query.waitForFinished(5000) && query.exitStatus() == QProcess::NormalExit &&
-           query.exitCode() == 0 && !query.readAllStandardOutput().trimmed().isEmpty();
-}
-
 QString spreadsheetOnPath() {
     for (const char* name : {"localc", "libreoffice", "soffice", "gnumeric", "onlyoffice-desktopeditors"}) {
         const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
@@ -150,12 +143,75 @@ QString spreadsheetOnPath() {
 
 } // namespace
 
-bool QtSpreadsheet::isInstalled() {
-    return hasSpreadsheetAssociation() || !spreadsheetOnPath().isEmpty();
+QtSpreadsheet::QtSpreadsheet(int queryLimitMs) : m_queryLimitMs(queryLimitMs) {}
+
+QtSpreadsheet::~QtSpreadsheet() {
+    if (!m_queries)
+        return;
+    // Only at the end of the program: a query still out is killed, so waiting for it is short,
+    // and QProcess is spared being destroyed with its child running.
+    for (QProcess* query : m_queries->findChildren<QProcess*>(Qt::FindDirectChildrenOnly)) {
+        query->disconnect();
+        if (query->state() != QProcess::NotRunning) {
+            query->kill();
+            query->waitForFinished(1000);
+        }
+    }
+}
+
+void QtSpreadsheet::checkInstalled(std::function<void(bool)> answer) {
+    if (m_association) {
+        answer(*m_association || !spreadsheetOnPath().isEmpty());
+        return;
+    }
+    m_waiting.push_back(std::move(answer));
+    if (m_query)
+        return;
+    if (!m_queries)
+        m_queries = std::make_unique<QObject>();
+    auto* query = new QProcess(m_queries.get());
+    m_query = query;
+    auto* limit = new QTimer(query);
+    limit->setSingleShot(true);
+    QObject::connect(limit, &QTimer::timeout, query, [this, query] { associationKnown(query, false); });
+    QObject::connect(query, &QProcess::finished, query, [this, query](int code, QProcess::ExitStatus status) {
+        associationKnown(query, status == QProcess::NormalExit && code == 0 &&
+                                    !query->readAllStandardOutput().trimmed().isEmpty());
+    });
+    // No xdg-mime at all is no association; a crash also ends in finished, as a failure.
+    QObject::connect(query, &QProcess::errorOccurred, query,
+                     [this, query](QProcess::ProcessError) { associationKnown(query, false); });
+    limit->start(m_queryLimitMs);
+    query->start(QStringLiteral("xdg-mime"),
+                 {QStringLiteral("query"), QStringLiteral("default"),
+                  QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet")});
+}
+
+void QtSpreadsheet::associationKnown(QProcess* query, bool found) {
+    // A query answers once; whatever it signals after that (its end once killed) is not asked.
+    if (query != m_query)
+        return;
+    m_query = nullptr;
+    query->disconnect();
+    if (query->state() == QProcess::NotRunning) {
+        query->deleteLater();
+    } else {
+        QObject::connect(query, &QProcess::finished, query, &QObject::deleteLater);
+        QObject::connect(query, &QProcess::errorOccurred, query, &QObject::deleteLater);
+        query->kill();
+    }
+    m_association = found;
+    const bool installed = found || !spreadsheetOnPath().isEmpty();
+    // An answer may ask again (and is then answered at once): the list is taken first.
+    for (const std::function<void(bool)>& answer : std::exchange(m_waiting, {}))
+        answer(installed);
 }
 
 void QtSpreadsheet::openWorkbook(const QString& path) {
-    if (hasSpreadsheetAssociation()) {
+    // Opened only after a check has answered, as the window does; before one, a spreadsheet on
+    // PATH is surely one, and the desktop's own choice is the last resort.
+    const bool association = m_association.value_or(spreadsheetOnPath().isEmpty());
+    if (association) {
         if (!QDesktopServices::openUrl(localFileUrl(path)))
             throw RuntimeError(
                 QStringLiteral("The workbook %1 could not be opened.").arg(displayEscaped(path)),

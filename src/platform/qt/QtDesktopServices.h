@@ -10,6 +10,11 @@
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QProcess;
 
 namespace glim {
 
@@ -62,10 +67,27 @@ public:
 /// The spreadsheet application associated with .xlsx files, or else a known one on PATH
 /// (LibreOffice Calc, Gnumeric, ONLYOFFICE), started with the workbook. Opening throws
 /// RuntimeError when neither can be started.
+///
+/// The association is asked of xdg-mime once a session, without waiting for it: checks made
+/// while it is out share its answer, and an xdg-mime that takes longer than `queryLimitMs`
+/// counts as no association.
 class QtSpreadsheet final : public Spreadsheet {
 public:
-    bool isInstalled() override;
+    explicit QtSpreadsheet(int queryLimitMs = 5000);
+    ~QtSpreadsheet() override;
+
+    void checkInstalled(std::function<void(bool)> answer) override;
     void openWorkbook(const QString& path) override;
+
+private:
+    void associationKnown(QProcess* query, bool found);
+
+    int m_queryLimitMs;
+    std::optional<bool> m_association;
+    /// Parent of the xdg-mime queries, the one out and any being ended.
+    std::unique_ptr<QObject> m_queries;
+    QProcess* m_query = nullptr;
+    std::vector<std::function<void(bool)>> m_waiting;
 };
 
 /// Message texts use CR and CR LF as paragraph breaks; a Qt label wants LF.

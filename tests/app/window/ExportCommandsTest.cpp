@@ -228,6 +228,57 @@ TEST_F(ExportCommands, SpreadsheetExport) {
     EXPECT_EQ(fakes.boxes.shown.size(), 2u); // no completion message
 }
 
+TEST_F(ExportCommands, SpreadsheetExportGoesOnOnlyWhenTheCheckAnswers) {
+    window->results().append("/a.jpg", {{"Make", "Canon"}});
+    fakes.spreadsheet.answerLater = true;
+    click("PushButton14");
+    click("PushButton14"); // while the check is out: no second one, no second export
+    EXPECT_EQ(fakes.spreadsheet.checks, 1);
+    EXPECT_TRUE(fakes.boxes.shown.empty());
+    EXPECT_EQ(window->mousePointer(), WindowPointer::Default);
+
+    fakes.spreadsheet.answer();
+    waitUntilIdle();
+    EXPECT_EQ(fakes.spreadsheet.opened.size(), 1);
+    EXPECT_TRUE(fakes.boxes.shown.empty());
+
+    // Answered, a press checks again; "not installed" comes late with both of its messages.
+    fakes.spreadsheet.installed = false;
+    click("PushButton14");
+    EXPECT_EQ(fakes.spreadsheet.checks, 2);
+    EXPECT_TRUE(fakes.boxes.shown.empty());
+    fakes.spreadsheet.answer();
+    EXPECT_EQ(
+        fakes.boxes.messageTexts(),
+        (QStringList{"Excel is not installed on this computer. You need to have it installed to use this "
+                     "software without error.",
+                     "Excel is not installed on this computer. You need to have it installed to use this "
+                     "feature."}));
+    EXPECT_EQ(fakes.spreadsheet.opened.size(), 1);
+}
+
+TEST_F(ExportCommands, SpreadsheetExportOfResultsClearedDuringTheCheckExportsNothing) {
+    window->results().append("/a.jpg", {{"Make", "Canon"}});
+    fakes.spreadsheet.answerLater = true;
+    click("PushButton14");
+    window->results().clear();
+    fakes.spreadsheet.answer();
+    EXPECT_TRUE(fakes.boxes.shown.empty());
+    EXPECT_TRUE(fakes.spreadsheet.opened.isEmpty());
+    EXPECT_EQ(window->mousePointer(), WindowPointer::Default);
+}
+
+TEST_F(ExportCommands, TheCheckAnsweringAfterTheWindowIsGoneReachesNothing) {
+    window->results().append("/a.jpg", {{"Make", "Canon"}});
+    fakes.spreadsheet.answerLater = true;
+    click("PushButton14");
+    ASSERT_EQ(fakes.spreadsheet.waiting.size(), 1u);
+    window.reset();
+    fakes.spreadsheet.answer(); // a freed window here is a crash, or AddressSanitizer's report
+    EXPECT_TRUE(fakes.boxes.shown.empty());
+    EXPECT_TRUE(fakes.spreadsheet.opened.isEmpty());
+}
+
 TEST_F(ExportCommands, OpenAllOpensEachDistinctFileOnceWithASecondAfterEachWhileTheWindowGoesOn) {
     const QString a = out.filePath("a.jpg"), b = out.filePath("b.jpg"), upper = out.filePath("A.jpg");
     for (const QString& p : {a, b, upper})

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 using namespace glim;
 
@@ -100,6 +102,22 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<not started>");
     }
 
+    // The check's answer, once the event loop has brought it; none when it never came.
+    static std::optional<bool> checked(QtSpreadsheet& spreadsheet) {
+        std::optional<bool> answer;
+        spreadsheet.checkInstalled([&](bool installed) { answer = installed; });
+        (void)QTest::qWaitFor([&] { return answer.has_value(); }, 30000);
+        return answer;
+    }
+    // How many times the stand-in xdg-mime ran.
+    int queries() {
+        QFile f(bin.filePath("queries"));
+        return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('q')) : 0;
+    }
+    void countingXdgMime(const QByteArray& then) {
+        script("xdg-mime", "printf q >> '" + QFile::encodeName(bin.filePath("queries")) + "'; " + then);
+    }
+
     test::ScratchFolder bin;
     QByteArray savedPath;
 };
@@ -109,7 +127,7 @@ TEST_F(StandInPath, WithoutAnAssociationTheSpreadsheetOnPathOpensTheWorkbook) {
     script("localc", "printf '%s' \"$1\" > '" + QFile::encodeName(trace) + "'; : > '" +
                          QFile::encodeName(trace) + ".done'");
     QtSpreadsheet spreadsheet;
-    EXPECT_TRUE(spreadsheet.isInstalled());
+    EXPECT_EQ(checked(spreadsheet), true);
     spreadsheet.openWorkbook("/data/Glimmerine results.xlsx");
     EXPECT_EQ(traceOf(trace), "/data/Glimmerine results.xlsx");
 }
@@ -119,7 +137,7 @@ TEST_F(StandInPath, TheAssociationComesFirst) {
     script("localc", ": > '" + QFile::encodeName(bin.filePath("localc-ran")) + "'");
     FileUrlRecorder recorder;
     QtSpreadsheet spreadsheet;
-    EXPECT_TRUE(spreadsheet.isInstalled());
+    EXPECT_EQ(checked(spreadsheet), true);
     spreadsheet.openWorkbook(decodeBytes("/data/r\xe9sultats.xlsx"));
     ASSERT_EQ(recorder.urls.size(), 1);
     EXPECT_EQ(recorder.urls[0].toEncoded(), "file:///data/r%E9sultats.xlsx");
@@ -128,9 +146,63 @@ TEST_F(StandInPath, TheAssociationComesFirst) {
 
 TEST_F(StandInPath, NoSpreadsheetAtAllIsNotInstalledAndOpeningSaysSo) {
     QtSpreadsheet spreadsheet;
-    EXPECT_FALSE(spreadsheet.isInstalled());
+    EXPECT_EQ(checked(spreadsheet), false);
     EXPECT_THROW(spreadsheet.openWorkbook("/data/r.xlsx"), std::exception);
 }
+
+TEST_F(StandInPath, TheAssociationIsAskedOnceASessionAndChecksMeanwhileShareIt) {
+    countingXdgMime("/bin/sleep 0.2; echo libreoffice-calc.desktop");
+    FileUrlRecorder recorder;
+    QtSpreadsheet spreadsheet;
+    std::vector<bool> answers;
+    spreadsheet.checkInstalled([&](bool installed) { answers.push_back(installed); });
+    spreadsheet.checkInstalled([&](bool installed) { answers.push_back(installed); });
+    EXPECT_TRUE(answers.empty()); // the desktop's answer comes from the event loop
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.size() == 2; }, 30000));
+    EXPECT_EQ(answers, (std::vector<bool>{true, true}));
+
+    // Known now: answered at once, and opening goes by it without asking again.
+    spreadsheet.checkInstalled([&](bool installed) { answers.push_back(installed); });
+    EXPECT_EQ(answers.size(), 3u);
+    spreadsheet.openWorkbook("/data/r.xlsx");
+    EXPECT_EQ(recorder.urls.size(), 1);
+    EXPECT_EQ(queries(), 1);
+}
+
+struct QueryCase {
+    const char* situation;
+    QByteArray xdgMime; // what the stand-in does after it is counted
+};
+
+void PrintTo(const QueryCase& c, std::ostream* os) {
+    *os << c.situation;
+}
+
+class FailedQuery : public StandInPath, public ::testing::WithParamInterface<QueryCase> {};
+
+// Whatever goes wrong with the query, the spreadsheet on PATH still counts and is the one opened.
+TEST_P(FailedQuery, CountsAsNoAssociation) {
+    countingXdgMime(GetParam().xdgMime);
+    const QString trace = bin.filePath("trace");
+    script("localc", "printf '%s' \"$1\" > '" + QFile::encodeName(trace) + "'; : > '" +
+                         QFile::encodeName(trace) + ".done'");
+    FileUrlRecorder recorder;
+    QtSpreadsheet spreadsheet(1000);
+    EXPECT_EQ(checked(spreadsheet), true);
+    spreadsheet.openWorkbook("/data/r.xlsx");
+    EXPECT_EQ(traceOf(trace), "/data/r.xlsx");
+    EXPECT_TRUE(recorder.urls.isEmpty());
+    EXPECT_EQ(queries(), 1);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, FailedQuery, ::testing::Values(
+    QueryCase{"no default application",          "exit 0"},
+    QueryCase{"a failing query",                 "echo libreoffice-calc.desktop; exit 4"},
+    QueryCase{"a query killed",                  "kill -9 $$"},
+    QueryCase{"a query that outlasts its limit", "exec /bin/sleep 60"}),
+    test::SituationName());
+// clang-format on
 
 } // namespace
 
