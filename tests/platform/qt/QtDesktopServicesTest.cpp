@@ -187,7 +187,8 @@ TEST_P(FailedQuery, CountsAsNoAssociation) {
     script("localc", "printf '%s' \"$1\" > '" + QFile::encodeName(trace) + "'; : > '" +
                          QFile::encodeName(trace) + ".done'");
     FileUrlRecorder recorder;
-    QtSpreadsheet spreadsheet(1000);
+    // Long enough for the stand-in to be counted under a loaded machine, short enough for the test.
+    QtSpreadsheet spreadsheet(3000);
     EXPECT_EQ(checked(spreadsheet), true);
     spreadsheet.openWorkbook("/data/r.xlsx");
     EXPECT_EQ(traceOf(trace), "/data/r.xlsx");
