@@ -121,6 +121,12 @@ void SearchController::beginSearch(bool toolReady) {
     settings.signature = ctx.readers.signature(settings.allTags);
     m_run = std::make_unique<SearchRun>(ctx.readers, paths, settings);
     m_wait = std::make_unique<WaitDisplay>(m_window.progress());
+    followRun(where);
+    m_run->start();
+}
+
+// What the run says reaches the window; what the user changes meanwhile reaches the run.
+void SearchController::followRun(const ErrorLocation& where) {
     // The user may change the phrase or a box while the run goes on: it takes them from the next
     // value on (or says at the end why it could not).
     SearchRun* run = m_run.get();
@@ -160,7 +166,6 @@ void SearchController::beginSearch(bool toolReady) {
     connect(m_run.get(), &SearchRun::fileFailed, this,
             [this](const QString& path, const QString&) { m_unreadFiles << path; });
     connect(m_run.get(), &SearchRun::finished, this, &SearchController::endSearch);
-    m_run->start();
 }
 
 void SearchController::endSearch() {

@@ -12,6 +12,8 @@
 
 namespace glim {
 
+struct ErrorLocation;
+
 class MainWindow;
 
 /// The box at the end of a search: "Done.", what the run counted (and, when it found nothing, the
@@ -46,6 +48,7 @@ public:
 
 private:
     void beginSearch(bool toolReady);
+    void followRun(const ErrorLocation& where);
     void endSearch();
     void showWhereTheRunStands();
     bool ticked(Control box) const;
