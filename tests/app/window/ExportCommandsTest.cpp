@@ -231,8 +231,8 @@ TEST_F(ExportCommands, SpreadsheetExport) {
 TEST_F(ExportCommands, SpreadsheetExportGoesOnOnlyWhenTheCheckAnswers) {
     window->results().append("/a.jpg", {{"Make", "Canon"}});
     fakes.spreadsheet.answerLater = true;
-    click("PushButton14");
-    click("PushButton14"); // while the check is out: no second one, no second export
+    click(Control::SaveResultsAsSpreadsheet);
+    click(Control::SaveResultsAsSpreadsheet); // while the check is out: no second one, no second export
     EXPECT_EQ(fakes.spreadsheet.checks, 1);
     EXPECT_TRUE(fakes.boxes.shown.empty());
     EXPECT_EQ(window->mousePointer(), WindowPointer::Default);
@@ -244,7 +244,7 @@ TEST_F(ExportCommands, SpreadsheetExportGoesOnOnlyWhenTheCheckAnswers) {
 
     // Answered, a press checks again; "not installed" comes late with both of its messages.
     fakes.spreadsheet.installed = false;
-    click("PushButton14");
+    click(Control::SaveResultsAsSpreadsheet);
     EXPECT_EQ(fakes.spreadsheet.checks, 2);
     EXPECT_TRUE(fakes.boxes.shown.empty());
     fakes.spreadsheet.answer();
@@ -260,7 +260,7 @@ TEST_F(ExportCommands, SpreadsheetExportGoesOnOnlyWhenTheCheckAnswers) {
 TEST_F(ExportCommands, SpreadsheetExportOfResultsClearedDuringTheCheckExportsNothing) {
     window->results().append("/a.jpg", {{"Make", "Canon"}});
     fakes.spreadsheet.answerLater = true;
-    click("PushButton14");
+    click(Control::SaveResultsAsSpreadsheet);
     window->results().clear();
     fakes.spreadsheet.answer();
     EXPECT_TRUE(fakes.boxes.shown.empty());
@@ -271,7 +271,7 @@ TEST_F(ExportCommands, SpreadsheetExportOfResultsClearedDuringTheCheckExportsNot
 TEST_F(ExportCommands, TheCheckAnsweringAfterTheWindowIsGoneReachesNothing) {
     window->results().append("/a.jpg", {{"Make", "Canon"}});
     fakes.spreadsheet.answerLater = true;
-    click("PushButton14");
+    click(Control::SaveResultsAsSpreadsheet);
     ASSERT_EQ(fakes.spreadsheet.waiting.size(), 1u);
     window.reset();
     fakes.spreadsheet.answer(); // a freed window here is a crash, or AddressSanitizer's report
