@@ -238,15 +238,15 @@ TEST_F(WindowSearch, ClosingTheWindowDuringASearchEndsItQuietly) {
     QFile::copy(canon, hang);
     window->fileList().append(QStringList{canon, hang, nikon});
     bool closed = false;
-    QObject::connect(control<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged, [&](int v) {
+    QObject::connect(control<QProgressBar>(Control::Progress), &QProgressBar::valueChanged, [&](int v) {
         if (v == 66)
             QTimer::singleShot(300, [&] {
                 window.reset();
                 closed = true;
             });
     });
-    control<QLineEdit>("Text1")->setText("Canon");
-    control<QPushButton>("PushButton1")->click();
+    control<QLineEdit>(Control::Phrase)->setText("Canon");
+    control<QPushButton>(Control::StartFinding)->click();
     EXPECT_TRUE(runEventsUntil([&] { return closed; }));
     EXPECT_TRUE(fakes.boxes.shown.empty());
 
