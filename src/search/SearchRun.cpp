@@ -33,13 +33,19 @@ SearchRun::SearchRun(ReaderPool& pool, QStringList paths, Settings settings, QOb
 SearchRun::~SearchRun() {
     if (m_phase == Phase::Idle)
         return;
+    stopFeeding();
+    m_matcher.reset();
+    settle();
+}
+
+// No more files come: the timers stop, the look-up's thread is done with the cache before
+// anything else touches it, and a reader still busy with a file read ahead is freed.
+void SearchRun::stopFeeding() {
     m_ticker.stop();
     m_stopGrace->stop();
     m_lookAhead.reset();
     for (auto it = m_tickets.cbegin(); it != m_tickets.cend(); ++it)
         m_pool.abandon(it.key());
-    m_matcher.reset();
-    settle();
 }
 
 void SearchRun::start() {
@@ -339,13 +345,7 @@ void SearchRun::end(bool stopped) {
     m_phase = Phase::Ending;
     m_endedStopped = stopped;
     m_summary.stopped = stopped;
-    m_ticker.stop();
-    m_stopGrace->stop();
-    // The look-up's thread is done with the cache before anything else touches it.
-    m_lookAhead.reset();
-    // Files read ahead are not wanted any more, and a reader still busy with one is freed.
-    for (auto it = m_tickets.cbegin(); it != m_tickets.cend(); ++it)
-        m_pool.abandon(it.key());
+    stopFeeding();
     m_tickets.clear();
     m_ready.clear();
     m_finished.clear();

@@ -145,6 +145,7 @@ private:
     void tick();
     void end(bool stopped);
     void finish();
+    void stopFeeding();
     void settle();
 
     ReaderPool& m_pool;
