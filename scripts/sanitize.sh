@@ -23,7 +23,9 @@ for pass in "${passes[@]}"; do
   tsan)
     # The suites of the parts that work on threads of their own or talk to processes from one:
     # the readers, the search run and the window's search, the cache, the folder walk, the
-    # exports, the preview decoder, and glimmerine-find with its readers. Names are whole suite
+    # exports, the preview decoder, and glimmerine-find with its readers. The hover preview's own
+    # tests stay out: Qt scales the picture on threads of its own pool, which it was not built to
+    # show this sanitizer, so every run there reports Qt's memory as raced. Names are whole suite
     # names as ctest lists them ("Suite.Test" or "Rows/Suite.Test/row"), so that a pattern that
     # no longer names a suite selects nothing rather than something else.
     suites=(
@@ -35,7 +37,7 @@ for pass in "${passes[@]}"; do
       MetadataCacheTest PruneTest CacheFilesTest
       FolderScan FolderTree
       TextExport ClipboardExport SpreadsheetExport CsvExport ExportCommands
-      PreviewDecoding PreviewDecoderTest HoverPreviewTest
+      PreviewDecoding PreviewDecoderTest
       FindCommand FindCompare FindStatus FindReaders
     )
     tsan_suites="(^|/)($(IFS='|'; echo "${suites[*]}"))\\."
