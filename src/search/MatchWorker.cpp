@@ -17,7 +17,7 @@ constexpr std::chrono::milliseconds DeliveryInterval{10};
 
 bool Covers(const Prefilter& selection, const Prefilter& wanted) {
     if (selection.valuesOnly)
-        return wanted.valuesOnly && selection.tags == wanted.tags;
+        return wanted.valuesOnly && selection.tags == wanted.tags && (selection.wordsToo || !wanted.wordsToo);
     return selection.text.isEmpty() ||
            (selection.ignoreCase == wanted.ignoreCase && selection.text == wanted.text);
 }
@@ -47,11 +47,13 @@ struct ComparisonTake {
     };
     const ValueComparison* comparison = nullptr;
     std::vector<char> held;
+    std::vector<char> seen;
     std::vector<Taken> taken;
 
     void restart(const ValueComparison* now) {
         comparison = now;
-        held.assign(comparison ? comparison->conditions().size() : 0, 0);
+        held.assign(comparison ? comparison->leafCount() : 0, 0);
+        seen.assign(held.size(), 0);
         taken.clear();
     }
 
@@ -61,17 +63,28 @@ struct ComparisonTake {
         if (groupedTags && comparison->looksAtTags())
             grouped = ShowGroupedTag(line.tag);
         const QStringView shown = groupedTags && comparison->looksAtTags() ? grouped : line.tag;
-        if (comparison->test(shown, value, held)) {
+        if (comparison->test(shown, line.value, value, held, seen)) {
             if (groupedTags && grouped.isNull())
                 grouped = ShowGroupedTag(line.tag);
             taken.push_back({at, std::move(grouped)});
         }
     }
 
-    bool allHeld() const { return comparison && std::find(held.begin(), held.end(), 0) == held.end(); }
+    bool allHeld() const { return comparison && comparison->holds(held); }
+
+    QStringList tagsSeen() const {
+        QStringList tags;
+        if (comparison) {
+            for (const ValueComparison::WatchedTag& watched : comparison->watchedTags()) {
+                if (seen[watched.leaf])
+                    tags << watched.tag;
+            }
+        }
+        return tags;
+    }
 
     // The lines taken are gathered at the front of the report, which then becomes the matches: no
-    // second vector is made for what is most of the file.
+    // second vector is made for what is most of the file. What holds by absence follows them.
     void handOver(std::vector<MetadataLine>& lines, bool groupedTags, std::vector<MetadataLine>& matches) {
         size_t kept = 0;
         for (Taken& t : taken) {
@@ -88,6 +101,8 @@ struct ComparisonTake {
             matches.insert(matches.end(), std::make_move_iterator(lines.begin()),
                            std::make_move_iterator(lines.end()));
         }
+        for (QString& typed : comparison->absences(held))
+            matches.push_back({std::move(typed), QString()});
     }
 };
 
@@ -109,16 +124,9 @@ void TestText(const MatchRule& rule, const MetadataLine& line, bool groupedTags,
 } // namespace
 
 Prefilter PrefilterFor(const MatchRule& rule) {
-    if (const ValueComparison* comparison = rule.comparison()) {
-        // A condition without a tag tries every line, so the tags narrow only when all name one.
-        QStringList tags;
-        for (const ValueCondition& condition : comparison->conditions()) {
-            if (condition.tag.isEmpty())
-                return Prefilter{{}, true, true, {}};
-            tags << condition.tag;
-        }
-        return Prefilter{{}, true, true, tags};
-    }
+    // A condition without a tag tries every line, so the tags narrow only when all name one.
+    if (const ValueComparison* comparison = rule.comparison())
+        return Prefilter{{}, true, true, comparison->tagsLookedAt(), !comparison->valuesOnly()};
     return Prefilter{rule.literalHint(), !rule.options().matchCase};
 }
 
@@ -286,12 +294,14 @@ MatchedFile MatchWorker::match(MatchJob& job) {
         }
         const MetadataLine& line = (*lines)[i];
         if (take.comparison)
-            take.test(line, i, readValue(line.value), m_groupedTags);
+            take.test(line, i, take.comparison->readsValues() ? readValue(line.value) : m_notRead,
+                      m_groupedTags);
         else
             TestText(m_rule, line, m_groupedTags, done);
     }
     if (take.allHeld())
         take.handOver(*lines, m_groupedTags, done.matches);
+    done.tagsSeen = take.tagsSeen();
     return done;
 }
 

@@ -7,6 +7,7 @@
 #include "search/match/MetadataValue.h"
 
 #include <QByteArray>
+#include <QStringList>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -37,6 +38,8 @@ struct MatchedFile {
     int givenUp = 0;
     /// False when cutShort() ended the job before its last line.
     bool complete = true;
+    /// The tags of the rule's `has`, `no` and `not` conditions that some line of the file had.
+    QStringList tagsSeen = {};
 };
 
 /// The pre-selection of the cache's lines that is enough for `rule`.
@@ -104,6 +107,8 @@ private:
     static constexpr size_t ReadValueSlots = 4096;
     std::vector<ReadValue> m_readValues{ReadValueSlots};
     MetadataValue m_readOnce;
+    // What a line's value is taken for when no condition compares values.
+    const MetadataValue m_notRead;
 
     std::thread m_thread;
 };

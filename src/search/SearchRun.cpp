@@ -6,6 +6,7 @@
 #include "common/ThreadInbox.h"
 #include "platform/SteadyTime.h"
 #include "search/MetadataLine.h"
+#include "search/match/ValueComparison.h"
 #include "search/readers/ReaderPool.h"
 
 namespace glim {
@@ -60,6 +61,7 @@ void SearchRun::start() {
         return;
     }
     const MatchRule rule = MatchRule::compile(m_query.phrase, m_query.options);
+    watchTagsOf(rule);
     // Both called on the matcher's thread; the run is alive then, as it waits for that thread
     // before it goes.
     auto deliver = [this](std::vector<MatchedFile> batch) {
@@ -119,7 +121,20 @@ void SearchRun::setQuery(const Query& query) {
     const Prefilter wanted = PrefilterFor(rule);
     if (m_lookAhead && m_lookAhead->chosen() != wanted)
         m_lookAhead->choose(wanted);
+    watchTagsOf(rule);
     m_matcher->setRule(std::move(rule));
+}
+
+// Only the files searched for a query count for its tags.
+void SearchRun::watchTagsOf(const MatchRule& rule) {
+    m_watchedTags.clear();
+    m_tagsSeen.clear();
+    if (const ValueComparison* comparison = rule.comparison()) {
+        for (const ValueComparison::WatchedTag& watched : comparison->watchedTags()) {
+            if (!m_watchedTags.contains(watched.tag))
+                m_watchedTags << watched.tag;
+        }
+    }
 }
 
 void SearchRun::stop() {
@@ -229,6 +244,7 @@ void SearchRun::takeMatched(std::vector<MatchedFile>& batch) {
         finished.matches = std::move(file.matches);
         finished.givenUp = file.givenUp;
         finished.complete = file.complete;
+        finished.tagsSeen = std::move(file.tagsSeen);
         m_finished.emplace(file.index, std::move(finished));
     }
     if (!m_continuationPending && m_finished.count(m_awaited))
@@ -294,6 +310,8 @@ bool SearchRun::completeAwaited() {
     ++m_summary.filesSearched;
     if (finished.read) {
         m_summary.givenUp += finished.givenUp;
+        for (const QString& tag : std::as_const(finished.tagsSeen))
+            m_tagsSeen.insert(tag);
         if (!finished.matches.empty()) {
             m_summary.linesFound += int(finished.matches.size());
             ++m_summary.filesWithLines;
@@ -345,6 +363,11 @@ void SearchRun::end(bool stopped) {
     m_phase = Phase::Ending;
     m_endedStopped = stopped;
     m_summary.stopped = stopped;
+    m_summary.unmatchedTags.clear();
+    for (const QString& tag : std::as_const(m_watchedTags)) {
+        if (!m_tagsSeen.contains(tag))
+            m_summary.unmatchedTags << tag;
+    }
     stopFeeding();
     m_tickets.clear();
     m_ready.clear();

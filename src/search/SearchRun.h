@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 #include <deque>
@@ -80,6 +81,9 @@ public:
         int filesWithLines = 0;
         /// Whether a stop ended the run before its last file.
         bool stopped = false;
+        /// The tags of the `has`, `no` and `not` conditions of the query last used that no line
+        /// of a searched file had: most likely misspelt. Known once the run has finished.
+        QStringList unmatchedTags;
     };
 
     SearchRun(ReaderPool& pool, QStringList paths, Settings settings, QObject* parent = nullptr);
@@ -128,6 +132,7 @@ private:
         std::vector<MetadataLine> matches;
         int givenUp = 0;
         bool complete = true;
+        QStringList tagsSeen;
     };
 
     /// What the matcher and the cache's look-up threads hand back, one kind at a time.
@@ -147,11 +152,16 @@ private:
     void finish();
     void stopFeeding();
     void settle();
+    void watchTagsOf(const MatchRule& rule);
 
     ReaderPool& m_pool;
     QStringList m_paths;
     Settings m_settings;
     Query m_query; // the last one that could be searched for
+    // The tags of its conditions that a misspelling would make hold or fail silently, and those
+    // of them that searched files had.
+    QStringList m_watchedTags;
+    QSet<QString> m_tagsSeen;
     Summary m_summary;
 
     Phase m_phase = Phase::Idle;

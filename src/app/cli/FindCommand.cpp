@@ -232,6 +232,8 @@ int search(const FindRequest& request, std::FILE* out, std::FILE* err) {
         write(err, QByteArrayLiteral("\r\033[K"));
     if (cache && !cache->problem().isEmpty())
         complain(err, QStringLiteral("cache: %1").arg(cache->problem()));
+    for (const QString& tag : run.summary().unmatchedTags)
+        complain(err, UnmatchedTagMessage(tag));
     return exitStatus(report, output, run.summary().givenUp, walkErrors.problems);
 }
 

@@ -255,6 +255,9 @@ QString DoneText(const QStringList& unreadFiles, const SearchRun::Summary& summa
         text += QStringLiteral("\nSearched with: %1.").arg(tickedOptions.join(QStringLiteral(", ")));
     if (summary.givenUp > 0)
         text += QStringLiteral("\n\n") + PatternGaveUpMessage(summary.givenUp);
+    for (qsizetype i = 0; i < summary.unmatchedTags.size(); ++i)
+        text += (i == 0 ? QStringLiteral("\n\n") : QStringLiteral("\n")) +
+                UnmatchedTagMessage(summary.unmatchedTags[i]);
     if (!summary.unusedQuery.isEmpty())
         text += QStringLiteral("\n\nThe phrase typed during the search was not used: %1.")
                     .arg(summary.unusedQuery);

@@ -21,8 +21,11 @@ int ForEachSpreadsheetCell(const ResultTable& list, int maxSheetRows,
     if (list.rows() == 0 || maxSheetRows < 1)
         return 0;
     int x = 1;
+    // A row found by absence has a tag and no value; the sheet still says what its columns hold.
+    const bool foundByAbsence =
+        list.cell(0, ResultColumn::Value).isEmpty() && !list.cell(0, ResultColumn::Tag).isEmpty();
     for (int c = 0; c < list.columns(); ++c) {
-        if (!list.cell(0, c).isEmpty())
+        if (!list.cell(0, c).isEmpty() || (c == int(ResultColumn::Value) && foundByAbsence))
             cell(1, x++, list.header(c));
     }
     int y = 2;

@@ -14,7 +14,8 @@ inline constexpr int SheetRowLimit = 1048576;
 inline constexpr int CellTextLimit = 32767;
 
 /// Walks the sheet's cells (rows and columns from 1) as the export lays them out: row 1 holds the
-/// headers of the columns whose cell in the first list row is not empty; each list row follows on
+/// headers of the columns whose cell in the first list row is not empty (a row found by absence,
+/// with a tag and no value, counts as full); each list row follows on
 /// its own sheet row with its non-empty cells moved left over the empty ones, every "=" removed
 /// from all but the first column. At most `maxSheetRows` sheet rows are produced. Returns how
 /// many list rows were laid out.

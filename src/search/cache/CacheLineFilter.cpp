@@ -82,7 +82,7 @@ const std::vector<int>& CacheLineFilter::candidatesOf(CacheShape& shape) {
     if (m_filter.valuesOnly) {
         const std::vector<char>& tagWanted = tagsWantedOf(shape);
         for (int i = 0; i < count; ++i) {
-            if (tagWanted[size_t(i)] && glim::MayBeValue(shape.lines[size_t(i)].value))
+            if (tagWanted[size_t(i)] && (m_filter.wordsToo || glim::MayBeValue(shape.lines[size_t(i)].value)))
                 c.push_back(i);
         }
         return *m_candidates.insert(shape.id, std::move(c));
@@ -134,7 +134,7 @@ std::optional<std::vector<MetadataLine>> CacheLineFilter::composeValues(CacheSha
             lines.push_back(handed[size_t(shared[s])]);
         if (s < shared.size() && shared[s] == own.index)
             ++s;
-        if (tagWanted[size_t(own.index)] && StoredMayBeValue(own.value))
+        if (tagWanted[size_t(own.index)] && (m_filter.wordsToo || StoredMayBeValue(own.value)))
             lines.push_back({handed[size_t(own.index)].tag, own.value.toString()});
     }
     for (; s < shared.size(); ++s)

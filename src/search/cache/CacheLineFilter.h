@@ -18,12 +18,14 @@ namespace glim {
 ///
 /// For comparing values, `valuesOnly` keeps only the lines whose value may be read as one
 /// (MayBeValue) and, when `tags` is not empty, whose tag as shown (ShowGroupedTag) matches one of
-/// these patterns (TagPattern); `text` is then empty.
+/// these patterns (TagPattern); `text` is then empty. With `wordsToo` as well, every line of those
+/// tags is kept, whatever its value.
 struct Prefilter {
     QString text;
     bool ignoreCase = true;
     bool valuesOnly = false;
     QStringList tags = {};
+    bool wordsToo = false;
 
     bool operator==(const Prefilter&) const = default;
 };

@@ -86,7 +86,16 @@ QString PatternGaveUpMessage(int values) {
     return QStringLiteral("The pattern was too complex for %1 values; they were not searched.").arg(values);
 }
 
+QString UnmatchedTagMessage(const QString& tag) {
+    return QStringLiteral("No line's tag matched '%1'.").arg(tag);
+}
+
 QString PatternErrorMessage(const PatternError& error) {
+    if (error.conditions && !error.hint.isEmpty())
+        return QStringLiteral("Compare values: %1 at position %2: %3.")
+            .arg(error.reason)
+            .arg(error.position)
+            .arg(error.hint);
     if (error.conditions)
         return QStringLiteral("Compare values: %1 at position %2.").arg(error.reason).arg(error.position);
     return QStringLiteral("The regular expression is not valid: %1 at position %2.")
@@ -101,9 +110,10 @@ MatchRule MatchRule::compile(const QString& phrase, Options options) {
     if (options.compareValues) {
         ParsedConditions parsed = ParseValueConditions(phrase);
         if (parsed.error)
-            rule.m_error = PatternError{parsed.error->reason, parsed.error->position, true};
+            rule.m_error =
+                PatternError{parsed.error->reason, parsed.error->position, true, parsed.error->hint};
         else
-            rule.m_comparison = std::make_shared<const ValueComparison>(std::move(parsed.conditions));
+            rule.m_comparison = std::make_shared<const ValueComparison>(std::move(parsed.groups));
         return rule;
     }
     if (!options.regularExpression) {

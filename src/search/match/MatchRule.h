@@ -18,16 +18,21 @@ struct PatternError {
     QString reason;
     qsizetype position = 0;
     bool conditions = false;
+    /// For a list of conditions: what to write instead, where that is known.
+    QString hint = {};
 
     bool operator==(const PatternError&) const = default;
 };
 
 /// "The regular expression is not valid: REASON at position N.", or for a list of conditions
-/// "Compare values: REASON at position N."
+/// "Compare values: REASON at position N." ("...at position N: HINT." with a hint)
 QString PatternErrorMessage(const PatternError& error);
 
 /// What is said of the `values` (one or more) the pattern was too complex for.
 QString PatternGaveUpMessage(int values);
+
+/// What is said of the tag of a `has`, `no` or `not` condition that no line searched had.
+QString UnmatchedTagMessage(const QString& tag);
 
 /// How a phrase is compared with a value, decided once per search and then used for every value.
 ///

@@ -1,39 +1,139 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ValueComparison.h"
 
+#include "common/CaseFold.h"
+
 namespace glim {
 
-ValueComparison::ValueComparison(std::vector<ValueCondition> conditions)
-    : m_conditions(std::move(conditions)) {
-    m_tags.reserve(m_conditions.size());
-    for (const ValueCondition& condition : m_conditions) {
-        if (condition.tag.isEmpty()) {
-            m_tags.emplace_back();
-        } else {
-            m_tags.emplace_back(TagPattern(condition.tag));
+using Kind = Condition::Kind;
+
+ValueComparison::ValueComparison(std::vector<std::vector<Condition>> groups) : m_groups(std::move(groups)) {
+    for (const std::vector<Condition>& group : m_groups) {
+        std::vector<size_t> nodes;
+        for (const Condition& condition : group)
+            nodes.push_back(addNode(condition, true, false));
+        m_groupNodes.push_back(std::move(nodes));
+    }
+}
+
+size_t ValueComparison::addNode(const Condition& condition, bool shown, bool watched) {
+    Node node;
+    node.typed = condition.typed;
+    if (condition.kind == Kind::Not) {
+        node.negated = true;
+        node.inner = addNode(condition.inner.front(), false, true);
+    } else {
+        Leaf leaf{condition.kind,  std::nullopt,
+                  condition.value, {},
+                  shown,           (watched || condition.kind == Kind::Has) && !condition.tag.isEmpty()};
+        if (!condition.tag.isEmpty()) {
+            leaf.tag.emplace(condition.tag);
             m_looksAtTags = true;
+        } else {
+            m_everyTag = true;
         }
+        if (condition.kind == Kind::Contains || condition.kind == Kind::Equals ||
+            condition.kind == Kind::DiffersFrom)
+            leaf.foldedText = FoldCase(condition.text);
+        m_readsValues = m_readsValues || condition.kind == Kind::Value;
+        // A tag that is watched for must be seen on any line, a value or not.
+        m_valuesOnly = m_valuesOnly && condition.kind == Kind::Value && !leaf.watched;
+        if (leaf.watched)
+            m_watched.push_back({condition.tag, m_leaves.size()});
+        node.leaf = m_leaves.size();
+        m_leaves.push_back(std::move(leaf));
     }
+    m_nodes.push_back(std::move(node));
+    return m_nodes.size() - 1;
 }
 
-bool ValueComparison::test(QStringView tag, QStringView value, std::vector<char>& held) const {
-    // The value is read once, whatever the number of conditions; most are words and stop there.
-    return test(tag, ReadMetadataValue(value), held);
+QStringList ValueComparison::tagsLookedAt() const {
+    QStringList tags;
+    if (m_everyTag)
+        return tags;
+    auto add = [&](const Condition& condition, auto& self) -> void {
+        if (condition.kind == Kind::Not)
+            self(condition.inner.front(), self);
+        else if (!tags.contains(condition.tag))
+            tags << condition.tag;
+    };
+    for (const std::vector<Condition>& group : m_groups) {
+        for (const Condition& condition : group)
+            add(condition, add);
+    }
+    return tags;
 }
 
-bool ValueComparison::test(QStringView tag, const MetadataValue& read, std::vector<char>& held) const {
-    if (read.kind == MetadataValue::Kind::None)
-        return false;
-    bool any = false;
-    for (size_t i = 0; i < m_conditions.size(); ++i) {
-        if (m_tags[i] && !m_tags[i]->matches(tag))
+bool ValueComparison::test(QStringView tag, QStringView value, const MetadataValue& read,
+                           std::vector<char>& held, std::vector<char>& seen) const {
+    bool shown = false;
+    QString folded;
+    bool foldedMade = false;
+    for (size_t i = 0; i < m_leaves.size(); ++i) {
+        const Leaf& leaf = m_leaves[i];
+        if (leaf.tag && !leaf.tag->matches(tag))
             continue;
-        if (Satisfies(m_conditions[i], read)) {
+        if (leaf.watched)
+            seen[i] = 1;
+        bool satisfied = false;
+        switch (leaf.kind) {
+        case Kind::Value:
+            satisfied = Satisfies(leaf.value, read);
+            break;
+        case Kind::Has:
+            satisfied = true;
+            break;
+        case Kind::Contains:
+        case Kind::Equals:
+        case Kind::DiffersFrom:
+            // An empty value is never found, as in a text search.
+            if (value.isEmpty())
+                break;
+            if (!foldedMade) {
+                folded = FoldCase(value);
+                foldedMade = true;
+            }
+            if (leaf.kind == Kind::Contains)
+                satisfied = folded.contains(leaf.foldedText);
+            else
+                satisfied = (folded == leaf.foldedText) == (leaf.kind == Kind::Equals);
+            break;
+        case Kind::Not:
+            break;
+        }
+        if (satisfied) {
             held[i] = 1;
-            any = true;
+            shown = shown || leaf.shown;
         }
     }
-    return any;
+    return shown;
+}
+
+bool ValueComparison::nodeHolds(size_t node, const std::vector<char>& held) const {
+    const Node& n = m_nodes[node];
+    return n.negated ? !nodeHolds(n.inner, held) : held[n.leaf] != 0;
+}
+
+bool ValueComparison::holds(const std::vector<char>& held) const {
+    for (const std::vector<size_t>& group : m_groupNodes) {
+        bool any = false;
+        for (size_t node : group)
+            any = any || nodeHolds(node, held);
+        if (!any)
+            return false;
+    }
+    return true;
+}
+
+std::vector<QString> ValueComparison::absences(const std::vector<char>& held) const {
+    std::vector<QString> typed;
+    for (const std::vector<size_t>& group : m_groupNodes) {
+        for (size_t node : group) {
+            if (m_nodes[node].negated && nodeHolds(node, held))
+                typed.push_back(m_nodes[node].typed);
+        }
+    }
+    return typed;
 }
 
 } // namespace glim

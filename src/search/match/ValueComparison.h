@@ -4,32 +4,87 @@
 #include "TagPattern.h"
 #include "ValueConditions.h"
 
+#include <QStringList>
 #include <QStringView>
 #include <optional>
 #include <vector>
 
 namespace glim {
 
-/// Compares a file's lines with a list of conditions. The file is found when every condition
-/// holds on at least one of its lines; the lines to show are those that satisfied any.
+/// Judges a file's lines by a phrase of conditions (ParseValueConditions). The file is found when
+/// every group holds, a group holding when one of its conditions does: a condition on lines when
+/// some line satisfies it, `not` when none satisfies what it denies. Lines are looked at one by
+/// one: each condition on lines (`leaf`) is marked held by the lines that satisfy it, and the
+/// file is judged once all have been seen.
+///
+/// The lines to show are those that satisfied a condition not under `not`; each condition that
+/// holds by absence adds one row of its own, showing the condition as typed.
 class ValueComparison {
 public:
-    explicit ValueComparison(std::vector<ValueCondition> conditions);
+    explicit ValueComparison(std::vector<std::vector<Condition>> groups);
 
-    const std::vector<ValueCondition>& conditions() const { return m_conditions; }
+    const std::vector<std::vector<Condition>>& groups() const { return m_groups; }
     /// Whether some condition names a tag, so that the tag a line shows is worth making.
     bool looksAtTags() const { return m_looksAtTags; }
+    /// Whether some condition compares values, so that a line's value is worth reading as one.
+    bool readsValues() const { return m_readsValues; }
+    /// Whether only lines that may be read as values (MayBeValue) can make a difference.
+    bool valuesOnly() const { return m_valuesOnly; }
+    /// The tags the lines that can make a difference have, as patterns; empty when every line may.
+    QStringList tagsLookedAt() const;
 
-    /// Sets in `held` (one entry per condition) those the line satisfies; true when it satisfies
-    /// any. `tag` is the tag as shown in the results.
-    bool test(QStringView tag, QStringView value, std::vector<char>& held) const;
-    /// The same for a value read already (ReadMetadataValue).
-    bool test(QStringView tag, const MetadataValue& read, std::vector<char>& held) const;
+    /// Conditions on lines, one entry each in `held` and `seen`.
+    size_t leafCount() const { return m_leaves.size(); }
+
+    /// Marks in `held` the conditions the line satisfies, and in `seen` those of `has`, `no` and
+    /// `not` whose tag it has. `tag` is the tag as shown in the results; `read` the value as
+    /// ReadMetadataValue read it, needed only when readsValues(). True when the line is to be
+    /// shown should the file be found.
+    bool test(QStringView tag, QStringView value, const MetadataValue& read, std::vector<char>& held,
+              std::vector<char>& seen) const;
+
+    /// Whether the file whose lines marked `held` is found.
+    bool holds(const std::vector<char>& held) const;
+    /// The conditions that hold by absence for the file, as typed, in the phrase's order.
+    std::vector<QString> absences(const std::vector<char>& held) const;
+
+    /// The tags of `has`, `no` and `not` conditions, which a misspelling would make hold or fail
+    /// silently, with the leaf whose `seen` says whether a line had it.
+    struct WatchedTag {
+        QString tag;
+        size_t leaf;
+    };
+    const std::vector<WatchedTag>& watchedTags() const { return m_watched; }
 
 private:
-    std::vector<ValueCondition> m_conditions;
-    std::vector<std::optional<TagPattern>> m_tags;
+    struct Leaf {
+        Condition::Kind kind;
+        std::optional<TagPattern> tag;
+        ValueCondition value;
+        QString foldedText;
+        bool shown;
+        bool watched;
+    };
+    // A condition of the phrase as judged: its leaf, or for `not` the node it denies.
+    struct Node {
+        bool negated = false;
+        size_t leaf = 0;  // without negation
+        size_t inner = 0; // with: index into m_nodes
+        QString typed;
+    };
+
+    size_t addNode(const Condition& condition, bool shown, bool watched);
+    bool nodeHolds(size_t node, const std::vector<char>& held) const;
+
+    std::vector<std::vector<Condition>> m_groups;
+    std::vector<Leaf> m_leaves;
+    std::vector<Node> m_nodes;
+    std::vector<std::vector<size_t>> m_groupNodes;
+    std::vector<WatchedTag> m_watched;
     bool m_looksAtTags = false;
+    bool m_readsValues = false;
+    bool m_valuesOnly = true;
+    bool m_everyTag = false;
 };
 
 } // namespace glim

@@ -164,6 +164,12 @@ ConditionError ExpectedValueAfter(QStringView text, const Operator& op) {
             CharacterPosition(text, op.at)};
 }
 
+// A word where a value was due is most often text meant to be found.
+ConditionError WithTextHint(ConditionError error) {
+    error.hint = QStringLiteral("use ~ for text, as in Make ~ Canon");
+    return error;
+}
+
 // Why the condition [begin, end) holds no value: the text after its operator, or without one the
 // first place that starts like a value and says what is wrong with it; else that a value was due,
 // pointing at the operator or the condition's last character.
@@ -186,8 +192,10 @@ ConditionError NoValue(QStringView text, qsizetype begin, qsizetype end) {
     }
     if (problem)
         return {problem->reason, CharacterPosition(text, from + problem->at)};
-    if (op)
-        return ExpectedValueAfter(text, *op);
+    if (op) {
+        const ConditionError error = ExpectedValueAfter(text, *op);
+        return from < end ? WithTextHint(error) : error;
+    }
     return {QStringLiteral("expected a number or a date"), CharacterPosition(text, end - 1)};
 }
 
@@ -221,7 +229,7 @@ std::optional<ConditionError> ParseCondition(QStringView text, qsizetype begin, 
     const qsizetype tagEnd = op ? op->at : headEnd;
     // Tags hold no operators: one there means the value after it did not read.
     if (const std::optional<Operator> stray = FirstOperator(text, begin, tagEnd))
-        return ExpectedValueAfter(text, *stray);
+        return WithTextHint(ExpectedValueAfter(text, *stray));
 
     ValueCondition condition;
     condition.tag = text.mid(begin, tagEnd - begin).trimmed().toString();
@@ -288,23 +296,262 @@ bool ComparePeriods(Op op, const MetadataValue& v, const MetadataValue& c, const
     return false;
 }
 
+bool IsSeparator(QChar c) {
+    return c == u';' || c == u'|';
+}
+
+// Reads a phrase of groups of conditions, left to right.
+class PhraseParser {
+public:
+    explicit PhraseParser(QStringView text) : m_text(text) {}
+
+    std::optional<ConditionError> parse(std::vector<std::vector<Condition>>& groups) {
+        for (;;) {
+            std::vector<Condition> group;
+            if (std::optional<ConditionError> error = parseGroup(group))
+                return error;
+            if (!group.empty())
+                groups.push_back(std::move(group));
+            if (m_at >= m_text.size())
+                return std::nullopt;
+            ++m_at; // the ";"
+        }
+    }
+
+private:
+    qsizetype end() const { return m_text.size(); }
+    bool atSeparatorOrEnd() const { return m_at >= end() || IsSeparator(m_text[m_at]); }
+    ConditionError errorAt(QString reason, qsizetype index) const {
+        return {std::move(reason), CharacterPosition(m_text, index)};
+    }
+
+    void skipBlanks() {
+        while (m_at < end() && m_text[m_at].isSpace())
+            ++m_at;
+    }
+
+    // Conditions up to the next ";" or the end, separated by "|"; none for a blank group.
+    std::optional<ConditionError> parseGroup(std::vector<Condition>& group) {
+        qsizetype bar = -1;
+        for (;;) {
+            skipBlanks();
+            if (atSeparatorOrEnd()) {
+                if (m_at < end() && m_text[m_at] == u'|')
+                    return errorAt(QStringLiteral("expected a condition before '|'"), m_at);
+                if (bar >= 0)
+                    return errorAt(QStringLiteral("expected a condition after '|'"), bar);
+                return std::nullopt;
+            }
+            Condition condition;
+            if (std::optional<ConditionError> error = parseCondition(condition))
+                return error;
+            group.push_back(std::move(condition));
+            skipBlanks();
+            if (m_at < end() && m_text[m_at] == u'|') {
+                bar = m_at++;
+                continue;
+            }
+            return std::nullopt;
+        }
+    }
+
+    // The keyword at the current place, if a whole word there is one and a blank follows it.
+    std::optional<Condition::Kind> keywordHere(qsizetype& length, bool& absence) const {
+        qsizetype word = m_at;
+        while (word < end() && m_text[word].isLetter())
+            ++word;
+        if (word == m_at || word >= end() || !m_text[word].isSpace())
+            return std::nullopt;
+        const QStringView name = m_text.mid(m_at, word - m_at);
+        length = word - m_at;
+        absence = false;
+        if (name.compare(u"not", Qt::CaseInsensitive) == 0)
+            return Condition::Kind::Not;
+        if (name.compare(u"has", Qt::CaseInsensitive) == 0)
+            return Condition::Kind::Has;
+        if (name.compare(u"no", Qt::CaseInsensitive) == 0) {
+            absence = true;
+            return Condition::Kind::Has;
+        }
+        return std::nullopt;
+    }
+
+    // A quoted text starting at the current place (a quote); `\"` and `\\` stand for a quote
+    // and a backslash.
+    std::optional<ConditionError> readQuoted(QString& into) {
+        const qsizetype opening = m_at++;
+        into.clear();
+        for (; m_at < end(); ++m_at) {
+            const QChar c = m_text[m_at];
+            if (c == u'"') {
+                ++m_at;
+                return std::nullopt;
+            }
+            if (c == u'\\' && m_at + 1 < end() && (m_text[m_at + 1] == u'"' || m_text[m_at + 1] == u'\\'))
+                ++m_at;
+            into += m_text[m_at];
+        }
+        return errorAt(QStringLiteral("the quote is not closed"), opening);
+    }
+
+    // After a quoted text, only blanks may come before the next separator.
+    std::optional<ConditionError> endAfterQuote() {
+        skipBlanks();
+        if (atSeparatorOrEnd())
+            return std::nullopt;
+        return errorAt(QStringLiteral("expected ';' or '|' after the quoted text"), m_at);
+    }
+
+    qsizetype nextSeparator(qsizetype from) const {
+        while (from < end() && !IsSeparator(m_text[from]))
+            ++from;
+        return from;
+    }
+
+    QString typedFrom(qsizetype begin) const { return m_text.mid(begin, m_at - begin).trimmed().toString(); }
+
+    std::optional<ConditionError> parseCondition(Condition& condition) {
+        const qsizetype begin = m_at;
+        qsizetype length = 0;
+        bool absence = false;
+        const std::optional<Condition::Kind> keyword = keywordHere(length, absence);
+        if (!keyword) {
+            if (std::optional<ConditionError> error = parseComparison(condition))
+                return error;
+            condition.typed = typedFrom(begin);
+            return std::nullopt;
+        }
+        const QString name = m_text.mid(begin, length).toString();
+        m_at += length;
+        skipBlanks();
+        if (*keyword == Condition::Kind::Not) {
+            if (atSeparatorOrEnd())
+                return errorAt(QStringLiteral("expected a condition after '%1'").arg(name), begin);
+            Condition denied;
+            if (std::optional<ConditionError> error = parseCondition(denied))
+                return error;
+            condition.kind = Condition::Kind::Not;
+            condition.inner.push_back(std::move(denied));
+            condition.typed = typedFrom(begin);
+            return std::nullopt;
+        }
+        Condition has;
+        has.kind = Condition::Kind::Has;
+        if (m_at < end() && m_text[m_at] == u'"') {
+            if (std::optional<ConditionError> error = readQuoted(has.tag))
+                return error;
+            if (std::optional<ConditionError> error = endAfterQuote())
+                return error;
+        } else {
+            const qsizetype tagEnd = nextSeparator(m_at);
+            for (qsizetype i = m_at; i < tagEnd; ++i) {
+                if (IsOperatorCharacter(m_text[i]) || m_text[i] == u'~')
+                    return errorAt(
+                        QStringLiteral("a tag that holds '%1' is written in quotes").arg(m_text[i]), i);
+            }
+            has.tag = m_text.mid(m_at, tagEnd - m_at).trimmed().toString();
+            m_at = tagEnd;
+        }
+        if (has.tag.isEmpty())
+            return errorAt(QStringLiteral("expected a tag after '%1'").arg(name), begin);
+        if (absence) {
+            condition.kind = Condition::Kind::Not;
+            condition.inner.push_back(std::move(has));
+        } else {
+            condition = std::move(has);
+        }
+        condition.typed = typedFrom(begin);
+        return std::nullopt;
+    }
+
+    // `TAG ~ TEXT`, `TAG = "TEXT"`, `TAG != "TEXT"` or a comparison of values; the tag may be
+    // quoted.
+    std::optional<ConditionError> parseComparison(Condition& condition) {
+        const qsizetype begin = m_at;
+        std::optional<QString> quotedTag;
+        if (m_text[m_at] == u'"') {
+            quotedTag.emplace();
+            if (std::optional<ConditionError> error = readQuoted(*quotedTag))
+                return error;
+            skipBlanks();
+        }
+        const qsizetype afterTag = m_at;
+        qsizetype op = m_at;
+        while (op < end() && !IsSeparator(m_text[op]) && !IsOperatorCharacter(m_text[op]) &&
+               m_text[op] != u'~')
+            ++op;
+        const bool tilde = op < end() && m_text[op] == u'~';
+        qsizetype opLength = 0;
+        if (op < end() && m_text[op] == u'=')
+            opLength = 1;
+        else if (op + 1 < end() && m_text[op] == u'!' && m_text[op + 1] == u'=')
+            opLength = 2;
+        qsizetype quoteAt = op + opLength;
+        while (opLength > 0 && quoteAt < end() && m_text[quoteAt].isSpace())
+            ++quoteAt;
+        const bool quotedText = opLength > 0 && quoteAt < end() && m_text[quoteAt] == u'"';
+
+        if (tilde || quotedText) {
+            if (quotedTag && op != afterTag)
+                return errorAt(QStringLiteral("expected an operator after the quoted tag"), afterTag);
+            condition.tag = quotedTag ? *quotedTag : m_text.mid(begin, op - begin).trimmed().toString();
+            if (tilde) {
+                condition.kind = Condition::Kind::Contains;
+                m_at = op + 1;
+                skipBlanks();
+                if (m_at < end() && m_text[m_at] == u'"') {
+                    if (std::optional<ConditionError> error = readQuoted(condition.text))
+                        return error;
+                    return endAfterQuote();
+                }
+                const qsizetype textEnd = nextSeparator(m_at);
+                condition.text = m_text.mid(m_at, textEnd - m_at).trimmed().toString();
+                m_at = textEnd;
+                if (condition.text.isEmpty())
+                    return errorAt(QStringLiteral("expected a text after '~'"), op);
+                return std::nullopt;
+            }
+            condition.kind = opLength == 1 ? Condition::Kind::Equals : Condition::Kind::DiffersFrom;
+            m_at = quoteAt;
+            if (std::optional<ConditionError> error = readQuoted(condition.text))
+                return error;
+            return endAfterQuote();
+        }
+
+        const qsizetype conditionEnd = nextSeparator(m_at);
+        std::vector<ValueCondition> read;
+        std::optional<ConditionError> error = ParseCondition(m_text, m_at, conditionEnd, read);
+        if (error)
+            return error;
+        if (read.empty()) // only a quoted tag
+            return errorAt(QStringLiteral("expected a number or a date"), std::max(begin, conditionEnd - 1));
+        if (quotedTag) {
+            if (!read.front().tag.isEmpty())
+                return errorAt(QStringLiteral("expected an operator after the quoted tag"), afterTag);
+            read.front().tag = *quotedTag;
+        }
+        condition.kind = Condition::Kind::Value;
+        condition.value = std::move(read.front());
+        condition.tag = condition.value.tag;
+        m_at = conditionEnd;
+        return std::nullopt;
+    }
+
+    QStringView m_text;
+    qsizetype m_at = 0;
+};
+
 } // namespace
 
 ParsedConditions ParseValueConditions(const QString& phrase) {
     ParsedConditions parsed;
-    for (qsizetype begin = 0; begin <= phrase.size();) {
-        qsizetype end = phrase.indexOf(u';', begin);
-        if (end < 0)
-            end = phrase.size();
-        if (std::optional<ConditionError> error = ParseCondition(phrase, begin, end, parsed.conditions)) {
-            parsed.conditions.clear();
-            parsed.error = std::move(error);
-            return parsed;
-        }
-        begin = end + 1;
-    }
-    if (parsed.conditions.empty())
+    PhraseParser parser(phrase);
+    if (std::optional<ConditionError> error = parser.parse(parsed.groups)) {
+        parsed.groups.clear();
+        parsed.error = std::move(error);
+    } else if (parsed.groups.empty()) {
         parsed.error = ConditionError{QStringLiteral("expected a condition"), 1};
+    }
     return parsed;
 }
 

@@ -2,6 +2,7 @@
 #include "search/match/ValueConditions.h"
 
 #include "search/match/MatchRule.h"
+#include "support/QtPrinters.h"
 #include "support/Situation.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +32,10 @@ TEST_P(ParsesCondition, TagOperatorAndValue) {
     const ParseRow& row = GetParam();
     const ParsedConditions parsed = ParseValueConditions(row.phrase);
     ASSERT_FALSE(parsed.error) << parsed.error->reason.toStdString();
-    ASSERT_EQ(parsed.conditions.size(), 1u);
-    const ValueCondition& c = parsed.conditions.front();
+    ASSERT_EQ(parsed.groups.size(), 1u);
+    ASSERT_EQ(parsed.groups.front().size(), 1u);
+    ASSERT_EQ(parsed.groups.front().front().kind, Condition::Kind::Value);
+    const ValueCondition& c = parsed.groups.front().front().value;
     EXPECT_EQ(c.tag, row.tag);
     EXPECT_EQ(c.op, row.op);
     EXPECT_EQ(c.value, ReadTypedValue(row.value).value());
@@ -70,10 +73,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParsesCondition, ::testing::Values(
 TEST(ParsesConditions, SeveralSeparatedBySemicolonsBlankOnesPassedOver) {
     const ParsedConditions parsed = ParseValueConditions(" ISO >= 800 ; ; Focal Length 100..200;");
     ASSERT_FALSE(parsed.error);
-    ASSERT_EQ(parsed.conditions.size(), 2u);
-    EXPECT_EQ(parsed.conditions[0].tag, "ISO");
-    EXPECT_EQ(parsed.conditions[1].tag, "Focal Length");
-    EXPECT_EQ(parsed.conditions[1].op, Op::Within);
+    ASSERT_EQ(parsed.groups.size(), 2u);
+    EXPECT_EQ(parsed.groups[0].front().tag, "ISO");
+    EXPECT_EQ(parsed.groups[1].front().tag, "Focal Length");
+    EXPECT_EQ(parsed.groups[1].front().value.op, Op::Within);
 }
 
 struct ErrorRow {
@@ -100,9 +103,9 @@ TEST_P(RefusesPhrase, SayingWhereCountedInCharactersFromOne) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, RefusesPhrase, ::testing::Values(
-    ErrorRow{"a word after an operator",        "ISO >= high",             "Compare values: expected a number or a date after '>=' at position 5."},
+    ErrorRow{"a word after an operator",        "ISO >= high",             "Compare values: expected a number or a date after '>=' at position 5: use ~ for text, as in Make ~ Canon."},
     ErrorRow{"nothing after an operator",       "ISO >=",                  "Compare values: expected a number or a date after '>=' at position 5."},
-    ErrorRow{"a word between operator and value", "ISO >= about 800",      "Compare values: expected a number or a date after '>=' at position 5."},
+    ErrorRow{"a word between operator and value", "ISO >= about 800",      "Compare values: expected a number or a date after '>=' at position 5: use ~ for text, as in Make ~ Canon."},
     ErrorRow{"a tag without a value",           "ISO",                     "Compare values: expected a number or a date at position 3."},
     ErrorRow{"the second condition",            "ISO >= 800; Focal Length", "Compare values: expected a number or a date at position 24."},
     ErrorRow{"a word that is no unit",          "Focal Length > 100 furlongs", "Compare values: unknown unit 'furlongs' (the units are mm, cm, m, km, um, micrometers, deg, s, ms, Second, Seconds, EV, dpi, %, C, F, K, V, A, Ah, J, Hz, fps, dB, dBm, kPa, m/s, kbit/s) at position 20."},
@@ -116,12 +119,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusesPhrase, ::testing::Values(
     ErrorRow{"a number beyond a double",        "ISO > 1e309",             "Compare values: the number is out of range (at most 18 significant digits) at position 7."},
     ErrorRow{"nineteen significant digits",     "Serial Number = 1234567890123456789", "Compare values: the number is out of range (at most 18 significant digits) at position 17."},
     ErrorRow{"a hundred thousand digits",       "ISO > " + QString(100000, u'7'), "Compare values: the number is out of range (at most 18 significant digits) at position 7."},
-    ErrorRow{"characters beyond the basic plane count once", "\U0001D4B3 > x", "Compare values: expected a number or a date after '>' at position 3."},
+    ErrorRow{"characters beyond the basic plane count once", "\U0001D4B3 > x", "Compare values: expected a number or a date after '>' at position 3: use ~ for text, as in Make ~ Canon."},
     ErrorRow{"an operator before a range",      "ISO >= 100..200",         "Compare values: a range cannot follow '>=' at position 5."},
     ErrorRow{"a range backwards",               "Focal Length 200..100",   "Compare values: the range ends before it begins at position 14."},
     ErrorRow{"months backwards",                "2019-08..2019-06",        "Compare values: the range ends before it begins at position 1."},
     ErrorRow{"a range of a date and a size",    "Date 2019-06..5 MB",      "Compare values: the two ends of the range are not alike at position 6."},
-    ErrorRow{"only separators",                 " ; ",                     "Compare values: expected a condition at position 1."}),
+    ErrorRow{"only separators",                 " ; ",                     "Compare values: expected a condition at position 1."},
+    ErrorRow{"a word where a value is due",     "Make = Canon",            "Compare values: expected a number or a date after '=' at position 6: use ~ for text, as in Make ~ Canon."},
+    ErrorRow{"a quote left open",               "ISO > 1; Model = \"Canon", "Compare values: the quote is not closed at position 18."},
+    ErrorRow{"a quoted tag left open",          "\"No Flash Count > 2",    "Compare values: the quote is not closed at position 1."},
+    ErrorRow{"text after a quoted text",        "Model = \"Canon\" EOS",   "Compare values: expected ';' or '|' after the quoted text at position 17."},
+    ErrorRow{"nothing after '|'",               "Make ~ Canon |",          "Compare values: expected a condition after '|' at position 14."},
+    ErrorRow{"nothing after '|' before ';'",    "Make ~ Canon | ; ISO 5",  "Compare values: expected a condition after '|' at position 14."},
+    ErrorRow{"nothing before '|'",              " | Make ~ Canon",         "Compare values: expected a condition before '|' at position 2."},
+    ErrorRow{"two bars",                        "Make ~ Canon || Make ~ Nikon", "Compare values: expected a condition before '|' at position 15."},
+    ErrorRow{"'no' without a tag",              "ISO 5; no ; Make ~ x",    "Compare values: expected a tag after 'no' at position 8."},
+    ErrorRow{"'has' with an empty quoted tag",  "has \"\"",                 "Compare values: expected a tag after 'has' at position 1."},
+    ErrorRow{"'not' without a condition",       "ISO 5 | NOT ",            "Compare values: expected a condition after 'NOT' at position 9."},
+    ErrorRow{"'has' with a comparison",         "has ISO > 5",             "Compare values: a tag that holds '>' is written in quotes at position 9."},
+    ErrorRow{"'~' without a text",              "Make ~ ",                 "Compare values: expected a text after '~' at position 6."},
+    ErrorRow{"a word between a quoted tag and '~'", "\"Make\" Canon ~ x",  "Compare values: expected an operator after the quoted tag at position 8."},
+    ErrorRow{"a quoted tag with a word for a value", "\"Make\" Canon",      "Compare values: expected a number or a date at position 12."},
+    ErrorRow{"a quoted tag alone",              "\"Make\"",                "Compare values: expected a number or a date at position 6."}),
     test::SituationName());
 // clang-format on
 
@@ -140,8 +159,9 @@ class ConditionHolds : public ::testing::TestWithParam<HoldsRow> {};
 
 TEST_P(ConditionHolds, OnAPrintedValue) {
     const ParsedConditions parsed = ParseValueConditions(GetParam().condition);
-    ASSERT_EQ(parsed.conditions.size(), 1u);
-    EXPECT_EQ(Satisfies(parsed.conditions.front(), ReadMetadataValue(GetParam().value)), GetParam().holds);
+    ASSERT_EQ(parsed.groups.size(), 1u);
+    EXPECT_EQ(Satisfies(parsed.groups.front().front().value, ReadMetadataValue(GetParam().value)),
+              GetParam().holds);
 }
 
 // clang-format off
@@ -209,5 +229,86 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConditionHolds, ::testing::Values(
     HoldsRow{"a position stays not comparable",      "!= 0",              "47 deg 22' 37.20\" S, 8 deg 32' 24.00\" W", false}),
     test::SituationName());
 // clang-format on
+
+
+// The phrase as read, compactly: groups by " ; ", conditions by " | ".
+QString Shown(const Condition& c) {
+    switch (c.kind) {
+    case Condition::Kind::Value:
+        return QStringLiteral("value(%1)").arg(c.tag);
+    case Condition::Kind::Contains:
+        return QStringLiteral("contains(%1,%2)").arg(c.tag, c.text);
+    case Condition::Kind::Equals:
+        return QStringLiteral("equals(%1,%2)").arg(c.tag, c.text);
+    case Condition::Kind::DiffersFrom:
+        return QStringLiteral("differs(%1,%2)").arg(c.tag, c.text);
+    case Condition::Kind::Has:
+        return QStringLiteral("has(%1)").arg(c.tag);
+    case Condition::Kind::Not:
+        return QStringLiteral("not(%1)").arg(Shown(c.inner.front()));
+    }
+    return {};
+}
+
+QString Shown(const ParsedConditions& parsed) {
+    QStringList groups;
+    for (const std::vector<Condition>& group : parsed.groups) {
+        QStringList conditions;
+        for (const Condition& c : group)
+            conditions << Shown(c);
+        groups << conditions.join(" | ");
+    }
+    return groups.join(" ; ");
+}
+
+struct StructureRow {
+    const char* situation;
+    QString phrase;
+    QString read;
+};
+
+void PrintTo(const StructureRow& row, std::ostream* os) {
+    *os << row.situation;
+}
+
+class ReadsPhrase : public ::testing::TestWithParam<StructureRow> {};
+
+TEST_P(ReadsPhrase, IntoGroupsOfConditions) {
+    const ParsedConditions parsed = ParseValueConditions(GetParam().phrase);
+    ASSERT_FALSE(parsed.error) << parsed.error->reason.toStdString() << " at " << parsed.error->position;
+    EXPECT_EQ(Shown(parsed), GetParam().read);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, ReadsPhrase, ::testing::Values(
+    StructureRow{"either binds tighter than all",      "Make ~ Canon | Make ~ Nikon; ISO >= 3200", "contains(Make,Canon) | contains(Make,Nikon) ; value(ISO)"},
+    StructureRow{"text keeps its trailing number",     "Model ~ EOS 5D",                 "contains(Model,EOS 5D)"},
+    StructureRow{"text without a tag",                 "~ canon",                        "contains(,canon)"},
+    StructureRow{"quoted text holds separators",       "Make ~ \"A;B|C\"; ISO 5",        "contains(Make,A;B|C) ; value(ISO)"},
+    StructureRow{"quoted whole text",                  "Model = \"Canon EOS 5D\"",       "equals(Model,Canon EOS 5D)"},
+    StructureRow{"quoted other text, escapes",         "Model!=\"a \\\"b\\\" \\\\ c\\d\"", "differs(Model,a \"b\" \\ c\\d)"},
+    StructureRow{"has",                                "has GPS Position",               "has(GPS Position)"},
+    StructureRow{"no is not has, any case",            "NO Copyright",                   "not(has(Copyright))"},
+    StructureRow{"not takes one condition",            "not Software ~ Photoshop | ISO > 5", "not(contains(Software,Photoshop)) | value(ISO)"},
+    StructureRow{"not of a keyword",                   "Not no Copyright",               "not(not(has(Copyright)))"},
+    StructureRow{"a keyword must be a whole word",     "No. Of Faces > 2",               "value(No. Of Faces)"},
+    StructureRow{"a keyword must be followed by a blank", "Nothing > 2; hash 5",         "value(Nothing) ; value(hash)"},
+    StructureRow{"a quoted tag starting with a keyword", "\"No Flash Count\" > 2",       "value(No Flash Count)"},
+    StructureRow{"a quoted tag and a range",           "\"Focal Length\" 100..200",      "value(Focal Length)"},
+    StructureRow{"a quoted tag holding an operator",   "has \"A~B<C\"",                  "has(A~B<C)"},
+    StructureRow{"a quoted tag and text",              "\"Make\"~Canon",                 "contains(Make,Canon)"},
+    StructureRow{"a quote inside text is kept",        "Lens ~ 5\" wide",              "contains(Lens,5\" wide)"},
+    StructureRow{"blank groups passed over",           " ; ISO > 1 ;; has X ;",          "value(ISO) ; has(X)"}),
+    test::SituationName());
+// clang-format on
+
+TEST(ReadsPhrase, KeepsEachConditionAsTypedForItsRow) {
+    const ParsedConditions parsed = ParseValueConditions("  not  Software ~ Photoshop  |no Copyright;has \"X\"  ");
+    ASSERT_FALSE(parsed.error);
+    ASSERT_EQ(parsed.groups.size(), 2u);
+    EXPECT_EQ(parsed.groups[0][0].typed, "not  Software ~ Photoshop");
+    EXPECT_EQ(parsed.groups[0][1].typed, "no Copyright");
+    EXPECT_EQ(parsed.groups[1][0].typed, "has \"X\"");
+}
 
 } // namespace
