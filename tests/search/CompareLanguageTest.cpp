@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/SearchRun.h"
-
 #include "search/cache/MetadataCache.h"
 #include "search/readers/ReaderPool.h"
 #include "search/readers/WorkingFolder.h"
@@ -63,11 +62,11 @@ protected:
         settings.signature = pool.signature(allTags);
         SearchRun run(pool, *files, settings);
         Outcome outcome;
-        QObject::connect(&run, &SearchRun::linesMatched,
-                         [&](const QString& path, const std::vector<MetadataLine>& lines) {
-                             for (const MetadataLine& line : lines)
-                                 outcome.rows << QFileInfo(path).fileName() + "|" + line.tag + "|" + line.value;
-                         });
+        QObject::connect(
+            &run, &SearchRun::linesMatched, [&](const QString& path, const std::vector<MetadataLine>& lines) {
+                for (const MetadataLine& line : lines)
+                    outcome.rows << QFileInfo(path).fileName() + "|" + line.tag + "|" + line.value;
+            });
         QEventLoop loop;
         QObject::connect(&run, &SearchRun::finished, &loop, &QEventLoop::quit);
         QTimer::singleShot(120000, &loop, &QEventLoop::quit);

@@ -635,4 +635,30 @@ TEST_F(FindCompare, ValuesCachedByATextSearchServeAComparison) {
     qputenv("XDG_CACHE_HOME", savedCacheHome);
 }
 
+// A row found by absence carries the condition as its tag and no value, in every format; a tag
+// that no line had is named on standard error, and changes nothing else.
+TEST_F(FindCompare, ARowFoundByAbsenceInEveryFormatAndAMisspeltTagIsTold) {
+    const std::pair<const char*, QByteArray> formats[] = {
+        {"tsv", "long.jpg\tISO\t3200\nlong.jpg\tno Copyrigth\t\n"},
+        {"csv", "Image,Metadata Tag,Value\r\nlong.jpg,ISO,3200\r\nlong.jpg,no Copyrigth,\r\n"},
+        {"aligned",
+         "Image   \tMetadata Tag\tValue\r\nlong.jpg\tISO         \t3200\r\nlong.jpg\tno Copyrigth\t\r\n"},
+        {"jsonl", "{\"path\":\"long.jpg\",\"tag\":\"ISO\",\"value\":\"3200\"}\n"
+                  "{\"path\":\"long.jpg\",\"tag\":\"no Copyrigth\",\"value\":\"\"}\n"},
+    };
+    for (const auto& [format, expected] : formats) {
+        SCOPED_TRACE(format);
+        const Outcome o =
+            run(QStringList{"-q", "--no-cache", "--format", format, "--compare", "no Copyrigth; ISO > 3000"} +
+                names);
+        EXPECT_EQ(o.status, 0);
+        EXPECT_EQ(o.out, expected);
+        EXPECT_EQ(o.err, "glimmerine-find: No line's tag matched 'Copyrigth'.\n");
+    }
+    const Outcome found =
+        run(QStringList{"-q", "--no-cache", "--format", "tsv", "--compare", "has ISO; ISO > 3000"} + names);
+    EXPECT_EQ(found.out, "long.jpg\tISO\t3200\n");
+    EXPECT_EQ(found.err, "");
+}
+
 } // namespace

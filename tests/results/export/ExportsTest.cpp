@@ -280,6 +280,19 @@ TEST(SpreadsheetExport, LayoutReadBackCellByCell) {
     EXPECT_EQ(readSheet(path), expected);
 }
 
+// A file found because it lacks a tag shows the condition and no value; the sheet still names
+// all three columns.
+TEST(SpreadsheetExport, AFirstRowFoundByAbsenceKeepsEveryHeader) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.xlsx");
+    PlainResultTable list({{"/a.jpg", "no Copyright", "", false}, {"/b.jpg", "Make", "Canon", false}});
+    EXPECT_EQ(WriteResultsWorkbook(list, path).rows, 2);
+    const QMap<QString, QString> expected{{"A1", "Image"},  {"B1", "Metadata Tag"}, {"C1", "Value"},
+                                          {"A2", "/a.jpg"}, {"B2", "no Copyright"}, {"A3", "/b.jpg"},
+                                          {"B3", "Make"},   {"C3", "Canon"}};
+    EXPECT_EQ(readSheet(path), expected);
+}
+
 TEST(SpreadsheetExport, ALongerListExportsWhatFits) {
     QTemporaryDir dir;
     std::vector<ResultRow> rows;

@@ -230,7 +230,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConditionHolds, ::testing::Values(
     test::SituationName());
 // clang-format on
 
-
 // The phrase as read, compactly: groups by " ; ", conditions by " | ".
 QString Shown(const Condition& c) {
     switch (c.kind) {
@@ -303,7 +302,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadsPhrase, ::testing::Values(
 // clang-format on
 
 TEST(ReadsPhrase, KeepsEachConditionAsTypedForItsRow) {
-    const ParsedConditions parsed = ParseValueConditions("  not  Software ~ Photoshop  |no Copyright;has \"X\"  ");
+    const ParsedConditions parsed =
+        ParseValueConditions("  not  Software ~ Photoshop  |no Copyright;has \"X\"  ");
     ASSERT_FALSE(parsed.error);
     ASSERT_EQ(parsed.groups.size(), 2u);
     EXPECT_EQ(parsed.groups[0][0].typed, "not  Software ~ Photoshop");
