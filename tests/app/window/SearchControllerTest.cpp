@@ -411,9 +411,11 @@ TEST(DoneText, SaysWhatWasNotSearchedBeforeTheUnreadFiles) {
     summary.filesSearched = 2;
     summary.linesFound = 4;
     summary.stopped = true;
+    summary.unmatchedTags = {"Copyrigth", "Sofware"};
     EXPECT_EQ(DoneText({"/p/gone.jpg"}, summary),
               "Done.\n\nStopped after 2 of 3 files; 4 lines found."
               "\n\nThe pattern was too complex for 7 values; they were not searched."
+              "\n\nNo line's tag matched 'Copyrigth'.\nNo line's tag matched 'Sofware'."
               "\n\nThe phrase typed during the search was not used: it is blank."
               "\n\n1 file(s) could not be read:\n/p/gone.jpg"
               "\n\nThe search was stopped before this file was completely searched:\n/p/slow.png");
