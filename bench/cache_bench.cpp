@@ -330,7 +330,12 @@ int main(int argc, char** argv) {
     const Phrase comparisons[] = {
         {"a tag compared", "ISO >= 800", true},
         {"two tags compared", "ISO >= 800; Date/Time Original 2019-06..2019-08", true},
-        {"every line compared", "> 1/100", true}};
+        {"every line compared", "> 1/100", true},
+        // Absence and either-or: every file has a Copyright (nothing found), a quarter of them
+        // no "o" in the make (a row each by absence), and half are Canons or Nikons.
+        {"a missing tag", "no Copyright", true},
+        {"a make without an o", "not Make ~ o", true},
+        {"three groups", "Make ~ Canon | Make ~ Nikon; ISO >= 100; not Software ~ Photoshop", true}};
     std::vector<Phrase> runPhrases(std::begin(phrases), std::end(phrases));
     runPhrases.push_back(asManyRows);
     const size_t textSearches = runPhrases.size();
