@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FindStatus, ::testing::Values(
     StatusCase{"CompareWithWholeWord",   {"--compare", "--word", "ISO 5", "a.jpg"},  false, 2, "--compare does not go with"},
     StatusCase{"CompareWithMatchCase",   {"-c", "--compare", "ISO 5", "a.jpg"},      false, 2, "--compare does not go with"},
     StatusCase{"CompareNotAValue",       {"--compare", "ISO >= high", "a.jpg"},      false, 2,
-               "glimmerine-find: Compare values: expected a number or a date after '>=' at position 5.\n"}),
+               "glimmerine-find: Compare values: expected a number or a date after '>=' at position 5: use ~ for text, as in Make ~ Canon.\n"}),
     [](const auto& row) { return std::string(row.param.situation); });
 // clang-format on
 

@@ -163,7 +163,7 @@ TEST_F(SearchOptions, AnInvalidComparisonIsRefusedBeforeAnythingIsCleared) {
 
     ASSERT_EQ(fakes.boxes.shown.size(), 1u);
     EXPECT_EQ(fakes.boxes.shown[0].text,
-              "Compare values: expected a number or a date after '>=' at position 5.");
+              "Compare values: expected a number or a date after '>=' at position 5: use ~ for text, as in Make ~ Canon.");
     EXPECT_FALSE(window->search().inProgress());
     EXPECT_EQ(window->results().rows(), 1);
     EXPECT_EQ(control<QPushButton>(Control::StartFinding)->text(), "Start Finding");
