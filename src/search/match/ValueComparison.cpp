@@ -7,6 +7,20 @@ namespace glim {
 
 using Kind = Condition::Kind;
 
+namespace {
+
+// Whether the value folds to `folded`. ASCII folds to ASCII one for one, so there Qt's own
+// comparison agrees and no copy is made.
+bool EqualsFolded(QStringView value, QStringView folded) {
+    for (QChar c : value) {
+        if (c.unicode() >= 0x80)
+            return FoldCase(value) == folded;
+    }
+    return value.compare(folded, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 ValueComparison::ValueComparison(std::vector<std::vector<Condition>> groups) : m_groups(std::move(groups)) {
     for (const std::vector<Condition>& group : m_groups) {
         std::vector<size_t> nodes;
@@ -67,8 +81,6 @@ QStringList ValueComparison::tagsLookedAt() const {
 bool ValueComparison::test(QStringView tag, QStringView value, const MetadataValue& read,
                            std::vector<char>& held, std::vector<char>& seen) const {
     bool shown = false;
-    QString folded;
-    bool foldedMade = false;
     for (size_t i = 0; i < m_leaves.size(); ++i) {
         const Leaf& leaf = m_leaves[i];
         if (leaf.tag && !leaf.tag->matches(tag))
@@ -84,19 +96,13 @@ bool ValueComparison::test(QStringView tag, QStringView value, const MetadataVal
             satisfied = true;
             break;
         case Kind::Contains:
+            // An empty value is never found, as in a text search.
+            satisfied = !value.isEmpty() && ContainsFolded(value, leaf.foldedText);
+            break;
         case Kind::Equals:
         case Kind::DiffersFrom:
-            // An empty value is never found, as in a text search.
-            if (value.isEmpty())
-                break;
-            if (!foldedMade) {
-                folded = FoldCase(value);
-                foldedMade = true;
-            }
-            if (leaf.kind == Kind::Contains)
-                satisfied = folded.contains(leaf.foldedText);
-            else
-                satisfied = (folded == leaf.foldedText) == (leaf.kind == Kind::Equals);
+            satisfied =
+                !value.isEmpty() && EqualsFolded(value, leaf.foldedText) == (leaf.kind == Kind::Equals);
             break;
         case Kind::Not:
             break;
