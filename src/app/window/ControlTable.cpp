@@ -22,7 +22,8 @@ const char ResultsListTip[] =
     "Double-click item to remove it. Move | line to right and out of window to reveal full names.";
 // The short captions that make room for five boxes, in full.
 const char RegexTip[] = "Regular expression";
-const char CompareTip[] = "Compare values: ISO >= 800; Focal Length 100..200";
+const char CompareTip[] =
+    "Compare values: ISO >= 800; Focal Length 100..200; Make ~ Canon | Make ~ Nikon; no Copyright";
 
 // The tab indexes are the order Tab walks. The object names are the ones skins address; the
 // controls of the first window keep the numbered names skins were written for, the later ones are

@@ -194,7 +194,7 @@ TEST_F(MainWindowLayout, MatchOptionBoxesFitTheirCaptionsSpacedEvenly) {
               control<QWidget>(Control::MatchOption)->width());
     EXPECT_EQ(control<QWidget>(Control::RegularExpression)->toolTip(), "Regular expression");
     EXPECT_EQ(control<QWidget>(Control::CompareValues)->toolTip(),
-              "Compare values: ISO >= 800; Focal Length 100..200");
+              "Compare values: ISO >= 800; Focal Length 100..200; Make ~ Canon | Make ~ Nikon; no Copyright");
 }
 
 TEST(ApplicationTitle, CutAtTheLastBlankNeverEmpty) {
