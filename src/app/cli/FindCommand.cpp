@@ -22,7 +22,6 @@
 
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QSet>
 #include <deque>
 #include <unistd.h>
 
@@ -239,27 +238,23 @@ int search(const FindRequest& request, std::FILE* out, std::FILE* err) {
     return exitStatus(report, output, run.summary().givenUp, walkErrors.problems);
 }
 
-/// The files of a --tags run, each once, with what the cache could not count for them.
+/// The files of a --tags run, each once (a file named by two paths too), with their identities.
 struct TagFiles {
     QStringList paths; // as given
     std::vector<std::optional<FileIdentity>> identities;
 };
 
 TagFiles distinctFiles(const QStringList& files) {
+    const std::vector<std::optional<FileIdentity>> identities =
+        IdentifyAbsolute(AbsolutePathBytes(files), 0, size_t(files.size()));
+    const std::vector<bool> later = LaterNamesOfOneFile(identities);
     TagFiles distinct;
-    const std::vector<QByteArray> absolute = AbsolutePathBytes(files);
-    QSet<QByteArray> seen;
-    std::vector<QByteArray> kept;
     for (qsizetype i = 0; i < files.size(); ++i) {
-        const QByteArray& path = absolute[size_t(i)];
-        // A path that cannot be made absolute goes to the readers, which say why.
-        if (!path.isEmpty() && seen.contains(path))
+        if (later[size_t(i)])
             continue;
-        seen.insert(path);
         distinct.paths.append(files[i]);
-        kept.push_back(path);
+        distinct.identities.push_back(identities[size_t(i)]);
     }
-    distinct.identities = IdentifyAbsolute(kept, 0, kept.size());
     return distinct;
 }
 
@@ -334,7 +329,7 @@ int listTags(const FindRequest& request, std::FILE* out, std::FILE* err) {
                                        .arg(++readSoFar)
                                        .arg(toReadCount)));
         if (outcome.wasRead()) {
-            CountFileTags(outcome.lines, counts);
+            CountFileTags(outcome.lines, kind, counts);
             if (cache && files.identities[size_t(i)])
                 cache->store(*files.identities[size_t(i)], signature, kind, outcome.lines);
         } else {

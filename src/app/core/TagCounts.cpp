@@ -3,6 +3,7 @@
 
 #include "common/FileIdentity.h"
 #include "results/NaturalOrder.h"
+#include "search/match/GroupedTag.h"
 
 #include <QSet>
 #include <algorithm>
@@ -23,36 +24,41 @@ std::vector<TagCount> SortedTagCounts(const QHash<QString, qint64>& files) {
     return sorted;
 }
 
-void CountFileTags(const std::vector<MetadataLine>& lines, QHash<QString, qint64>& files) {
+void CountFileTags(const std::vector<MetadataLine>& lines, ReportKind kind, QHash<QString, qint64>& files) {
     QSet<QString> seen;
     for (const MetadataLine& line : lines) {
-        if (!seen.contains(line.tag)) {
-            seen.insert(line.tag);
-            ++files[line.tag];
+        const QString tag = kind == ReportKind::AllTags ? ShowGroupedTag(line.tag) : line.tag;
+        if (!seen.contains(tag)) {
+            seen.insert(tag);
+            ++files[tag];
         }
     }
 }
 
-std::vector<QByteArray> DistinctAbsolutePaths(const QStringList& paths) {
-    std::vector<QByteArray> distinct;
-    QSet<QByteArray> seen;
-    for (QByteArray& path : AbsolutePathBytes(paths)) {
-        if (path.isEmpty() || seen.contains(path))
+std::vector<bool> LaterNamesOfOneFile(const std::vector<std::optional<FileIdentity>>& files) {
+    std::vector<bool> later(files.size(), false);
+    QSet<std::pair<quint64, quint64>> seen;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!files[i])
             continue;
-        seen.insert(path);
-        distinct.push_back(std::move(path));
+        const std::pair<quint64, quint64> key{files[i]->device, files[i]->inode};
+        later[i] = seen.contains(key);
+        seen.insert(key);
     }
-    return distinct;
+    return later;
 }
 
 QStringList CachedTagNames(MetadataCache& cache, const QStringList& paths, const QByteArray& signature,
                            ReportKind kind, const std::atomic<bool>* cancelled) {
-    const std::vector<QByteArray> absolute = DistinctAbsolutePaths(paths);
+    const std::vector<QByteArray> absolute = AbsolutePathBytes(paths);
+    std::vector<std::optional<FileIdentity>> identities =
+        IdentifyAbsolute(absolute, 0, absolute.size(), cancelled);
+    const std::vector<bool> later = LaterNamesOfOneFile(identities);
     std::vector<FileIdentity> files;
-    files.reserve(absolute.size());
-    for (std::optional<FileIdentity>& file : IdentifyAbsolute(absolute, 0, absolute.size(), cancelled)) {
-        if (file)
-            files.push_back(std::move(*file));
+    files.reserve(identities.size());
+    for (size_t i = 0; i < identities.size(); ++i) {
+        if (identities[i] && !later[i])
+            files.push_back(std::move(*identities[i]));
     }
     if (cancelled && cancelled->load())
         return {};

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <optional>
 #include <vector>
 
 namespace glim {
@@ -25,12 +26,13 @@ struct TagCount {
 /// "Lens 10"), and names equal to it in their code points' order, so that the order never varies.
 std::vector<TagCount> SortedTagCounts(const QHash<QString, qint64>& files);
 
-/// Adds one file's report to `files`: each of its tags once, however often it stands there.
-void CountFileTags(const std::vector<MetadataLine>& lines, QHash<QString, qint64>& files);
+/// Adds one file's report to `files`: each of its tags once, however often it stands there; a
+/// report of every tag (`kind`) by its names as the results show them (ShowGroupedTag).
+void CountFileTags(const std::vector<MetadataLine>& lines, ReportKind kind, QHash<QString, qint64>& files);
 
-/// The absolute paths of a list (AbsolutePathBytes), each once, in the order they first stand:
-/// a file listed twice is one file holding its tags.
-std::vector<QByteArray> DistinctAbsolutePaths(const QStringList& paths);
+/// Identities of the files that are one file (the same device and inode) but the first: a file
+/// named twice, by two paths, holds its tags once.
+std::vector<bool> LaterNamesOfOneFile(const std::vector<std::optional<FileIdentity>>& files);
 
 /// The tags of the files of `paths` that the cache holds, most frequent first, by stat'ing the
 /// files and counting in the cache (MetadataCache::countTags); a file the cache does not hold

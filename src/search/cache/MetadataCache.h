@@ -101,7 +101,8 @@ public:
                                             const std::vector<qint64>& entries, const QByteArray& signature,
                                             ReportKind kind, const Prefilter& filter);
 
-    /// The tags of the reports kept for `files`, each counted once per report, taken from the
+    /// The tags of the reports kept for `files` (grouped ones as the results show them,
+    /// ShowGroupedTag), each counted once per report, taken from the
     /// shapes the reports are kept against without reading a file's own values. A file counts only
     /// where fetch() would answer for it (its key is the file's, the kind and signature are those
     /// asked for); the entries' checksums are left to fetch(). Gives up, counting nothing, as soon

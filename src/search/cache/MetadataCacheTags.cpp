@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MetadataCacheImpl.h"
+#include "search/match/GroupedTag.h"
 
 // Counting tags needs only the keys: a report's tags are its shape's, and the files of a folder
 // share a handful of shapes, so each shape is read once however many files use it, and no file's
@@ -73,7 +74,7 @@ CachedTagCounts MetadataCache::Impl::countTags(const std::vector<FileIdentity>& 
         // A tag a report holds twice (the same description from two groups) is one tag of the file.
         QSet<QString> tags;
         for (const MetadataLine& line : shape->lines)
-            tags.insert(line.tag);
+            tags.insert(kind == ReportKind::AllTags ? ShowGroupedTag(line.tag) : line.tag);
         for (const QString& tag : tags)
             counts.files[tag] += it.value();
     }

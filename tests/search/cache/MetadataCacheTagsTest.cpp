@@ -48,14 +48,16 @@ TEST_F(CacheTagCount, CountsEachFileOnceFromWhatTheCacheHoldsForItNow) {
     cache->store(identity(1), Signature, ReportKind::Plain, {L{"Make", "Nikon"}, L{"Artist", "Bo"}});
     cache->store(identity(2), Signature, ReportKind::Plain,
                  {L{"Artist", "Ann"}, L{"Lens", "50 mm"}, L{"Artist", "Ann"}});
-    // Kept under another kind or another signature: not what was asked for.
-    cache->store(identity(2), Signature, ReportKind::AllTags, {L{"[IFD0] Artist", "Ann"}});
-    cache->store(identity(0), "exiftool 13.00", ReportKind::Plain, {L{"Other", "x"}});
+    // Kept under another kind: not what was asked for. Grouped names are counted as the results
+    // show them, without ExifTool's padding after the group.
+    cache->store(identity(2), Signature, ReportKind::AllTags,
+                 {L{"[IFD0]          Artist", "Ann"}, L{"[IFD0] Artist", "Ann"}});
 
     const std::vector<FileIdentity> all = {identity(0), identity(1), identity(2)};
     CachedTagCounts counts = cache->countTags(all, Signature, ReportKind::Plain);
     EXPECT_EQ(counts.files, (QHash<QString, qint64>{{"Artist", 3}, {"Make", 2}, {"Lens", 1}}));
     EXPECT_EQ(counts.counted, (std::vector<bool>{true, true, true}));
+    EXPECT_TRUE(cache->countTags(all, "exiftool 13.00", ReportKind::Plain).files.isEmpty());
     counts = cache->countTags(all, Signature, ReportKind::AllTags);
     EXPECT_EQ(counts.files, (QHash<QString, qint64>{{"[IFD0] Artist", 1}}));
     EXPECT_EQ(counts.counted, (std::vector<bool>{false, false, true}));
