@@ -3,7 +3,8 @@
 // takes per file, and how long a repeat search over every file takes: first the search run as the
 // programs drive it, then the cache's own parts (stat of each file, look-up, pre-filter, the exact
 // match rule); for a phrase found in one file and one found in half, and for comparisons of values
-// (on one tag, on two, and on every line). Last, the daily pruning.
+// (on one tag, on two, and on every line). Then counting the files' tags (--tags). Last, the daily
+// pruning.
 //   cache_bench [FILES [FOLDER [repeat]]]
 //     FILES: default 100000; the reports are made from four real ExifTool reports of photos
 //            drawn here, varied per file, so ExifTool runs only a few times.
@@ -12,6 +13,7 @@
 // Times are wall clock and, in brackets, the CPU time of the process: on a shared machine the
 // second says more.
 #include "BenchSupport.h"
+#include "app/core/TagCounts.h"
 #include "common/CaseFold.h"
 #include "search/SearchRun.h"
 #include "search/cache/MetadataCache.h"
@@ -27,6 +29,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -424,6 +427,30 @@ int main(int argc, char** argv) {
                         open.wall + stat.wall + lookup.wall + match.wall,
                         open.cpu + stat.cpu + lookup.cpu + match.cpu);
         }
+    }
+    // Listing the tags (glimmerine-find --tags, the phrase box's names): counted from the keys and
+    // the shared shapes, no file's own values decoded. Then the whole of what the window's worker
+    // does: the stats, the count and the order.
+    for (int round = 0; round < 2; ++round) {
+        std::unique_ptr<MetadataCache> cache;
+        const Timing open = measure([&] { cache = MetadataCache::open(cacheDir, &problem); });
+        std::vector<FileIdentity> now;
+        now.reserve(size_t(count));
+        const Timing stat = measure([&] {
+            for (auto& id : IdentifyFiles(paths))
+                now.push_back(std::move(*id));
+        });
+        CachedTagCounts counts;
+        const Timing count = measure([&] { counts = cache->countTags(now, signature, ReportKind::Plain); });
+        const size_t counted = size_t(std::count(counts.counted.begin(), counts.counted.end(), true));
+        QStringList names;
+        const Timing whole =
+            measure([&] { names = CachedTagNames(*cache, paths, signature, ReportKind::Plain); });
+        std::printf("tag count: %lld names over %zu files counted\n"
+                    "  open %.3f (%.3f) + stat %.3f (%.3f) + count %.3f (%.3f) = %.3f s; "
+                    "stat, count and order together %.3f (%.3f) s\n",
+                    static_cast<long long>(names.size()), counted, open.wall, open.cpu, stat.wall, stat.cpu,
+                    count.wall, count.cpu, open.wall + stat.wall + count.wall, whole.wall, whole.cpu);
     }
     // The daily pruning, which a search's end may run: a day later, nothing to drop; a year later
     // (in a copy), everything.

@@ -10,9 +10,12 @@ namespace glim {
 
 const char FindUsage[] =
     "Usage: glimmerine-find [options] [--] PHRASE FILE-OR-FOLDER...\n"
+    "       glimmerine-find --tags [options] [--] FILE-OR-FOLDER...\n"
     "Searches the metadata of each file (read by ExifTool) for PHRASE and prints every\n"
     "metadata line whose value holds it. A folder stands for every file in it and in its\n"
-    "sub-folders, folder by folder.\n"
+    "sub-folders, folder by folder. With --tags, prints instead every tag name the files\n"
+    "hold and the number of files holding it, most frequent first: the names a TAG of\n"
+    "--compare or a GLOB of --tag is matched against.\n"
     "\n"
     "Options:\n"
     "  -c, --match-case        compare case-sensitively (default: ignore case)\n"
@@ -30,6 +33,9 @@ const char FindUsage[] =
     "                          Copyright\". Not with -c, --word or --regex\n"
     "  --all-tags              every tag with its group, duplicates and unknown tags too\n"
     "  --tag GLOB              only lines whose tag matches GLOB (* ? [...], any case)\n"
+    "  --tags                  list the tag names of the files (with --all-tags, with\n"
+    "                          their group; with --tag, those it matches) and how many\n"
+    "                          files hold each, instead of searching\n"
     "  --format FORMAT         aligned (default), tsv, jsonl or csv\n"
     "  --ext EXT               in folders, only files ending in .EXT (* for all)\n"
     "  --timeout SECONDS       give up on a file ExifTool takes longer for: 0.001 to 86400\n"
@@ -91,10 +97,11 @@ struct FindOptions {
     QCommandLineOption compare{QStringLiteral("compare"), QString()};
     QCommandLineOption allTags{QStringLiteral("all-tags"), QString()};
     QCommandLineOption tag{QStringLiteral("tag"), QString(), QStringLiteral("GLOB")};
+    QCommandLineOption tags{QStringLiteral("tags"), QString()};
 
     QList<QCommandLineOption> all() const {
-        return {matchCase, format,     quiet, ext,   help,    version, timeout,
-                noCache,   clearCache, word,  regex, compare, allTags, tag};
+        return {matchCase,  format, quiet, ext,     help,    version, timeout, noCache,
+                clearCache, word,   regex, compare, allTags, tag,     tags};
     }
 };
 
@@ -125,14 +132,22 @@ FindRequest searchRequest(const QCommandLineParser& parser, const FindOptions& o
         (parser.isSet(options.regex) || parser.isSet(options.word) || parser.isSet(options.matchCase)))
         return refused(QStringLiteral("--compare does not go with --regex, --word or -c (see --help)"));
     const QStringList positional = parser.positionalArguments();
-    if (positional.size() < 2)
+    const bool listTags = parser.isSet(options.tags);
+    if (listTags && positional.isEmpty())
+        return refused(QStringLiteral("give at least one file (see --help)"));
+    if (!listTags && positional.size() < 2)
         return refused(QStringLiteral("give a phrase and at least one file (see --help)"));
-    if (TrimBlanks(positional.first()).isEmpty())
+    if (!listTags && TrimBlanks(positional.first()).isEmpty())
         return refused(QStringLiteral("the phrase is blank"));
 
     FindRequest request;
-    request.phrase = positional.first();
-    request.paths = positional.mid(1);
+    if (listTags) {
+        request.action = FindRequest::Action::ListTags;
+        request.paths = positional;
+    } else {
+        request.phrase = positional.first();
+        request.paths = positional.mid(1);
+    }
     request.matchCase = parser.isSet(options.matchCase);
     request.wholeWord = parser.isSet(options.word);
     request.regularExpression = parser.isSet(options.regex);

@@ -11,11 +11,12 @@ namespace glim {
 
 /// What the command line asks for, checked, before anything is read.
 struct FindRequest {
-    enum class Action { Search, Help, Version, ClearCache, Refuse };
+    enum class Action { Search, ListTags, Help, Version, ClearCache, Refuse };
     Action action = Action::Search;
     /// Why the command line was refused (Action::Refuse), for standard error.
     QString problem;
 
+    /// Empty for ListTags.
     QString phrase;
     QStringList paths;
     bool matchCase = false;

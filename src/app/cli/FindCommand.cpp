@@ -3,7 +3,9 @@
 
 #include "app/cli/FindArguments.h"
 #include "app/cli/FindOutput.h"
+#include "app/core/TagCounts.h"
 #include "common/FileHelpers.h"
+#include "common/FileIdentity.h"
 #include "common/NativeText.h"
 #include "filelist/FolderWalk.h"
 #include "platform/MessageBoxes.h"
@@ -20,6 +22,7 @@
 
 #include <QEventLoop>
 #include <QFileInfo>
+#include <deque>
 #include <unistd.h>
 
 namespace glim {
@@ -237,6 +240,144 @@ int search(const FindRequest& request, std::FILE* out, std::FILE* err) {
     return exitStatus(report, output, run.summary().givenUp, walkErrors.problems);
 }
 
+/// The files of a --tags run, each once (a file named by two paths too), with their identities.
+struct TagFiles {
+    QStringList paths; // as given
+    std::vector<std::optional<FileIdentity>> identities;
+};
+
+TagFiles distinctFiles(const QStringList& files) {
+    const std::vector<std::optional<FileIdentity>> identities =
+        IdentifyAbsolute(AbsolutePathBytes(files), 0, size_t(files.size()));
+    const std::vector<bool> later = LaterNamesOfOneFile(identities);
+    TagFiles distinct;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (later[size_t(i)])
+            continue;
+        distinct.paths.append(files[i]);
+        distinct.identities.push_back(identities[size_t(i)]);
+    }
+    return distinct;
+}
+
+/// Lists the tag names of the files: those the cache holds counted there from the keys alone,
+/// the others read by the readers (and kept in the cache, as a search keeps them).
+int listTags(const FindRequest& request, std::FILE* out, std::FILE* err) {
+    ErrorStreamBoxes walkErrors(err);
+    const TagFiles files = distinctFiles(collectFiles(request, walkErrors));
+
+    InstallTerminationCleanup({});
+    WorkingFolder folder([](const QString& made) { SetCleanupFolder(made); });
+    ReaderPool readers({{}, 0, request.timeoutMs, &folder});
+    if (!files.paths.isEmpty() && !learnToolVersion(readers))
+        return fail(err,
+                    ExifToolUnavailableMessage(readers.startGaveNoAnswer() ? readers.startLimitMs() : 0));
+    const std::unique_ptr<MetadataCache> cache =
+        request.noCache || files.paths.isEmpty() ? nullptr : openCache(err);
+    const ReportKind kind = ReportKindFor(request.allTags);
+    const QByteArray signature = readers.signature(request.allTags);
+
+    QHash<QString, qint64> counts;
+    std::deque<qsizetype> toRead;
+    if (cache) {
+        std::vector<FileIdentity> known;
+        std::vector<qsizetype> placeOf;
+        for (qsizetype i = 0; i < files.paths.size(); ++i) {
+            if (const auto& identity = files.identities[size_t(i)]) {
+                known.push_back(*identity);
+                placeOf.push_back(i);
+            }
+        }
+        CachedTagCounts cached = cache->countTags(known, signature, kind);
+        counts = std::move(cached.files);
+        std::vector<bool> counted(size_t(files.paths.size()), false);
+        for (size_t k = 0; k < known.size(); ++k)
+            counted[size_t(placeOf[k])] = cached.counted[k];
+        for (qsizetype i = 0; i < files.paths.size(); ++i) {
+            if (!counted[size_t(i)])
+                toRead.push_back(i);
+        }
+    } else {
+        for (qsizetype i = 0; i < files.paths.size(); ++i)
+            toRead.push_back(i);
+    }
+
+    RunReport report{out, err, !request.quiet && ::isatty(fileno(err))};
+    const int toReadCount = int(toRead.size());
+    int readSoFar = 0;
+    QHash<quint64, qsizetype> reading;
+    QEventLoop loop;
+    // A few files per reader wait in the pool, so that a long list is not all queued at once.
+    const auto feed = [&] {
+        const int ahead = 4 * std::max(1, readers.readerCount());
+        while (!toRead.empty() && reading.size() < ahead && !report.warmModeFailed) {
+            const qsizetype i = toRead.front();
+            toRead.pop_front();
+            reading.insert(readers.read(files.paths[i], request.allTags), i);
+        }
+        if (reading.isEmpty())
+            loop.quit();
+    };
+    QObject::connect(&readers, &ReaderPool::fileRead, &loop, [&](quint64 ticket, const ReadOutcome& outcome) {
+        const auto found = reading.constFind(ticket);
+        if (found == reading.cend())
+            return;
+        const qsizetype i = *found;
+        reading.erase(found);
+        const QString& path = files.paths[i];
+        if (report.showProgress)
+            write(err, encodeBytes(QStringLiteral("\r\033[KProcessing: %1 (%2/%3)")
+                                       .arg(TerminalEscaped(FileNameFromPath(path)))
+                                       .arg(++readSoFar)
+                                       .arg(toReadCount)));
+        if (outcome.wasRead()) {
+            CountFileTags(outcome.lines, kind, counts);
+            if (cache && files.identities[size_t(i)])
+                cache->store(*files.identities[size_t(i)], signature, kind, outcome.lines);
+        } else {
+            ++report.unread;
+            complain(err, QStringLiteral("cannot read %1: %2").arg(path, outcome.problem),
+                     report.showProgress);
+        }
+        feed();
+    });
+    report.warmModeFailed = readers.state() == ReaderPool::State::Failed && !toRead.empty();
+    QObject::connect(&readers, &ReaderPool::started, &loop, [&](bool ok) {
+        if (!ok) {
+            report.warmModeFailed = true;
+            loop.quit();
+        }
+    });
+    if (!toRead.empty() && !report.warmModeFailed) {
+        feed();
+        if (!reading.isEmpty())
+            loop.exec();
+    }
+    if (report.showProgress)
+        write(err, QByteArrayLiteral("\r\033[K"));
+    if (cache) {
+        cache->endRun();
+        if (!cache->problem().isEmpty())
+            complain(err, QStringLiteral("cache: %1").arg(cache->problem()));
+    }
+    if (report.warmModeFailed)
+        return fail(
+            err, QStringLiteral("ExifTool does not work in its -stay_open mode: no reader could be started"));
+
+    if (request.tagGlob) {
+        const TagPattern pattern(*request.tagGlob);
+        counts.removeIf([&pattern](const auto& entry) { return !pattern.matches(entry.key()); });
+    }
+    const std::vector<TagCount> sorted = SortedTagCounts(counts);
+    if (!WriteTagCounts(sorted, request.format, ::isatty(fileno(out)),
+                        [out](const QByteArray& bytes) { return write(out, bytes); }) ||
+        std::fflush(out) != 0)
+        return 2;
+    if (report.unread > 0 || walkErrors.problems > 0)
+        return 2;
+    return sorted.empty() ? 1 : 0;
+}
+
 } // namespace
 
 QString ExifToolUnavailableMessage(int silentForMs) {
@@ -278,6 +419,8 @@ int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
         return 0;
     case FindRequest::Action::ClearCache:
         return clearCache(err);
+    case FindRequest::Action::ListTags:
+        return listTags(request, out, err);
     case FindRequest::Action::Search:
         break;
     }

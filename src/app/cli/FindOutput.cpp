@@ -5,7 +5,43 @@
 #include "results/export/AlignedText.h"
 #include "results/export/CsvExport.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <array>
+
 namespace glim {
+
+namespace {
+
+enum TagCountColumn { ColumnTag, ColumnFiles, TagCountColumns };
+
+// The counts as a table, so that the aligned text is written by the results' own writer.
+class TagCountTable final : public ResultTable {
+public:
+    explicit TagCountTable(std::vector<std::array<QString, TagCountColumns>> rows)
+        : m_rows(std::move(rows)) {}
+
+    using ResultTable::cell;
+    int columns() const override { return TagCountColumns; }
+    QString header(int column) const override {
+        return column == ColumnTag ? QStringLiteral("Tag") : QStringLiteral("Files");
+    }
+    int rows() const override { return int(m_rows.size()); }
+    QStringView cell(int row, int column) const override { return m_rows[size_t(row)][size_t(column)]; }
+    bool isTicked(int) const override { return true; }
+
+private:
+    std::vector<std::array<QString, TagCountColumns>> m_rows;
+};
+
+// A JSON string as QJsonDocument writes one, so that a stray byte of a name is kept as \udcXX as
+// in the search's lines.
+QByteArray JsonString(const QString& text) {
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
+} // namespace
 
 QString TsvField(QStringView text) {
     QString out;
@@ -132,6 +168,51 @@ bool FindOutput::finish() {
     QString text = AlignedHeaderLine(m_held, widths, layout.bareLastColumn) + QStringLiteral("\r\n");
     return WriteAlignedRows(m_held, widths, layout, text,
                             [this](const QString& piece) { return m_sink(encodeBytes(piece)); });
+}
+
+bool WriteTagCounts(const std::vector<TagCount>& counts, ExportFormat format, bool toTerminal,
+                    const FindOutput::Sink& sink) {
+    const auto shown = [toTerminal](const QString& text) {
+        return toTerminal ? TerminalEscaped(text) : text;
+    };
+    switch (format) {
+    case ExportFormat::Csv: {
+        QByteArray text = CsvFields({u"Tag", u"Files"});
+        for (const TagCount& count : counts)
+            text += CsvFields({shown(count.tag), QString::number(count.files)});
+        return sink(text);
+    }
+    case ExportFormat::Tsv: {
+        QString text;
+        for (const TagCount& count : counts)
+            text += shown(TsvField(count.tag)) + u'\t' + QString::number(count.files) + u'\n';
+        return sink(encodeBytes(text));
+    }
+    case ExportFormat::JsonLines: {
+        QByteArray text;
+        for (const TagCount& count : counts) {
+            const QByteArray line =
+                "{\"tag\":" + JsonString(count.tag) + ",\"files\":" + QByteArray::number(count.files) + "}\n";
+            text += toTerminal ? TerminalEscapedJson(line) : line;
+        }
+        return sink(text);
+    }
+    case ExportFormat::AlignedText:
+    case ExportFormat::AlignedColumns:
+        break;
+    }
+    if (counts.empty())
+        return true;
+    std::vector<std::array<QString, TagCountColumns>> rows;
+    rows.reserve(counts.size());
+    for (const TagCount& count : counts)
+        rows.push_back({shown(count.tag), QString::number(count.files)});
+    const TagCountTable table(std::move(rows));
+    const std::vector<int> widths = ColumnWidths(table, true);
+    const AlignedRowsLayout layout = AlignedLayoutOf(format);
+    QString text = AlignedHeaderLine(table, widths, layout.bareLastColumn) + QStringLiteral("\r\n");
+    return WriteAlignedRows(table, widths, layout, text,
+                            [&sink](const QString& piece) { return sink(encodeBytes(piece)); });
 }
 
 } // namespace glim

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/cli/FindArguments.h"
+#include "app/core/TagCounts.h"
 #include "results/ResultTable.h"
 
 #include <QByteArray>
@@ -48,5 +49,11 @@ private:
     Sink m_sink;
     PlainResultTable m_held;
 };
+
+/// Prints what --tags found: the columns "Tag" and "Files" in the format asked for (with the csv
+/// header and the aligned header line), JSON objects {"tag": ..., "files": N}; escaped for a
+/// terminal as FindOutput escapes. False as soon as the sink refuses a write.
+bool WriteTagCounts(const std::vector<TagCount>& counts, ExportFormat format, bool toTerminal,
+                    const FindOutput::Sink& sink);
 
 } // namespace glim

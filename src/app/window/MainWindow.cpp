@@ -5,6 +5,7 @@
 #include "InputListActions.h"
 #include "ResultsActions.h"
 #include "SearchController.h"
+#include "TagCompletion.h"
 #include "WindowLook.h"
 #include "app/core/DataFolder.h"
 #include "app/core/SampleFiles.h"
@@ -108,6 +109,9 @@ MainWindow::MainWindow(WindowContext context, QWidget* parent) : QWidget(parent)
     m_resultsActions = std::make_unique<ResultsActions>(*this);
     m_search = std::make_unique<SearchController>(*this);
     m_preview = std::make_unique<HoverPreview>(*this);
+    m_tags = std::make_unique<TagCompletion>(TagCompletion::Sources{
+        control<QLineEdit>(Control::Phrase), control<QCheckBox>(Control::CompareValues),
+        control<QCheckBox>(Control::AllTags), m_files, m_ctx.cache, &m_ctx.readers});
     m_ctx.settings.setDamageNotice([this](const QString& damaged, const QString& copy) {
         info(QStringLiteral("The settings file %1 could not be read, so Glimmerine starts with its "
                             "default settings. The damaged file was kept as %2.")

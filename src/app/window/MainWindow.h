@@ -24,6 +24,7 @@ class ResultsModel;
 class ResultsSortModel;
 class SearchController;
 class SettingsStore;
+class TagCompletion;
 class WorkingFolder;
 
 /// The window's mouse pointer; the hourglass is the program's busy marker.
@@ -93,6 +94,8 @@ public:
     InputListActions& inputList() { return *m_inputList; }
     ResultsActions& resultsActions() { return *m_resultsActions; }
     SearchController& search() { return *m_search; }
+    /// The tag names the phrase box offers while values are compared.
+    TagCompletion& tagCompletion() { return *m_tags; }
 
     void showHelp();
     /// Stores the state of a match option's check box for the next start.
@@ -123,6 +126,7 @@ private:
     std::unique_ptr<InputListActions> m_inputList;
     std::unique_ptr<ResultsActions> m_resultsActions;
     std::unique_ptr<HoverPreview> m_preview;
+    std::unique_ptr<TagCompletion> m_tags;
 
     WindowPointer m_pointer = WindowPointer::Default;
     std::optional<QCursor> m_handCursor;

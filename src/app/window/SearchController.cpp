@@ -2,6 +2,7 @@
 #include "SearchController.h"
 
 #include "MainWindow.h"
+#include "TagCompletion.h"
 #include "common/ErrorTrap.h"
 #include "common/FileHelpers.h"
 #include "common/NativeText.h"
@@ -186,6 +187,8 @@ void SearchController::endSearch() {
         m_window.progress().setText(IdleProgressText);
         m_window.control<QWidget>(Control::Progress)->setToolTip(QString());
     });
+    // The run has filled the cache: the phrase box may offer the tags of more files now.
+    trap(445, [&] { m_window.tagCompletion().refresh(); });
     trap(450, [&] { m_window.info(DoneText(m_unreadFiles, summary, tickedOptions())); });
 }
 

@@ -7,6 +7,7 @@
 #include <QIODevice>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <utility>
 
 namespace glim {
 
@@ -95,12 +96,17 @@ QByteArray CsvHeader() {
 }
 
 QByteArray CsvRecord(QStringView path, QStringView tag, QStringView value) {
+    return CsvFields({path, tag, value});
+}
+
+QByteArray CsvFields(std::initializer_list<QStringView> fields) {
     QByteArray line;
-    AppendField(line, path);
-    line += ',';
-    AppendField(line, tag);
-    line += ',';
-    AppendField(line, value);
+    bool first = true;
+    for (const QStringView field : fields) {
+        if (!std::exchange(first, false))
+            line += ',';
+        AppendField(line, field);
+    }
     line += "\r\n";
     return line;
 }

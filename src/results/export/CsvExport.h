@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QStringView>
+#include <initializer_list>
 
 class QIODevice;
 
@@ -22,6 +23,9 @@ QByteArray CsvHeader();
 
 /// One line of path, tag and value, with its line end.
 QByteArray CsvRecord(QStringView path, QStringView tag, QStringView value);
+
+/// One line of any fields, written as CsvRecord writes its three, with its line end.
+QByteArray CsvFields(std::initializer_list<QStringView> fields);
 
 /// Writes the header and the ticked rows. False as soon as the device refuses a write.
 bool WriteCsv(const ResultTable& table, QIODevice& device);

@@ -7,6 +7,7 @@
 #include "search/MetadataLine.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -40,6 +41,14 @@ struct MetadataCacheOptions {
     qint64 reserveBytes = 4000000;
     /// Seconds since the epoch; the system clock when empty.
     std::function<qint64()> now;
+};
+
+/// What MetadataCache::countTags() found.
+struct CachedTagCounts {
+    /// Each tag of the counted reports, with the number of those reports that hold it.
+    QHash<QString, qint64> files;
+    /// For each file asked about, in the caller's order: whether its report was counted.
+    std::vector<bool> counted;
 };
 
 class MetadataCache {
@@ -91,6 +100,16 @@ public:
     std::vector<std::optional<Lines>> fetch(const std::vector<FileIdentity>& files,
                                             const std::vector<qint64>& entries, const QByteArray& signature,
                                             ReportKind kind, const Prefilter& filter);
+
+    /// The tags of the reports kept for `files` (grouped ones as the results show them,
+    /// ShowGroupedTag), each counted once per report, taken from the
+    /// shapes the reports are kept against without reading a file's own values. A file counts only
+    /// where fetch() would answer for it (its key is the file's, the kind and signature are those
+    /// asked for); the entries' checksums are left to fetch(). Gives up, counting nothing, as soon
+    /// as it sees `cancelled` set. Waits for the writes, as lookup() does: not for the window's
+    /// thread.
+    CachedTagCounts countTags(const std::vector<FileIdentity>& files, const QByteArray& signature,
+                              ReportKind kind, const std::atomic<bool>* cancelled = nullptr);
 
     /// Remembers the lines read for a file, replacing what was kept for its path and kind.
     /// Handed to the writer and buffered there: written in batches, by flush() and by the

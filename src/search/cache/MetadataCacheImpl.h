@@ -246,6 +246,12 @@ struct MetadataCache::Impl {
                                              const std::vector<qint64>& entries);
     void walkAlong(const std::vector<FetchHit>& hits, const FetchVisit& visit);
     void seekEach(const std::vector<FetchHit>& hits, const FetchVisit& visit);
+    // The shape of each entry whose key is the file's, in the order of `hits` (0 for the others):
+    // key rows only (MetadataCacheTags.cpp).
+    std::vector<qint64> shapesOf(const std::vector<FileIdentity>& files, const std::vector<FetchHit>& hits,
+                                 qint64 sig, ReportKind kind);
+    CachedTagCounts countTags(const std::vector<FileIdentity>& files, const QByteArray& signature,
+                              ReportKind kind);
     static bool keyIsTheFiles(const SqliteStatement& key, const FileIdentity& file, qint64 sig,
                               ReportKind kind);
     bool bodyIsSound(const SqliteStatement& key, const SqliteStatement& body, const FileIdentity& file,

@@ -3,6 +3,7 @@
 
 #include "app/cli/FindOutput.h"
 #include "common/NativeText.h"
+#include "results/NaturalOrder.h"
 #include "search/cache/MetadataCache.h"
 #include "support/Fixtures.h"
 #include "support/Situation.h"
@@ -335,6 +336,64 @@ TEST_F(FindCommand, TheCacheServesRepeatSearchesAndCanBeBypassedOrEmptied) {
     Outcome cleared = run({"--clear-cache"});
     EXPECT_EQ(cleared.status, 0) << cleared.err.toStdString();
     EXPECT_TRUE(run(args, other).out.contains("(canned)")); // emptied, so read again
+    qputenv("XDG_CACHE_HOME", savedCacheHome);
+}
+
+// Files ExifTool wrote: both with an artist, one with a copyright too.
+TEST_F(FindCommand, TagsListsEachNameWithItsFilesMostFrequentFirst) {
+    QTemporaryDir cacheHome;
+    const QByteArray savedCacheHome = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome.path()));
+    for (const char* name : {"x.jpg", "y.jpg"})
+        test::makeImage(dir.filePath(name));
+    test::writeTags(dir.filePath("x.jpg"), {"-Artist=Ann", "-Copyright=Ann"});
+    test::writeTags(dir.filePath("y.jpg"), {"-Artist=Bo"});
+
+    // A file named twice is one file; one that cannot be read is named, as a search names it.
+    const Outcome read = run({"-q", "--format", "tsv", "--tags", "x.jpg", "y.jpg", "./y.jpg", "gone.jpg"});
+    EXPECT_EQ(read.status, 2);
+    EXPECT_TRUE(read.err.startsWith("glimmerine-find: cannot read gone.jpg: ")) << read.err.toStdString();
+    QStringList tags;
+    QList<int> files;
+    for (const QByteArray& line : read.out.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QList<QByteArray> fields = line.split('\t');
+        ASSERT_EQ(fields.size(), 2) << line.toStdString();
+        tags << QString::fromUtf8(fields[0]);
+        files << fields[1].toInt();
+    }
+    ASSERT_TRUE(tags.contains("Artist")) << read.out.toStdString();
+    EXPECT_EQ(files[tags.indexOf("Artist")], 2);
+    EXPECT_EQ(files[tags.indexOf("File Name")], 2);
+    // Every other name is held by both files; as many files in natural order.
+    EXPECT_EQ(tags.last(), "Copyright");
+    EXPECT_EQ(files.last(), 1);
+    for (qsizetype i = 1; i + 1 < tags.size(); ++i) {
+        EXPECT_EQ(files[i], 2) << tags[i].toStdString();
+        EXPECT_LT(NaturalCompare(tags[i - 1], tags[i]), 0) << tags[i].toStdString();
+    }
+
+    // Counted from the cache now: a tool that would report otherwise is not asked.
+    const QString other = sameVersionTool("Camera Model Name               : (canned)\\n");
+    const Outcome cached = run({"-q", "--format", "tsv", "--tags", "x.jpg", "y.jpg"}, other);
+    EXPECT_EQ(cached.status, 0) << cached.err.toStdString();
+    EXPECT_EQ(cached.out, read.out);
+
+    const Outcome csv =
+        run({"-q", "--format", "csv", "--tags", "--tag", "[AC][ro]*[ty]", "x.jpg", "y.jpg"}, other);
+    EXPECT_EQ(csv.out, "Tag,Files\r\nArtist,2\r\nCopyright,1\r\n");
+    const Outcome jsonl =
+        run({"-q", "--format", "jsonl", "--tags", "--tag", "[AC][ro]*[ty]", "x.jpg", "y.jpg"}, other);
+    EXPECT_EQ(jsonl.out, "{\"tag\":\"Artist\",\"files\":2}\n{\"tag\":\"Copyright\",\"files\":1}\n");
+    const Outcome aligned = run({"-q", "--tags", "--tag", "[AC][ro]*[ty]", "x.jpg", "y.jpg"}, other);
+    EXPECT_EQ(aligned.out, "Tag      \tFiles\r\nArtist   \t2\r\nCopyright\t1\r\n");
+
+    // Grouped names are a report of their own: read, then counted.
+    const Outcome grouped =
+        run({"-q", "--format", "tsv", "--all-tags", "--tags", "--tag", "*Artist", "x.jpg", "y.jpg"});
+    EXPECT_EQ(grouped.out, "[IFD0] Artist\t2\n");
+    EXPECT_EQ(run({"-q", "--tags", "--tag", "nothing", "x.jpg"}).status, 1);
     qputenv("XDG_CACHE_HOME", savedCacheHome);
 }
 

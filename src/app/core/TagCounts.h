@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "search/MetadataLine.h"
+#include "search/cache/MetadataCache.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <optional>
+#include <vector>
+
+namespace glim {
+
+/// A tag name and how many files hold it.
+struct TagCount {
+    QString tag;
+    qint64 files = 0;
+
+    bool operator==(const TagCount&) const = default;
+};
+
+/// The counts, most frequent first; names held by as many files in natural order ("Lens 2" before
+/// "Lens 10"), and names equal to it in their code points' order, so that the order never varies.
+std::vector<TagCount> SortedTagCounts(const QHash<QString, qint64>& files);
+
+/// Adds one file's report to `files`: each of its tags once, however often it stands there; a
+/// report of every tag (`kind`) by its names as the results show them (ShowGroupedTag).
+void CountFileTags(const std::vector<MetadataLine>& lines, ReportKind kind, QHash<QString, qint64>& files);
+
+/// Identities of the files that are one file (the same device and inode) but the first: a file
+/// named twice, by two paths, holds its tags once.
+std::vector<bool> LaterNamesOfOneFile(const std::vector<std::optional<FileIdentity>>& files);
+
+/// The tags of the files of `paths` that the cache holds, most frequent first, by stat'ing the
+/// files and counting in the cache (MetadataCache::countTags); a file the cache does not hold
+/// (or holds as it was before a change) is not counted, and none is read. Empty once it sees
+/// `cancelled`. Takes the time of a stat per file: not for the window's thread.
+QStringList CachedTagNames(MetadataCache& cache, const QStringList& paths, const QByteArray& signature,
+                           ReportKind kind, const std::atomic<bool>* cancelled = nullptr);
+
+} // namespace glim
