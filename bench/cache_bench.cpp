@@ -441,7 +441,7 @@ int main(int argc, char** argv) {
                 now.push_back(std::move(*id));
         });
         CachedTagCounts counts;
-        const Timing count = measure([&] { counts = cache->countTags(now, signature, ReportKind::Plain); });
+        const Timing tally = measure([&] { counts = cache->countTags(now, signature, ReportKind::Plain); });
         const size_t counted = size_t(std::count(counts.counted.begin(), counts.counted.end(), true));
         QStringList names;
         const Timing whole =
@@ -450,7 +450,7 @@ int main(int argc, char** argv) {
                     "  open %.3f (%.3f) + stat %.3f (%.3f) + count %.3f (%.3f) = %.3f s; "
                     "stat, count and order together %.3f (%.3f) s\n",
                     static_cast<long long>(names.size()), counted, open.wall, open.cpu, stat.wall, stat.cpu,
-                    count.wall, count.cpu, open.wall + stat.wall + count.wall, whole.wall, whole.cpu);
+                    tally.wall, tally.cpu, open.wall + stat.wall + tally.wall, whole.wall, whole.cpu);
     }
     // The daily pruning, which a search's end may run: a day later, nothing to drop; a year later
     // (in a copy), everything.
