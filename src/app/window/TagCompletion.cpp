@@ -7,6 +7,7 @@
 #include "search/readers/ReaderPool.h"
 
 #include <QAbstractItemView>
+#include <QAbstractProxyModel>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -142,10 +143,17 @@ QStringList TagCompletion::offered() const {
 bool TagCompletion::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched == m_completer->popup()) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            !m_completer->popup()->currentIndex().isValid()) {
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Taken here, whole: left to the completer, Enter would reach the phrase box as well,
+            // and start a search with a phrase the user has not finished.
+            const QModelIndex chosen = m_completer->popup()->currentIndex();
             m_completer->popup()->hide();
-            QCoreApplication::sendEvent(m_sources.phrase, event);
+            // The list shows the completer's filtered model; the name is the source model's.
+            const auto* shown = qobject_cast<QAbstractProxyModel*>(m_completer->completionModel());
+            if (chosen.isValid() && shown)
+                m_sources.phrase->setText(m_completer->pathFromIndex(shown->mapToSource(chosen)));
+            else
+                QCoreApplication::sendEvent(m_sources.phrase, event);
             return true;
         }
     }

@@ -69,7 +69,8 @@ public:
     bool looking() const { return m_job != nullptr; }
 
 protected:
-    /// Enter with no name chosen in the list of names starts the search, as it does without one.
+    /// Enter in the list of names takes the name chosen; with none chosen, it starts the search, as
+    /// it does without the list.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

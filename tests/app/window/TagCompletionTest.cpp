@@ -146,7 +146,7 @@ TEST_F(TagNames, ChoosingOneReplacesTheTagBeingTypedAndEnterWithoutOneStillSearc
     EXPECT_EQ(phrase->text(), "ISO >= 800; Copyright");
     EXPECT_FALSE(completer->popup()->isVisible());
     EXPECT_FALSE(window->search().inProgress());
-    EXPECT_TRUE(fakes.boxes.shown.empty());
+    EXPECT_TRUE(fakes.boxes.shown.empty()) << fakes.boxes.texts().join("|").toStdString();
 
     // The list shows, nothing is chosen: Enter is the phrase box's, and starts the search.
     QSignalSpy pressed(control<QPushButton>(Control::StartFinding), &QPushButton::clicked);
