@@ -39,6 +39,7 @@ for pass in "${passes[@]}"; do
       TextExport ClipboardExport SpreadsheetExport CsvExport ExportCommands
       PreviewDecoding PreviewDecoderTest
       FindCommand FindCompare FindStatus FindReaders
+      CompareLanguageFinds TagNames
     )
     tsan_suites="(^|/)($(IFS='|'; echo "${suites[*]}"))\\."
     bash "$top/scripts/build.sh" "$top/build-tsan" -DGLIMMERINE_TSAN=ON -DGLIMMERINE_BUILD_TESTS=ON -DGLIMMERINE_BUILD_BENCH=OFF
