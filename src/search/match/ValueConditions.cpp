@@ -490,38 +490,46 @@ private:
         while (opLength > 0 && quoteAt < end() && m_text[quoteAt].isSpace())
             ++quoteAt;
         const bool quotedText = opLength > 0 && quoteAt < end() && m_text[quoteAt] == u'"';
+        if (!tilde && !quotedText)
+            return parseValues(condition, begin, quotedTag, afterTag);
 
-        if (tilde || quotedText) {
-            if (quotedTag && op != afterTag)
-                return errorAt(QStringLiteral("expected an operator after the quoted tag"), afterTag);
-            condition.tag = quotedTag ? *quotedTag : m_text.mid(begin, op - begin).trimmed().toString();
-            if (tilde) {
-                condition.kind = Condition::Kind::Contains;
-                m_at = op + 1;
-                skipBlanks();
-                if (m_at < end() && m_text[m_at] == u'"') {
-                    if (std::optional<ConditionError> error = readQuoted(condition.text))
-                        return error;
-                    return endAfterQuote();
-                }
-                const qsizetype textEnd = nextSeparator(m_at);
-                condition.text = m_text.mid(m_at, textEnd - m_at).trimmed().toString();
-                m_at = textEnd;
-                if (condition.text.isEmpty())
-                    return errorAt(QStringLiteral("expected a text after '~'"), op);
-                return std::nullopt;
-            }
-            condition.kind = opLength == 1 ? Condition::Kind::Equals : Condition::Kind::DiffersFrom;
-            m_at = quoteAt;
+        if (quotedTag && op != afterTag)
+            return errorAt(QStringLiteral("expected an operator after the quoted tag"), afterTag);
+        condition.tag = quotedTag ? *quotedTag : m_text.mid(begin, op - begin).trimmed().toString();
+        if (tilde)
+            return parseContains(condition, op);
+        condition.kind = opLength == 1 ? Condition::Kind::Equals : Condition::Kind::DiffersFrom;
+        m_at = quoteAt;
+        if (std::optional<ConditionError> error = readQuoted(condition.text))
+            return error;
+        return endAfterQuote();
+    }
+
+    // The text after the `~` at `tilde`: quoted, or the rest of the condition.
+    std::optional<ConditionError> parseContains(Condition& condition, qsizetype tilde) {
+        condition.kind = Condition::Kind::Contains;
+        m_at = tilde + 1;
+        skipBlanks();
+        if (m_at < end() && m_text[m_at] == u'"') {
             if (std::optional<ConditionError> error = readQuoted(condition.text))
                 return error;
             return endAfterQuote();
         }
+        const qsizetype textEnd = nextSeparator(m_at);
+        condition.text = m_text.mid(m_at, textEnd - m_at).trimmed().toString();
+        m_at = textEnd;
+        if (condition.text.isEmpty())
+            return errorAt(QStringLiteral("expected a text after '~'"), tilde);
+        return std::nullopt;
+    }
 
+    // A comparison of values from the current place to the next separator; after a quoted tag,
+    // only its operator and value.
+    std::optional<ConditionError> parseValues(Condition& condition, qsizetype begin,
+                                              const std::optional<QString>& quotedTag, qsizetype afterTag) {
         const qsizetype conditionEnd = nextSeparator(m_at);
         std::vector<ValueCondition> read;
-        std::optional<ConditionError> error = ParseCondition(m_text, m_at, conditionEnd, read);
-        if (error)
+        if (std::optional<ConditionError> error = ParseCondition(m_text, m_at, conditionEnd, read))
             return error;
         if (read.empty()) // only a quoted tag
             return errorAt(QStringLiteral("expected a number or a date"), std::max(begin, conditionEnd - 1));
