@@ -72,12 +72,17 @@ struct ComparisonTake {
 
     bool allHeld() const { return comparison && comparison->holds(held); }
 
-    QStringList tagsSeen() const {
+    // The watched tags seen in this file that no file before it had under the same rule: once
+    // is enough to tell, and most files have the tags they are asked about.
+    QStringList tagsSeenFirst(std::vector<char>& reported) const {
         QStringList tags;
-        if (comparison) {
-            for (const ValueComparison::WatchedTag& watched : comparison->watchedTags()) {
-                if (seen[watched.leaf])
-                    tags << watched.tag;
+        if (!comparison)
+            return tags;
+        reported.resize(held.size(), 0);
+        for (const ValueComparison::WatchedTag& watched : comparison->watchedTags()) {
+            if (seen[watched.leaf] && !reported[watched.leaf]) {
+                reported[watched.leaf] = 1;
+                tags << watched.tag;
             }
         }
         return tags;
@@ -223,6 +228,7 @@ bool MatchWorker::takeNewRule() {
     const std::lock_guard lock(m_mutex);
     m_rule = m_nextRule;
     m_ruleSeen = m_ruleGeneration.load();
+    m_tagsReported.clear();
     return true;
 }
 
@@ -301,7 +307,7 @@ MatchedFile MatchWorker::match(MatchJob& job) {
     }
     if (take.allHeld())
         take.handOver(*lines, m_groupedTags, done.matches);
-    done.tagsSeen = take.tagsSeen();
+    done.tagsSeen = take.tagsSeenFirst(m_tagsReported);
     return done;
 }
 

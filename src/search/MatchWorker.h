@@ -38,7 +38,8 @@ struct MatchedFile {
     int givenUp = 0;
     /// False when cutShort() ended the job before its last line.
     bool complete = true;
-    /// The tags of the rule's `has`, `no` and `not` conditions that some line of the file had.
+    /// The tags of the rule's `has`, `no` and `not` conditions that some line of the file had,
+    /// and no file before it under the same rule.
     QStringList tagsSeen = {};
 };
 
@@ -107,6 +108,8 @@ private:
     static constexpr size_t ReadValueSlots = 4096;
     std::vector<ReadValue> m_readValues{ReadValueSlots};
     MetadataValue m_readOnce;
+    // Per condition of the rule, whether its tag was reported seen already.
+    std::vector<char> m_tagsReported;
     // What a line's value is taken for when no condition compares values.
     const MetadataValue m_notRead;
 
