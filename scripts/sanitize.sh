@@ -25,7 +25,8 @@ for pass in "${passes[@]}"; do
     # the readers, the search run and the window's search, the cache, the folder walk, the
     # exports, the preview decoder, and glimmerine-find with its readers. The hover preview's own
     # tests stay out: Qt scales the picture on threads of its own pool, which it was not built to
-    # show this sanitizer, so every run there reports Qt's memory as raced. Names are whole suite
+    # show this sanitizer, so every run there reports Qt's memory as raced. So do the tag names'
+    # window tests, which paint the shown window and so scale its pictures there too. Names are whole suite
     # names as ctest lists them ("Suite.Test" or "Rows/Suite.Test/row"), so that a pattern that
     # no longer names a suite selects nothing rather than something else.
     suites=(
@@ -39,7 +40,7 @@ for pass in "${passes[@]}"; do
       TextExport ClipboardExport SpreadsheetExport CsvExport ExportCommands
       PreviewDecoding PreviewDecoderTest
       FindCommand FindCompare FindStatus FindReaders
-      CompareLanguageFinds TagNames
+      CompareLanguageFinds
     )
     tsan_suites="(^|/)($(IFS='|'; echo "${suites[*]}"))\\."
     bash "$top/scripts/build.sh" "$top/build-tsan" -DGLIMMERINE_TSAN=ON -DGLIMMERINE_BUILD_TESTS=ON -DGLIMMERINE_BUILD_BENCH=OFF
