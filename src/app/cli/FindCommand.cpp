@@ -164,14 +164,17 @@ void reportRun(SearchRun& run, FindOutput& output, const std::optional<TagPatter
                      });
 }
 
+int failWarmMode(std::FILE* err) {
+    return fail(err,
+                QStringLiteral("ExifTool does not work in its -stay_open mode: no reader could be started"));
+}
+
 /// 0 when a line matched, 1 when none did, 2 when anything kept the answer from being whole.
 int exitStatus(const RunReport& report, FindOutput& output, int givenUp, int walkProblems) {
     if (report.readerGone)
         return 2;
     if (report.warmModeFailed)
-        return fail(
-            report.err,
-            QStringLiteral("ExifTool does not work in its -stay_open mode: no reader could be started"));
+        return failWarmMode(report.err);
     if (!output.finish() || std::fflush(report.out) != 0)
         return 2;
     // A value the engine gave up on was not searched: like a file that could not be read.
@@ -240,45 +243,12 @@ int search(const FindRequest& request, std::FILE* out, std::FILE* err) {
     return exitStatus(report, output, run.summary().givenUp, walkErrors.problems);
 }
 
-/// The files of a --tags run, each once (a file named by two paths too), with their identities.
-struct TagFiles {
-    QStringList paths; // as given
-    std::vector<std::optional<FileIdentity>> identities;
-};
-
-TagFiles distinctFiles(const QStringList& files) {
-    const std::vector<std::optional<FileIdentity>> identities =
-        IdentifyAbsolute(AbsolutePathBytes(files), 0, size_t(files.size()));
-    const std::vector<bool> later = LaterNamesOfOneFile(identities);
-    TagFiles distinct;
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        if (later[size_t(i)])
-            continue;
-        distinct.paths.append(files[i]);
-        distinct.identities.push_back(identities[size_t(i)]);
-    }
-    return distinct;
-}
-
-/// Lists the tag names of the files: those the cache holds counted there from the keys alone,
-/// the others read by the readers (and kept in the cache, as a search keeps them).
-int listTags(const FindRequest& request, std::FILE* out, std::FILE* err) {
-    ErrorStreamBoxes walkErrors(err);
-    const TagFiles files = distinctFiles(collectFiles(request, walkErrors));
-
-    InstallTerminationCleanup({});
-    WorkingFolder folder([](const QString& made) { SetCleanupFolder(made); });
-    ReaderPool readers({{}, 0, request.timeoutMs, &folder});
-    if (!files.paths.isEmpty() && !learnToolVersion(readers))
-        return fail(err,
-                    ExifToolUnavailableMessage(readers.startGaveNoAnswer() ? readers.startLimitMs() : 0));
-    const std::unique_ptr<MetadataCache> cache =
-        request.noCache || files.paths.isEmpty() ? nullptr : openCache(err);
-    const ReportKind kind = ReportKindFor(request.allTags);
-    const QByteArray signature = readers.signature(request.allTags);
-
-    QHash<QString, qint64> counts;
+/// Counts in `counts` the tags of the files the cache holds; the places of the others, to be read.
+std::deque<qsizetype> countCachedTags(MetadataCache* cache, const DistinctFiles& files,
+                                      const QByteArray& signature, ReportKind kind,
+                                      QHash<QString, qint64>& counts) {
     std::deque<qsizetype> toRead;
+    std::vector<bool> counted(size_t(files.paths.size()), false);
     if (cache) {
         std::vector<FileIdentity> known;
         std::vector<qsizetype> placeOf;
@@ -290,19 +260,22 @@ int listTags(const FindRequest& request, std::FILE* out, std::FILE* err) {
         }
         CachedTagCounts cached = cache->countTags(known, signature, kind);
         counts = std::move(cached.files);
-        std::vector<bool> counted(size_t(files.paths.size()), false);
         for (size_t k = 0; k < known.size(); ++k)
             counted[size_t(placeOf[k])] = cached.counted[k];
-        for (qsizetype i = 0; i < files.paths.size(); ++i) {
-            if (!counted[size_t(i)])
-                toRead.push_back(i);
-        }
-    } else {
-        for (qsizetype i = 0; i < files.paths.size(); ++i)
+    }
+    for (qsizetype i = 0; i < files.paths.size(); ++i) {
+        if (!counted[size_t(i)])
             toRead.push_back(i);
     }
+    return toRead;
+}
 
-    RunReport report{out, err, !request.quiet && ::isatty(fileno(err))};
+/// Reads the files at `toRead` with the readers and adds their tags to `counts`, keeping what was
+/// read in the cache as a search does; a file that cannot be read is reported and counted there.
+void readTags(ReaderPool& readers, const DistinctFiles& files, std::deque<qsizetype> toRead, bool allTags,
+              MetadataCache* cache, QHash<QString, qint64>& counts, RunReport& report) {
+    const ReportKind kind = ReportKindFor(allTags);
+    const QByteArray signature = readers.signature(allTags);
     const int toReadCount = int(toRead.size());
     int readSoFar = 0;
     QHash<quint64, qsizetype> reading;
@@ -313,7 +286,7 @@ int listTags(const FindRequest& request, std::FILE* out, std::FILE* err) {
         while (!toRead.empty() && reading.size() < ahead && !report.warmModeFailed) {
             const qsizetype i = toRead.front();
             toRead.pop_front();
-            reading.insert(readers.read(files.paths[i], request.allTags), i);
+            reading.insert(readers.read(files.paths[i], allTags), i);
         }
         if (reading.isEmpty())
             loop.quit();
@@ -326,17 +299,17 @@ int listTags(const FindRequest& request, std::FILE* out, std::FILE* err) {
         reading.erase(found);
         const QString& path = files.paths[i];
         if (report.showProgress)
-            write(err, encodeBytes(QStringLiteral("\r\033[KProcessing: %1 (%2/%3)")
-                                       .arg(TerminalEscaped(FileNameFromPath(path)))
-                                       .arg(++readSoFar)
-                                       .arg(toReadCount)));
+            write(report.err, encodeBytes(QStringLiteral("\r\033[KProcessing: %1 (%2/%3)")
+                                              .arg(TerminalEscaped(FileNameFromPath(path)))
+                                              .arg(++readSoFar)
+                                              .arg(toReadCount)));
         if (outcome.wasRead()) {
             CountFileTags(outcome.lines, kind, counts);
             if (cache && files.identities[size_t(i)])
                 cache->store(*files.identities[size_t(i)], signature, kind, outcome.lines);
         } else {
             ++report.unread;
-            complain(err, QStringLiteral("cannot read %1: %2").arg(path, outcome.problem),
+            complain(report.err, QStringLiteral("cannot read %1: %2").arg(path, outcome.problem),
                      report.showProgress);
         }
         feed();
@@ -353,6 +326,45 @@ int listTags(const FindRequest& request, std::FILE* out, std::FILE* err) {
         if (!reading.isEmpty())
             loop.exec();
     }
+}
+
+/// Writes the counts the request asks for, most frequent first; nullopt when the output refused them.
+std::optional<std::vector<TagCount>> printTags(const FindRequest& request, QHash<QString, qint64> counts,
+                                               std::FILE* out) {
+    if (request.tagGlob) {
+        const TagPattern pattern(*request.tagGlob);
+        counts.removeIf([&pattern](const auto& entry) { return !pattern.matches(entry.key()); });
+    }
+    std::vector<TagCount> sorted = SortedTagCounts(counts);
+    if (!WriteTagCounts(sorted, request.format, ::isatty(fileno(out)),
+                        [out](const QByteArray& bytes) { return write(out, bytes); }) ||
+        std::fflush(out) != 0)
+        return std::nullopt;
+    return sorted;
+}
+
+/// Lists the tag names of the files: those the cache holds counted there from the keys alone,
+/// the others read by the readers (and kept in the cache, as a search keeps them).
+int listTags(const FindRequest& request, std::FILE* out, std::FILE* err) {
+    ErrorStreamBoxes walkErrors(err);
+    const DistinctFiles files = DistinctFilesOf(collectFiles(request, walkErrors));
+
+    InstallTerminationCleanup({});
+    WorkingFolder folder([](const QString& made) { SetCleanupFolder(made); });
+    ReaderPool readers({{}, 0, request.timeoutMs, &folder});
+    if (!files.paths.isEmpty() && !learnToolVersion(readers))
+        return fail(err,
+                    ExifToolUnavailableMessage(readers.startGaveNoAnswer() ? readers.startLimitMs() : 0));
+    const std::unique_ptr<MetadataCache> cache =
+        request.noCache || files.paths.isEmpty() ? nullptr : openCache(err);
+    const ReportKind kind = ReportKindFor(request.allTags);
+    const QByteArray signature = readers.signature(request.allTags);
+
+    QHash<QString, qint64> counts;
+    std::deque<qsizetype> toRead = countCachedTags(cache.get(), files, signature, kind, counts);
+
+    RunReport report{out, err, !request.quiet && ::isatty(fileno(err))};
+    readTags(readers, files, std::move(toRead), request.allTags, cache.get(), counts, report);
     if (report.showProgress)
         write(err, QByteArrayLiteral("\r\033[K"));
     if (cache) {
@@ -361,21 +373,14 @@ int listTags(const FindRequest& request, std::FILE* out, std::FILE* err) {
             complain(err, QStringLiteral("cache: %1").arg(cache->problem()));
     }
     if (report.warmModeFailed)
-        return fail(
-            err, QStringLiteral("ExifTool does not work in its -stay_open mode: no reader could be started"));
+        return failWarmMode(err);
 
-    if (request.tagGlob) {
-        const TagPattern pattern(*request.tagGlob);
-        counts.removeIf([&pattern](const auto& entry) { return !pattern.matches(entry.key()); });
-    }
-    const std::vector<TagCount> sorted = SortedTagCounts(counts);
-    if (!WriteTagCounts(sorted, request.format, ::isatty(fileno(out)),
-                        [out](const QByteArray& bytes) { return write(out, bytes); }) ||
-        std::fflush(out) != 0)
+    const std::optional<std::vector<TagCount>> sorted = printTags(request, std::move(counts), out);
+    if (!sorted)
         return 2;
     if (report.unread > 0 || walkErrors.problems > 0)
         return 2;
-    return sorted.empty() ? 1 : 0;
+    return sorted->empty() ? 1 : 0;
 }
 
 } // namespace

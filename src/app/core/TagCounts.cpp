@@ -35,30 +35,33 @@ void CountFileTags(const std::vector<MetadataLine>& lines, ReportKind kind, QHas
     }
 }
 
-std::vector<bool> LaterNamesOfOneFile(const std::vector<std::optional<FileIdentity>>& files) {
-    std::vector<bool> later(files.size(), false);
+DistinctFiles DistinctFilesOf(const QStringList& paths, const std::atomic<bool>* cancelled) {
+    std::vector<std::optional<FileIdentity>> identities =
+        IdentifyAbsolute(AbsolutePathBytes(paths), 0, size_t(paths.size()), cancelled);
+    DistinctFiles distinct;
     QSet<std::pair<quint64, quint64>> seen;
-    for (size_t i = 0; i < files.size(); ++i) {
-        if (!files[i])
-            continue;
-        const std::pair<quint64, quint64> key{files[i]->device, files[i]->inode};
-        later[i] = seen.contains(key);
-        seen.insert(key);
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        std::optional<FileIdentity>& identity = identities[size_t(i)];
+        if (identity) {
+            const std::pair<quint64, quint64> key{identity->device, identity->inode};
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+        }
+        distinct.paths.append(paths[i]);
+        distinct.identities.push_back(std::move(identity));
     }
-    return later;
+    return distinct;
 }
 
 QStringList CachedTagNames(MetadataCache& cache, const QStringList& paths, const QByteArray& signature,
                            ReportKind kind, const std::atomic<bool>* cancelled) {
-    const std::vector<QByteArray> absolute = AbsolutePathBytes(paths);
-    std::vector<std::optional<FileIdentity>> identities =
-        IdentifyAbsolute(absolute, 0, absolute.size(), cancelled);
-    const std::vector<bool> later = LaterNamesOfOneFile(identities);
+    DistinctFiles distinct = DistinctFilesOf(paths, cancelled);
     std::vector<FileIdentity> files;
-    files.reserve(identities.size());
-    for (size_t i = 0; i < identities.size(); ++i) {
-        if (identities[i] && !later[i])
-            files.push_back(std::move(*identities[i]));
+    files.reserve(distinct.identities.size());
+    for (std::optional<FileIdentity>& identity : distinct.identities) {
+        if (identity)
+            files.push_back(std::move(*identity));
     }
     if (cancelled && cancelled->load())
         return {};

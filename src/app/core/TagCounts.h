@@ -30,9 +30,13 @@ std::vector<TagCount> SortedTagCounts(const QHash<QString, qint64>& files);
 /// report of every tag (`kind`) by its names as the results show them (ShowGroupedTag).
 void CountFileTags(const std::vector<MetadataLine>& lines, ReportKind kind, QHash<QString, qint64>& files);
 
-/// Identities of the files that are one file (the same device and inode) but the first: a file
-/// named twice, by two paths, holds its tags once.
-std::vector<bool> LaterNamesOfOneFile(const std::vector<std::optional<FileIdentity>>& files);
+/// The files of a list, each once: a file named twice, or by two paths (the same device and
+/// inode), holds its tags once. A path that cannot be stat'ed stays, without an identity.
+struct DistinctFiles {
+    QStringList paths; // as given
+    std::vector<std::optional<FileIdentity>> identities;
+};
+DistinctFiles DistinctFilesOf(const QStringList& paths, const std::atomic<bool>* cancelled = nullptr);
 
 /// The tags of the files of `paths` that the cache holds, most frequent first, by stat'ing the
 /// files and counting in the cache (MetadataCache::countTags); a file the cache does not hold

@@ -244,6 +244,11 @@ struct MetadataCache::Impl {
         std::function<void(const FetchHit&, const SqliteStatement& key, const SqliteStatement& body)>;
     static std::vector<FetchHit> hitsByEntry(const std::vector<FileIdentity>& files,
                                              const std::vector<qint64>& entries);
+    /// Whether the entries' numbers lie close enough (hits sorted by number, not empty) for one
+    /// walk along the tables to cost less than a search for each.
+    static bool liesClose(const std::vector<FetchHit>& hits) {
+        return quint64(hits.back().id - hits.front().id) < 4 * quint64(hits.size());
+    }
     void walkAlong(const std::vector<FetchHit>& hits, const FetchVisit& visit);
     void seekEach(const std::vector<FetchHit>& hits, const FetchVisit& visit);
     // The shape of each entry whose key is the file's, in the order of `hits` (0 for the others):

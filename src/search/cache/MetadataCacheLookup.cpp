@@ -147,7 +147,7 @@ MetadataCache::Impl::fetch(const std::vector<FileIdentity>& files, const std::ve
             answers[hit.index] = lineFilter.compose(*shape, body.view(BodyRaw), body.view(BodyFolded));
     };
     // When the numbers are close, one walk; far apart, a search for each.
-    if (quint64(hits.back().id - hits.front().id) < 4 * quint64(hits.size()))
+    if (liesClose(hits))
         walkAlong(hits, answer);
     else
         seekEach(hits, answer);

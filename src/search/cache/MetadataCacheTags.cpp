@@ -20,7 +20,7 @@ std::vector<qint64> MetadataCache::Impl::shapesOf(const std::vector<FileIdentity
     };
     // As fetch() does: one walk along the keys when the numbers lie close, a search for each
     // when they are far apart.
-    if (quint64(hits.back().id - hits.front().id) < 4 * quint64(hits.size())) {
+    if (liesClose(hits)) {
         SqliteStatement keys = statement(reader, KeysRange);
         keys.bind(1, hits.front().id).bind(2, hits.back().id);
         size_t h = 0;

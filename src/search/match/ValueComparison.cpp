@@ -21,8 +21,8 @@ bool EqualsFolded(QStringView value, QStringView folded) {
 
 } // namespace
 
-ValueComparison::ValueComparison(std::vector<std::vector<Condition>> groups) : m_groups(std::move(groups)) {
-    for (const std::vector<Condition>& group : m_groups) {
+ValueComparison::ValueComparison(std::vector<std::vector<Condition>> groups) {
+    for (const std::vector<Condition>& group : groups) {
         std::vector<size_t> nodes;
         for (const Condition& condition : group)
             nodes.push_back(addNode(condition, true, false));
@@ -37,9 +37,13 @@ size_t ValueComparison::addNode(const Condition& condition, bool shown, bool wat
         node.negated = true;
         node.inner = addNode(condition.inner.front(), false, true);
     } else {
-        Leaf leaf{condition.kind,  std::nullopt,
-                  condition.value, {},
-                  shown,           (watched || condition.kind == Kind::Has) && !condition.tag.isEmpty()};
+        Leaf leaf{condition.kind,
+                  condition.tag,
+                  std::nullopt,
+                  condition.value,
+                  {},
+                  shown,
+                  (watched || condition.kind == Kind::Has) && !condition.tag.isEmpty()};
         if (!condition.tag.isEmpty()) {
             leaf.tag.emplace(condition.tag);
             m_looksAtTags = true;
@@ -65,15 +69,9 @@ QStringList ValueComparison::tagsLookedAt() const {
     QStringList tags;
     if (m_everyTag)
         return tags;
-    auto add = [&](const Condition& condition, auto& self) -> void {
-        if (condition.kind == Kind::Not)
-            self(condition.inner.front(), self);
-        else if (!tags.contains(condition.tag))
-            tags << condition.tag;
-    };
-    for (const std::vector<Condition>& group : m_groups) {
-        for (const Condition& condition : group)
-            add(condition, add);
+    for (const Leaf& leaf : m_leaves) {
+        if (!tags.contains(leaf.tagText))
+            tags << leaf.tagText;
     }
     return tags;
 }

@@ -23,7 +23,6 @@ class ValueComparison {
 public:
     explicit ValueComparison(std::vector<std::vector<Condition>> groups);
 
-    const std::vector<std::vector<Condition>>& groups() const { return m_groups; }
     /// Whether some condition names a tag, so that the tag a line shows is worth making.
     bool looksAtTags() const { return m_looksAtTags; }
     /// Whether some condition compares values, so that a line's value is worth reading as one.
@@ -59,6 +58,7 @@ public:
 private:
     struct Leaf {
         Condition::Kind kind;
+        QString tagText;
         std::optional<TagPattern> tag;
         ValueCondition value;
         QString foldedText;
@@ -76,7 +76,6 @@ private:
     size_t addNode(const Condition& condition, bool shown, bool watched);
     bool nodeHolds(size_t node, const std::vector<char>& held) const;
 
-    std::vector<std::vector<Condition>> m_groups;
     std::vector<Leaf> m_leaves;
     std::vector<Node> m_nodes;
     std::vector<std::vector<size_t>> m_groupNodes;
