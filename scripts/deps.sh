@@ -14,7 +14,7 @@ packages=(
 )
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(ccache googletest libgtest-dev xvfb xauth x11-utils x11-apps netpbm unzip
-    lintian desktop-file-utils appstream man-db)
+    lintian desktop-file-utils appstream libxml2-utils man-db)
 fi
 
 missing=()

@@ -68,6 +68,22 @@ grep -E '^MimeType=(.*;)?inode/directory(;|$)' "$desktop" && fail "the desktop e
 metainfo=$usr/share/metainfo/$id.metainfo.xml
 out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $out"
 printf '%s\n' "$out" | grep -E '^[EW]: ' && fail "appstreamcli validate reports errors or warnings"
+# Each shipped language has every text the desktop shows: the entry's own, and the metadata's
+# summary and each paragraph and item of its description (one left untranslated is silently missing
+# from that language's description, not shown in English). French sets ":;?!" off with a no-break
+# space, so that a line never starts with one of them.
+for lang in de fr; do
+  for key in Name GenericName Comment Keywords; do
+    grep -qE "^$key\[$lang\]=.+" "$desktop" || fail "the desktop entry has no $key[$lang]"
+  done
+  for part in summary description/p description/ul/li; do
+    english=$(xmllint --xpath "count(/component/$part[not(@xml:lang)])" "$metainfo")
+    translated=$(xmllint --xpath "count(/component/$part[@xml:lang='$lang'])" "$metainfo")
+    ((english > 0 && translated == english)) || fail "the metadata has $translated $lang for $english English $part"
+  done
+done
+french=$(grep -E '^(Name|GenericName|Comment)\[fr\]=' "$desktop"; xmllint --xpath "/component//*[@xml:lang='fr']/text()" "$metainfo" 2>/dev/null || true)
+grep -P '(^|[^\x{A0}\x{202F}])[:;?!]' <<<"$french" && fail "the French texts above have no no-break space before a colon, semicolon, question or exclamation mark"
 for size in 16 32 48 64 128 256; do
   icon=$usr/share/icons/hicolor/${size}x$size/apps/$id.png
   [[ $(file -b "$icon" 2>/dev/null) == "PNG image data, $size x $size,"* ]] || fail "no $size px icon"
