@@ -10,6 +10,9 @@
 //            drawn here, varied per file, so ExifTool runs only a few times.
 //     FOLDER: work there and leave everything (removing 100,000 files takes long); default: a
 //             temporary folder. "repeat": only the repeat searches, over what FOLDER holds.
+//   cache_bench FILES FOLDER repeat WHAT [ROUNDS]
+//     only the search runs whose phrase's description holds WHAT ("every line"), ROUNDS times
+//     (default 10), and nothing else: for a profiler.
 // Times are wall clock and, in brackets, the CPU time of the process: on a shared machine the
 // second says more.
 #include "BenchSupport.h"
@@ -348,9 +351,13 @@ int main(int argc, char** argv) {
     // list order through the event loop. The readers are not needed (every file is known) and not
     // started. First in the process, as in a new run of glimmerine-find. Then the cache's parts
     // alone, one after the other.
-    for (int round = 0; round < 2; ++round) {
+    const QString only = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
+    const int runRounds = only.isEmpty() ? 2 : (argc > 5 ? std::atoi(argv[5]) : 10);
+    for (int round = 0; round < runRounds; ++round) {
         std::vector<double> runCpu;
         for (const Phrase& phrase : runPhrases) {
+            if (!only.isEmpty() && !QString::fromLatin1(phrase.what).contains(only))
+                continue;
             std::unique_ptr<MetadataCache> cache;
             const Timing open = measure([&] { cache = MetadataCache::open(cacheDir, &problem); });
             ReaderPool readers({{}, 0, 60000, nullptr});
@@ -381,6 +388,8 @@ int main(int argc, char** argv) {
                         search.cpu, open.wall + search.wall);
             runCpu.push_back(open.cpu + search.cpu);
         }
+        if (!only.isEmpty())
+            continue;
         // What a comparison costs next to a text search, in CPU time (the wall clock on a shared
         // machine says more about the neighbours): against the phrase found in one file, the one
         // found in half, and the one found in nearly every line.
@@ -390,6 +399,8 @@ int main(int argc, char** argv) {
                         runPhrases[i].what, runCpu[i] / runCpu[0], runCpu[i] / runCpu[1],
                         runCpu[i] / runCpu[2]);
     }
+    if (!only.isEmpty())
+        return 0;
     for (int round = 0; round < 2; ++round) {
         for (const Phrase& phrase : phrases) {
             // A new object each time, as in a new run of the program.

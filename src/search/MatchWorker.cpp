@@ -37,10 +37,12 @@ size_t PositionAfter(const std::vector<MetadataLine>& whole, const std::vector<M
     return at;
 }
 
+} // namespace
+
 // A comparison judges the whole file: the lines it took wait until every condition has held, and
 // are then moved out of the report, which is not needed any more. A comparison without a tag may
 // take most of a file's lines.
-struct ComparisonTake {
+struct MatchWorker::ComparisonTake {
     struct Taken {
         size_t at;
         QString shownTag; // with grouped tags only
@@ -111,6 +113,8 @@ struct ComparisonTake {
     }
 };
 
+namespace {
+
 void TestText(const MatchRule& rule, const MetadataLine& line, bool groupedTags, MatchedFile& done) {
     switch (rule.test(line.value)) {
     case MatchRule::Verdict::Match:
@@ -138,8 +142,8 @@ Prefilter PrefilterFor(const MatchRule& rule) {
 MatchWorker::MatchWorker(MatchRule rule, bool groupedTags, MetadataCache* cache, QByteArray signature,
                          Deliver deliver, std::function<void()> retired)
     : m_groupedTags(groupedTags), m_cache(cache), m_signature(std::move(signature)),
-      m_deliver(std::move(deliver)), m_retired(std::move(retired)), m_nextRule(rule),
-      m_rule(std::move(rule)) {
+      m_deliver(std::move(deliver)), m_retired(std::move(retired)), m_nextRule(rule), m_rule(std::move(rule)),
+      m_ruleWants(PrefilterFor(m_rule)), m_take(std::make_unique<ComparisonTake>()) {
     m_thread = std::thread([this] { run(); });
 }
 
@@ -227,6 +231,7 @@ bool MatchWorker::takeNewRule() {
         return false;
     const std::lock_guard lock(m_mutex);
     m_rule = m_nextRule;
+    m_ruleWants = PrefilterFor(m_rule);
     m_ruleSeen = m_ruleGeneration.load();
     m_tagsReported.clear();
     return true;
@@ -270,7 +275,7 @@ MatchedFile MatchWorker::match(MatchJob& job) {
     std::vector<MetadataLine> whole;
     // Lines the cache pre-selected for an earlier phrase may leave out what this one finds.
     auto needsWhole = [&] {
-        return lines == &job.lines && job.selectedBy && !Covers(*job.selectedBy, PrefilterFor(m_rule));
+        return lines == &job.lines && job.selectedBy && !Covers(*job.selectedBy, m_ruleWants);
     };
     if (needsWhole()) {
         if (auto fetched = wholeReport(job)) {
@@ -278,8 +283,7 @@ MatchedFile MatchWorker::match(MatchJob& job) {
             lines = &whole;
         }
     }
-    ComparisonTake take;
-    take.taken.reserve(lines->size());
+    ComparisonTake& take = *m_take;
     take.restart(m_rule.comparison());
     for (size_t i = 0; i < lines->size(); ++i) {
         if (m_cut || m_retiring) {

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -80,6 +81,8 @@ private:
     std::optional<std::vector<MetadataLine>> wholeReport(const MatchJob& job);
     const MetadataValue& readValue(const QString& value);
 
+    struct ComparisonTake;
+
     const bool m_groupedTags;
     MetadataCache* const m_cache;
     const QByteArray m_signature;
@@ -97,6 +100,8 @@ private:
 
     // The worker thread's own.
     MatchRule m_rule;
+    // The lines the rule needs, asked of every file served from the cache.
+    Prefilter m_ruleWants;
     unsigned m_ruleSeen = 0;
     // Values read for a comparison, in slots chosen by where their text lies; each holds on to its
     // text, so that no other text can come to lie there while it is known. A slot taken by
@@ -112,6 +117,8 @@ private:
     std::vector<char> m_tagsReported;
     // What a line's value is taken for when no condition compares values.
     const MetadataValue m_notRead;
+    // A comparison's bookkeeping for the file in hand, kept from file to file for its room.
+    std::unique_ptr<ComparisonTake> m_take;
 
     std::thread m_thread;
 };

@@ -125,9 +125,10 @@ std::optional<std::vector<MetadataLine>> CacheLineFilter::composeValues(CacheSha
     if (!ReadBody(raw, true, count, m_raw))
         return std::nullopt;
     const std::vector<MetadataLine>& handed = handedLinesOf(shape);
-    // A comparison without a tag keeps most of the file's own values: room for all of them.
+    // A comparison without a tag keeps most of the file's own values: room for all of them. One
+    // on tags keeps a few, and a large room would cost more than growing.
     std::vector<MetadataLine> lines;
-    lines.reserve(shared.size() + m_raw.size());
+    lines.reserve(shared.size() + (m_tags.empty() ? m_raw.size() : 4));
     size_t s = 0;
     for (const BodyEntry& own : m_raw) {
         for (; s < shared.size() && shared[s] < own.index; ++s)

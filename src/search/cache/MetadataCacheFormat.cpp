@@ -102,31 +102,6 @@ void AppendText(QByteArray& out, const QString& text) {
     }
 }
 
-bool ReadVarint(const char*& at, const char* end, quint64& value) {
-    value = 0;
-    for (int shift = 0; shift < 64; shift += 7) {
-        if (at == end)
-            return false;
-        const auto byte = quint8(*at++);
-        value |= quint64(byte & 0x7F) << shift;
-        if (byte < 0x80)
-            return true;
-    }
-    return false;
-}
-
-bool ReadText(const char*& at, const char* end, StoredText& text) {
-    quint64 header = 0;
-    if (!ReadVarint(at, end, header))
-        return false;
-    const quint64 size = header >> 1;
-    if (size > quint64(end - at) || ((header & 1) && size % 2 != 0))
-        return false;
-    text = {at, qsizetype(size), (header & 1) != 0};
-    at += size;
-    return true;
-}
-
 quint64 TagsHash(const Lines& lines) {
     quint64 hash = 1469598103934665603ull;
     for (const MetadataLine& line : lines)

@@ -59,9 +59,32 @@ struct StoredText {
 void AppendVarint(QByteArray& out, quint64 value);
 void AppendText(QByteArray& out, const QString& text);
 
-/// Reads forward from `at`; false when the bytes end or do not make sense.
-bool ReadVarint(const char*& at, const char* end, quint64& value);
-bool ReadText(const char*& at, const char* end, StoredText& text);
+/// Reads forward from `at`; false when the bytes end or do not make sense. Inline: a search over
+/// the cache reads every stored value of every file through them.
+inline bool ReadVarint(const char*& at, const char* end, quint64& value) {
+    value = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+        if (at == end)
+            return false;
+        const auto byte = quint8(*at++);
+        value |= quint64(byte & 0x7F) << shift;
+        if (byte < 0x80)
+            return true;
+    }
+    return false;
+}
+
+inline bool ReadText(const char*& at, const char* end, StoredText& text) {
+    quint64 header = 0;
+    if (!ReadVarint(at, end, header))
+        return false;
+    const quint64 size = header >> 1;
+    if (size > quint64(end - at) || ((header & 1) && size % 2 != 0))
+        return false;
+    text = {at, qsizetype(size), (header & 1) != 0};
+    at += size;
+    return true;
+}
 
 /// Hash of the tag sequence: reports with the same tags in the same order share a shape.
 quint64 TagsHash(const Lines& lines);

@@ -2,6 +2,7 @@
 #include "TagPattern.h"
 
 #include <QChar>
+#include <algorithm>
 
 namespace glim {
 
@@ -10,7 +11,20 @@ namespace {
 // Tags are compared one character for one character, so that `?` still stands for exactly one
 // character of what is shown; simple case folding keeps that count.
 char32_t Folded(char32_t c) {
+    if (c < 0x80)
+        return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c;
     return QChar::toCaseFolded(c);
+}
+
+// The code point at `i` and where the next one starts; a lone surrogate stands for itself.
+char32_t PointAt(QStringView text, qsizetype i, qsizetype& next) {
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        next = i + 2;
+        return QChar::surrogateToUcs4(c, text[i + 1]);
+    }
+    next = i + 1;
+    return char32_t(c.unicode());
 }
 
 std::u32string CodePoints(QStringView text) {
@@ -73,6 +87,20 @@ TagPattern::TagPattern(QStringView glob) {
         }
         m_tokens.emplace_back(Token::Literal, Folded(c));
     }
+    m_asciiWord = std::all_of(m_tokens.begin(), m_tokens.end(),
+                              [](const Token& t) { return t.kind == Token::Literal && t.character < 0x80; });
+}
+
+// Only a character of the BMP folds to ASCII (KELVIN SIGN to "k"), so a tag of another length
+// in UTF-16 units is another tag.
+bool TagPattern::matchesAsciiWord(QStringView tag) const {
+    if (size_t(tag.size()) != m_tokens.size())
+        return false;
+    for (size_t i = 0; i < m_tokens.size(); ++i) {
+        if (Folded(tag[qsizetype(i)].unicode()) != m_tokens[i].character)
+            return false;
+    }
+    return true;
 }
 
 bool TagPattern::tokenMatches(const Token& token, char32_t c) {
@@ -96,24 +124,30 @@ bool TagPattern::tokenMatches(const Token& token, char32_t c) {
     return false;
 }
 
+// Every line of a comparison on a tag is matched against its pattern: the tag is walked where it
+// lies, without a copy.
 bool TagPattern::matches(QStringView tag) const {
-    const std::u32string text = CodePoints(tag);
+    if (m_asciiWord)
+        return matchesAsciiWord(tag);
     // Greedy with a single back-track point: on a mismatch, the last `*` takes one more
     // character. That suffices because a later `*` can take over anything an earlier one would.
-    size_t t = 0;
+    qsizetype t = 0;
     size_t p = 0;
     size_t starToken = size_t(-1);
-    size_t starText = 0;
-    while (t < text.size()) {
+    qsizetype starText = 0;
+    while (t < tag.size()) {
+        qsizetype next = 0;
         if (p < m_tokens.size() && m_tokens[p].kind == Token::AnyRun) {
             starToken = p++;
             starText = t;
-        } else if (p < m_tokens.size() && tokenMatches(m_tokens[p], text[t])) {
+        } else if (p < m_tokens.size() && tokenMatches(m_tokens[p], PointAt(tag, t, next))) {
             ++p;
-            ++t;
+            t = next;
         } else if (starToken != size_t(-1)) {
             p = starToken + 1;
-            t = ++starText;
+            PointAt(tag, starText, next);
+            starText = next;
+            t = next;
         } else {
             return false;
         }

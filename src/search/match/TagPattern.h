@@ -35,8 +35,12 @@ private:
     };
 
     static bool tokenMatches(const Token& token, char32_t c);
+    bool matchesAsciiWord(QStringView tag) const;
 
     std::vector<Token> m_tokens;
+    // Most patterns name one tag outright, in ASCII ("ISO", "Date/Time Original"): those are
+    // compared without the token walk.
+    bool m_asciiWord = false;
 };
 
 } // namespace glim
