@@ -5,6 +5,7 @@
 #include "common/RuntimeError.h"
 
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QSettings>
 #include <QStandardPaths>
 #include <cerrno>
@@ -37,7 +38,7 @@ QString freeCopyName(const QString& file) {
 }
 
 RuntimeError saveError(const QString& key, const QString& path) {
-    return RuntimeError(QStringLiteral("The setting %1 could not be saved in %2").arg(key, path),
+    return RuntimeError(QCoreApplication::translate("glim::SettingsStore", "The setting %1 could not be saved in %2").arg(key, path),
                         PermissionDenied);
 }
 
@@ -61,7 +62,7 @@ std::unique_ptr<QSettings> SettingsStore::open(const QString& app, const QString
     if (settings->status() == QSettings::AccessError) {
         if (!writingKey.isEmpty())
             throw saveError(writingKey, path);
-        throw RuntimeError(QStringLiteral("The settings file %1 could not be read").arg(path),
+        throw RuntimeError(QCoreApplication::translate("glim::SettingsStore", "The settings file %1 could not be read").arg(path),
                            PermissionDenied);
     }
     if (settings->status() != QSettings::FormatError)
@@ -72,7 +73,7 @@ std::unique_ptr<QSettings> SettingsStore::open(const QString& app, const QString
     settings.reset();
     const QString copy = freeCopyName(path);
     if (std::rename(encodeBytes(path).constData(), encodeBytes(copy).constData()) != 0)
-        throw RuntimeError(QStringLiteral("The settings file %1 could not be read, and could not be set "
+        throw RuntimeError(QCoreApplication::translate("glim::SettingsStore", "The settings file %1 could not be read, and could not be set "
                                           "aside: %2")
                                .arg(path, QString::fromLocal8Bit(std::strerror(errno))),
                            PermissionDenied);
@@ -108,10 +109,10 @@ int StoredTextToInteger(const QString& text) {
     bool ok = false;
     const double number = trimmed.toDouble(&ok);
     if (!ok || std::isnan(number) || trimmed.isEmpty())
-        throw RuntimeError(QStringLiteral("Type mismatch"), TypeMismatchError);
+        throw RuntimeError(QCoreApplication::translate("glim::SettingsStore", "Type mismatch"), TypeMismatchError);
     const double whole = std::nearbyint(number); // the default rounding: half to even
     if (whole < std::numeric_limits<qint16>::min() || whole > std::numeric_limits<qint16>::max())
-        throw RuntimeError(QStringLiteral("Overflow"), OverflowError);
+        throw RuntimeError(QCoreApplication::translate("glim::SettingsStore", "Overflow"), OverflowError);
     return int(whole);
 }
 
