@@ -70,9 +70,11 @@ StartRequest ParseStartArguments(const std::vector<QByteArray>& arguments, const
         // than a file, and its file can still be named after "--".
         if (!onlyFiles && argument.startsWith('-') && argument != "-") {
             if (request.problem.isEmpty())
-                request.problem = QCoreApplication::translate("glim::StartArguments", "unknown option %1 (put -- before a file whose name "
-                                                 "begins with -)")
-                                      .arg(displayEscaped(decodeBytes(argument)));
+                request.problem =
+                    QCoreApplication::translate("glim::StartArguments",
+                                                "unknown option %1 (put -- before a file whose name "
+                                                "begins with -)")
+                        .arg(displayEscaped(decodeBytes(argument)));
             continue;
         }
         const QString path = decodeBytes(argument);
@@ -117,7 +119,7 @@ QString NotFoundText(const QStringList& missing) {
         text += u'\n' + displayEscaped(path);
     if (missing.size() > Shown)
         text += u'\n' + QCoreApplication::translate("glim::StartArguments", "and %Ln more.", nullptr,
-                                                     int(missing.size() - Shown));
+                                                    int(missing.size() - Shown));
     return text;
 }
 

@@ -99,7 +99,8 @@ void InputListActions::addImageFiles() {
         answer = services.dialogs.openFiles(
             tr("Add File(s) - Use Ctrl & Shift to select multiple files"),
             //: The description of the pictures the file dialog offers
-            QStringLiteral("%1 (*.bmp;*.jpg;*.jpeg;*.gif;*.png)|*.bmp;*.jpg;*.jpeg;*.gif;*.png|").arg(tr("Image Files")));
+            QStringLiteral("%1 (*.bmp;*.jpg;*.jpeg;*.gif;*.png)|*.bmp;*.jpg;*.jpeg;*.gif;*.png|")
+                .arg(tr("Image Files")));
     });
     if (trap.test(110, [&] { return answer.isEmpty(); }))
         return;
@@ -129,7 +130,7 @@ void InputListActions::addFolderOfImages() {
     trap(110, [&] {
         answer = ctx.services.boxes.input(
             tr("Enter file extension to load:\r\r(* for all files, txt for all txt files, doc "
-                           "for all doc files, etc.)"),
+               "for all doc files, etc.)"),
             m_window.applicationTitle(), extension);
     });
     if (trap.test(120, [&] { return answer.isEmpty(); }))
@@ -154,7 +155,7 @@ void InputListActions::loadSampleFiles() {
         m_feed->then([this] { LoadSampleFiles(m_window.fileList(), m_window.context().settings); });
         if (ctx.services.boxes.question(
                 tr("Would you like this software to open the folder where these sample files are "
-                               "stored (so that you can view them before working with them)?"),
+                   "stored (so that you can view them before working with them)?"),
                 m_window.applicationTitle()))
             m_window.openOnDesktop(ctx.dataFolder + QStringLiteral("/Samples/"));
     });

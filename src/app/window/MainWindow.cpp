@@ -26,8 +26,8 @@
 #include "results/ResultsSortModel.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -176,8 +176,7 @@ void MainWindow::buildControls() {
     inputList->setAccessibleDescription(ToolTipOf(RowOf(Control::InputList)));
     resultsList->setAccessibleDescription(
         tr("Tick rows to copy, open or save them; Space ticks the selected rows."));
-    control<QLineEdit>(Control::Phrase)
-        ->setAccessibleName(CaptionOf(RowOf(Control::SearchFor)));
+    control<QLineEdit>(Control::Phrase)->setAccessibleName(CaptionOf(RowOf(Control::SearchFor)));
     control<LiteralProgressBar>(Control::Progress)->setAccessibleName(tr("Progress"));
     m_progress = std::make_unique<ProgressBarDisplay>(control<LiteralProgressBar>(Control::Progress));
     m_progress->setText(IdleProgressText);
@@ -209,7 +208,8 @@ void MainWindow::wireControls() {
     // Enter in the phrase box starts a search as the button does; while the button stops a
     // search, Enter must not stop it by accident (Escape does that on purpose).
     auto* button = control<QPushButton>(Control::StartFinding);
-    connect(control<QLineEdit>(Control::Phrase), &QLineEdit::returnPressed, this, guardedHandler([this, button] {
+    connect(control<QLineEdit>(Control::Phrase), &QLineEdit::returnPressed, this,
+            guardedHandler([this, button] {
                 if (m_search->stopped())
                     button->click();
             }));

@@ -235,8 +235,9 @@ QString LinesCounted(int count) {
 QString RunCountText(const SearchRun::Summary& summary) {
     if (summary.stopped)
         //: %L1 files of all were searched; %2 is a count of lines ("3 lines")
-        return QCoreApplication::translate("glim::SearchController", "Stopped after %L1 of %Ln file(s); %2 found.",
-                                           nullptr, summary.files)
+        return QCoreApplication::translate("glim::SearchController",
+                                           "Stopped after %L1 of %Ln file(s); %2 found.", nullptr,
+                                           summary.files)
             .arg(summary.filesSearched)
             .arg(LinesCounted(summary.linesFound));
     //: %1 is a count of lines ("7 lines"); they were found in %L2 of all files
@@ -255,13 +256,14 @@ QString ProgressToolTip(int file, int files, int linesFound) {
 
 QString DoneText(const QStringList& unreadFiles, const SearchRun::Summary& summary,
                  const QStringList& tickedOptions) {
-    QString text = QCoreApplication::translate("glim::SearchController", "Done.") + QStringLiteral("\n\n") + RunCountText(summary);
+    QString text = QCoreApplication::translate("glim::SearchController", "Done.") + QStringLiteral("\n\n") +
+                   RunCountText(summary);
     // The boxes are remembered from earlier searches: when nothing is found, a box ticked long
     // ago is the likeliest reason.
     if (summary.linesFound == 0 && !tickedOptions.isEmpty())
         //: %1 lists the captions of the ticked option boxes: "Match case, Regex"
         text += u'\n' + QCoreApplication::translate("glim::SearchController", "Searched with: %1.")
-                             .arg(tickedOptions.join(QStringLiteral(", ")));
+                            .arg(tickedOptions.join(QStringLiteral(", ")));
     if (summary.givenUp > 0)
         text += QStringLiteral("\n\n") + PatternGaveUpMessage(summary.givenUp);
     for (qsizetype i = 0; i < summary.unmatchedTags.size(); ++i)
@@ -275,16 +277,17 @@ QString DoneText(const QStringList& unreadFiles, const SearchRun::Summary& summa
     if (!unreadFiles.isEmpty()) {
         // English keeps its "(s)" here, as it always read; other languages may count properly.
         text += QStringLiteral("\n\n") + QCoreApplication::translate("glim::SearchController",
-                                                                      "%n file(s) could not be read:", nullptr,
-                                                                      int(unreadFiles.size()));
+                                                                     "%n file(s) could not be read:", nullptr,
+                                                                     int(unreadFiles.size()));
         for (const QString& path : unreadFiles.mid(0, 10))
             text += u'\n' + displayEscaped(path);
     }
     if (!summary.cutShort.isEmpty())
-        text += QStringLiteral("\n\n") +
-                QCoreApplication::translate("glim::SearchController",
-                                            "The search was stopped before this file was completely searched:") +
-                u'\n' + displayEscaped(summary.cutShort);
+        text +=
+            QStringLiteral("\n\n") +
+            QCoreApplication::translate("glim::SearchController",
+                                        "The search was stopped before this file was completely searched:") +
+            u'\n' + displayEscaped(summary.cutShort);
     return text;
 }
 

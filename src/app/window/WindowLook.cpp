@@ -197,7 +197,8 @@ void ApplySkin(QWidget& window, std::initializer_list<QGroupBox*> frames,
     QFile file(skinPath);
     if (!file.open(QIODevice::ReadOnly))
         throw RuntimeError(
-            QCoreApplication::translate("glim::WindowLook", "The skin %1 could not be loaded: %2").arg(skinPath, file.errorString()),
+            QCoreApplication::translate("glim::WindowLook", "The skin %1 could not be loaded: %2")
+                .arg(skinPath, file.errorString()),
             PermissionDenied);
     const QString sheet = QString::fromUtf8(file.readAll());
     StyleSheetParseWatch watch;
@@ -206,7 +207,8 @@ void ApplySkin(QWidget& window, std::initializer_list<QGroupBox*> frames,
     if (watch.failed()) {
         window.setStyleSheet(QString());
         throw RuntimeError(
-            QCoreApplication::translate("glim::WindowLook", "The skin %1 could not be loaded: it is not a style sheet Qt can read")
+            QCoreApplication::translate(
+                "glim::WindowLook", "The skin %1 could not be loaded: it is not a style sheet Qt can read")
                 .arg(skinPath),
             GeneralFailure);
     }
@@ -217,11 +219,14 @@ std::optional<QCursor> LoadHandPointer(const QString& path) {
         return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw RuntimeError(QCoreApplication::translate("glim::WindowLook", "The pointer %1 could not be loaded").arg(path), PermissionDenied);
+        throw RuntimeError(
+            QCoreApplication::translate("glim::WindowLook", "The pointer %1 could not be loaded").arg(path),
+            PermissionDenied);
     const QByteArray data = file.readAll();
     QImage image;
     if (!image.loadFromData(data, "CUR") && !image.loadFromData(data, "ICO"))
-        throw RuntimeError(QCoreApplication::translate("glim::WindowLook", "Invalid picture: %1").arg(path), InvalidPicture);
+        throw RuntimeError(QCoreApplication::translate("glim::WindowLook", "Invalid picture: %1").arg(path),
+                           InvalidPicture);
     const QPoint hot = curHotSpot(data);
     return QCursor(QPixmap::fromImage(image), hot.x(), hot.y());
 }

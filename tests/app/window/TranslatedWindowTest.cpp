@@ -48,7 +48,8 @@ TEST_P(TranslatedWindow, EveryCaptionIsTranslatedAndFitsItsControl) {
         const int wanted = std::max(w->sizeHint().width(), w->minimumSizeHint().width());
         EXPECT_LE(wanted, w->width()) << "\"" << shown.toStdString() << "\" wants " << wanted << " pixels";
         const auto& same = GetParam().sameAsEnglish;
-        const bool allowed = std::any_of(same.begin(), same.end(), [&](const char* c) { return english == c; });
+        const bool allowed =
+            std::any_of(same.begin(), same.end(), [&](const char* c) { return english == c; });
         if (english.contains(u' ') && !allowed)
             EXPECT_NE(shown, english) << "not translated";
     }
@@ -84,10 +85,12 @@ TEST_P(EnglishWindow, ReadsAsItAlwaysDid) {
     EXPECT_TRUE(NotFoundText(QStringList(11, "/x")).endsWith("\n/x\nand 1 more."));
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, EnglishWindow, ::testing::Values("C", "C.UTF-8", "en_US.UTF-8", "ja_JP.UTF-8"),
+INSTANTIATE_TEST_SUITE_P(Locales, EnglishWindow,
+                         ::testing::Values("C", "C.UTF-8", "en_US.UTF-8", "ja_JP.UTF-8"),
                          [](const auto& row) {
                              std::string name = row.param;
-                             std::replace_if(name.begin(), name.end(), [](char c) { return c == '.' || c == '-'; }, '_');
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char c) { return c == '.' || c == '-'; }, '_');
                              return name;
                          });
 
