@@ -43,17 +43,20 @@ std::vector<Entry> UntranslatedEntries(const QString& tsFile, QString* error) {
             } else if (name == u"message") {
                 entry = {context, {}, {}};
             } else if (name == u"source") {
-                entry.source = xml.readElementText();
+                entry.source = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             } else if (name == u"translation") {
-                type = xml.attributes().value(u"type").toString();
+                type = xml.attributes().value(QLatin1String("type")).toString();
                 text.clear();
                 numerus = false;
                 emptyForm = false;
             } else if (name == u"numerusform") {
                 numerus = true;
-                emptyForm = xml.readElementText().isEmpty() || emptyForm;
+                emptyForm =
+                    xml.readElementText(QXmlStreamReader::IncludeChildElements).isEmpty() || emptyForm;
             } else if (name != u"TS" && name != u"context") {
-                xml.skipCurrentElement(); // comments, locations
+                // Comments, and a control character (<byte value="xd"/>) in a translation's text.
+                text += u' ';
+                xml.skipCurrentElement();
             }
         } else if (xml.isCharacters()) {
             text += xml.text(); // only a translation's own text is read here
@@ -67,7 +70,7 @@ std::vector<Entry> UntranslatedEntries(const QString& tsFile, QString* error) {
         }
     }
     if (xml.hasError())
-        *error = xml.errorString();
+        *error = QStringLiteral("line %1: %2").arg(xml.lineNumber()).arg(xml.errorString());
     return found;
 }
 
