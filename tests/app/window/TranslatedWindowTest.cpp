@@ -50,8 +50,9 @@ TEST_P(TranslatedWindow, EveryCaptionIsTranslatedAndFitsItsControl) {
         const auto& same = GetParam().sameAsEnglish;
         const bool allowed =
             std::any_of(same.begin(), same.end(), [&](const char* c) { return english == c; });
-        if (english.contains(u' ') && !allowed)
+        if (english.contains(u' ') && !allowed) {
             EXPECT_NE(shown, english) << "not translated";
+        }
     }
 }
 
