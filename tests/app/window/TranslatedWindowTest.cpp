@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/core/StartArguments.h"
 #include "app/window/SearchController.h"
+#include "results/ResultsModel.h"
 #include "support/LanguageWindowFixture.h"
 
 #include <QCheckBox>
@@ -40,18 +41,25 @@ TEST_P(TranslatedWindow, EveryCaptionIsTranslatedAndFitsItsControl) {
     start();
     for (const ControlRow& row : ControlTable()) {
         SCOPED_TRACE(row.objectName);
-        const QString english = QString::fromUtf8(row.caption);
-        if (english.isEmpty())
-            continue;
         QWidget* w = window->control<QWidget>(row.id);
         const QString shown = CaptionShown(w);
         const int wanted = std::max(w->sizeHint().width(), w->minimumSizeHint().width());
         EXPECT_LE(wanted, w->width()) << "\"" << shown.toStdString() << "\" wants " << wanted << " pixels";
+        const QString english = QString::fromUtf8(row.caption);
         const auto& same = GetParam().sameAsEnglish;
         const bool allowed =
             std::any_of(same.begin(), same.end(), [&](const char* c) { return english == c; });
         if (english.contains(u' ') && !allowed) {
             EXPECT_NE(shown, english) << "not translated";
+        }
+    }
+    // The results list's headers are the window's; the exported files keep theirs in English.
+    const QAbstractItemModel* results = control<QTreeView>(Control::ResultsList)->model();
+    for (int column = 0; column < ResultColumnCount; ++column) {
+        const QString shown = results->headerData(column, Qt::Horizontal).toString();
+        EXPECT_EQ(window->results().header(column), ExportHeaders[column]);
+        if (ExportHeaders[column].contains(u' ')) {
+            EXPECT_NE(shown, ExportHeaders[column]) << "column header not translated";
         }
     }
 }
