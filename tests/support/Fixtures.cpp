@@ -75,7 +75,7 @@ void writeCannedExifTool(const QString& path, const QByteArray& report) {
                         "'; }\n"
                         "if [ \"$1\" = -config ]; then shift 2; fi\n"
                         "if [ \"$1\" = -ver ]; then echo 12.57; exit 0; fi\n"
-                        "if [ \"$1\" = -echo3 ]; then report; printf '%s\\n' \"$2\"; exit 0; fi\n"
+                    "if [ \"$1\" = -echo3 ]; then report; printf '%s\\n' \"$2\"; exit 0; fi\n"
                         "case \" $* \" in *' -stay_open '*) ;; *) report; exit 0 ;; esac\n"
                         "ver=0; echo4=\n"
                         "while IFS= read -r line; do\n"
