@@ -5,7 +5,10 @@
 #include "support/LanguageWindowFixture.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QLibraryInfo>
 #include <QPushButton>
 #include <QTreeView>
 
@@ -62,6 +65,19 @@ TEST_P(TranslatedWindow, EveryCaptionIsTranslatedAndFitsItsControl) {
             EXPECT_NE(shown, ExportHeaders[column]) << "column header not translated";
         }
     }
+}
+
+// Qt's own texts (the standard buttons, the file dialog) follow the program's language where
+// Debian's translations of Qt are installed.
+TEST_P(TranslatedWindow, QtsOwnTextsFollow) {
+    const QString qtFile = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_") +
+                           QString::fromLatin1(GetParam().language) + QStringLiteral(".qm");
+    if (!QFileInfo::exists(qtFile))
+        GTEST_SKIP() << "Qt's translations are not installed (qt6-translations-l10n): no "
+                     << qtFile.toStdString();
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+    ASSERT_EQ(useLanguage(GetParam().locale), GetParam().language);
+    EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TranslatedWindow,
