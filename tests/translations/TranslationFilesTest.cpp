@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every text of the program has a finished translation in every language shipped: lupdate is run
-// over the sources into a copy of each .ts file (the committed one may lag behind the sources),
-// and the copy must then hold no entry that is unfinished, empty or left over from a text that
-// is gone.
+// Every text of the program has a finished translation in every language shipped, and every
+// count its English plural forms: lupdate is run over the sources into a copy of each .ts file
+// (the committed one may lag behind the sources), and the copy must then hold no entry that is
+// unfinished, empty or left over from a text that is gone.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -87,9 +87,12 @@ TEST_P(TranslationFiles, EveryTextOfTheSourcesIsTranslated) {
 
     QProcess lupdate;
     lupdate.setProcessChannelMode(QProcess::MergedChannels);
+    QStringList arguments = {QStringLiteral("-locations"), QStringLiteral("none"), QStringLiteral("-silent")};
+    // English is the sources' own language: its file holds only the plural forms of the counts.
+    if (language == u"en")
+        arguments << QStringLiteral("-pluralonly");
     lupdate.start(QStringLiteral(LUPDATE_PROGRAM),
-                  {QStringLiteral("-locations"), QStringLiteral("none"), QStringLiteral("-silent"),
-                   QStringLiteral(GLIMMERINE_SOURCE_DIR "/src"), QStringLiteral("-ts"), copy});
+                  arguments << QStringLiteral(GLIMMERINE_SOURCE_DIR "/src") << QStringLiteral("-ts") << copy);
     ASSERT_TRUE(lupdate.waitForFinished(120000));
     ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAll().toStdString();
 
@@ -107,7 +110,7 @@ TEST_P(TranslationFiles, EveryTextOfTheSourcesIsTranslated) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, TranslationFiles,
-                         ::testing::ValuesIn(QStringLiteral(GLIMMERINE_LANGUAGES).split(u',')),
+                         ::testing::ValuesIn(QStringLiteral(GLIMMERINE_LANGUAGES ",en").split(u',')),
                          [](const auto& row) { return row.param.toStdString(); });
 
 } // namespace
