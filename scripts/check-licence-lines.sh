@@ -14,7 +14,7 @@ while IFS= read -r -d '' file; do
     echo "no licence line: $file" >&2
     status=1
   fi
-done < <(find src tests bench cmake scripts assets packaging docs .ci -type f \
+done < <(find src tests bench cmake scripts assets packaging docs translations .ci -type f \
   \( -name '*.cpp' -o -name '*.h' -o -name '*.sh' -o -name 'CMakeLists.txt' -o -name '*.cmake' \
      -o -name '*.scd' -o -name 'run' \) -print0 2>/dev/null; printf '%s\0' CMakeLists.txt)
 echo "$checked files checked"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/core/Translations.h"
 #include "support/ScratchFolder.h"
 
 #ifdef GLIMMERINE_TESTS_WITH_WIDGETS
@@ -59,6 +60,9 @@ int main(int argc, char** argv) {
         QGuiApplication app(argc, argv);
 #endif
         QLocale::setDefault(QLocale::c());
+        // English, as the programs show it under any locale without a translation: with its plural
+        // forms, whatever the locale the tests are started under.
+        glim::LoadTranslations(app, GLIMMERINE_BIN_DIR, {});
         ::testing::InitGoogleTest(&argc, argv);
         status = RUN_ALL_TESTS();
     }

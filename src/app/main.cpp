@@ -2,6 +2,7 @@
 #include "app/core/DataFolder.h"
 #include "app/core/SettingsStore.h"
 #include "app/core/StartArguments.h"
+#include "app/core/Translations.h"
 #include "app/window/GuardedApplication.h"
 #include "app/window/InputListActions.h"
 #include "app/window/MainWindow.h"
@@ -45,7 +46,13 @@ int Refuse(const glim::StartRequest& request) {
 /// arguments were answered so.
 std::optional<int> AnswerWithoutWindow(int argc, char** argv) {
     const glim::StartRequest early = glim::ParseStartArguments(ArgumentBytes(argc, argv), QString());
-    switch (early.action) {
+    if (early.action == glim::StartRequest::Action::Start)
+        return std::nullopt;
+    // Enough of an application to find the translations by, and needing no display.
+    QCoreApplication textsOnly(argc, argv);
+    glim::LoadTranslations(textsOnly, glim::DataFolderFor(QCoreApplication::applicationDirPath()));
+    const glim::StartRequest answered = glim::ParseStartArguments(ArgumentBytes(argc, argv), QString());
+    switch (answered.action) {
     case glim::StartRequest::Action::Help:
         std::fputs(glim::StartUsageText().toLocal8Bit().constData(), stdout);
         return 0;
@@ -53,7 +60,7 @@ std::optional<int> AnswerWithoutWindow(int argc, char** argv) {
         std::fputs("Glimmerine " GLIMMERINE_VERSION "\n", stdout);
         return 0;
     case glim::StartRequest::Action::Refuse:
-        return Refuse(early);
+        return Refuse(answered);
     default:
         return std::nullopt;
     }
@@ -64,8 +71,11 @@ std::optional<int> AnswerWithoutWindow(int argc, char** argv) {
 QStringList ReportNotFound(const QStringList& paths) {
     const QStringList notFound = glim::PathsNotFound(paths);
     for (const QString& path : notFound)
-        std::fprintf(stderr, "glimmerine: not found: %s\n",
-                     glim::displayEscaped(path).toLocal8Bit().constData());
+        std::fprintf(stderr, "glimmerine: %s\n",
+                     QCoreApplication::translate("glim::Main", "not found: %1")
+                         .arg(glim::displayEscaped(path))
+                         .toLocal8Bit()
+                         .constData());
     return notFound;
 }
 
@@ -97,6 +107,7 @@ int main(int argc, char** argv) {
     if (const std::optional<int> answered = AnswerWithoutWindow(argc, argv))
         return *answered;
     glim::GuardedApplication app(argc, argv);
+    glim::LoadTranslations(app, glim::DataFolderFor(QApplication::applicationDirPath()));
     // Qt has taken its own options (-style, -platform) out of the arguments by now; one it left
     // (-geometry on another platform than X11) is refused here.
     const glim::StartRequest request = glim::ParseStartArguments(ArgumentBytes(argc, argv), CurrentFolder());

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ResultTable.h"
 
+#include <QCoreApplication>
+
 namespace glim {
 
 QStringView PlainResultTable::cell(int row, int column) const {
@@ -13,6 +15,17 @@ QStringView PlainResultTable::cell(int row, int column) const {
     default:
         return r.value;
     }
+}
+
+QString ShownHeader(int column) {
+    // Translated where shown: the export keeps ExportHeaders' English.
+    static const char* const headers[ResultColumnCount] = {
+        //: The results list's column of the files' paths
+        QT_TRANSLATE_NOOP("glim::ResultsList", "Image"),
+        QT_TRANSLATE_NOOP("glim::ResultsList", "Metadata Tag"),
+        QT_TRANSLATE_NOOP("glim::ResultsList", "Value"),
+    };
+    return QCoreApplication::translate("glim::ResultsList", headers[column]);
 }
 
 QString WithReplacementCharacters(const QString& text) {

@@ -35,9 +35,13 @@ struct ResultRow {
     bool ticked = false;
 };
 
-/// The headers of the results list, by ResultColumn.
-inline const QString ResultHeaders[ResultColumnCount] = {
+/// The headers of the exported results (saved files, the clipboard, the spreadsheet), by
+/// ResultColumn: the same in every language, so that what reads them back finds its columns.
+inline const QString ExportHeaders[ResultColumnCount] = {
     QStringLiteral("Image"), QStringLiteral("Metadata Tag"), QStringLiteral("Value")};
+
+/// The headers the results list shows, in the user's language.
+QString ShownHeader(int column);
 
 /// The text with each byte of a name that was not UTF-8 (carried as a lone surrogate) turned into
 /// U+FFFD, as a file manager shows it: what a sheet or a UTF-8 text file can hold.
@@ -50,7 +54,7 @@ public:
 
     using ResultTable::cell;
     int columns() const override { return ResultColumnCount; }
-    QString header(int column) const override { return ResultHeaders[column]; }
+    QString header(int column) const override { return ExportHeaders[column]; }
     int rows() const override { return int(m_rows.size()); }
     QStringView cell(int row, int column) const override;
     bool isTicked(int row) const override { return m_rows[size_t(row)].ticked; }

@@ -149,7 +149,7 @@ QMimeData* ResultsModel::mimeDataForRows(const std::vector<int>& rowsInOrder) co
 QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
         section < ResultColumnCount)
-        return ResultHeaders[section];
+        return ShownHeader(section);
     return {};
 }
 

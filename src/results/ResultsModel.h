@@ -37,7 +37,7 @@ public:
 
     using ResultTable::cell;
     int columns() const override { return ResultColumnCount; }
-    QString header(int column) const override { return ResultHeaders[column]; }
+    QString header(int column) const override { return ExportHeaders[column]; }
     int rows() const override { return int(m_rows.size()); }
     QStringView cell(int row, int column) const override;
     bool isTicked(int row) const override { return m_rows[size_t(row)].ticked; }

@@ -32,7 +32,7 @@ done
 for needed in libimage-exiftool-perl fonts-liberation libqt6widgets6 libc6; do
   [[ ", $(field Depends)," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $(field Depends)"
 done
-[[ $(field Recommends) == "qt6-image-formats-plugins, xdg-utils" ]] || fail "Recommends: $(field Recommends)"
+[[ $(field Recommends) == "qt6-image-formats-plugins, xdg-utils, qt6-translations-l10n" ]] || fail "Recommends: $(field Recommends)"
 [[ $(field Suggests) == "libreoffice-calc | gnumeric" ]] || fail "Suggests: $(field Suggests)"
 
 # The programs run from the unpacked tree, without a display.
@@ -52,6 +52,10 @@ done
   fail "the data folder share/glimmerine is incomplete"
 [[ -f $usr/share/glimmerine/skins/example.qss && ! -e $usr/share/glimmerine/x ]] || fail "the example skin is not offered as such"
 [[ ! -e $usr/lib/glimmerine ]] || fail "files left in lib/glimmerine"
+# The translations, English's plural forms among them, where the programs look for them.
+for language in en de fr; do
+  [[ -s $usr/share/glimmerine/translations/glimmerine_$language.qm ]] || fail "no translations/glimmerine_$language.qm"
+done
 found=$(cd "$usr/share/glimmerine" && "$usr/bin/glimmerine-find" --no-cache --quiet --format tsv --word 864 Samples) ||
   fail "the search of the samples failed"
 for line in $'Samples/autumn-forest.jpg\tKeywords\tforest, autumn, trail 864' $'Samples/glacier-lake.jpg\tExposure Time\t1/864'; do

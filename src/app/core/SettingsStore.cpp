@@ -4,6 +4,7 @@
 #include "common/NativeText.h"
 #include "common/RuntimeError.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -37,8 +38,10 @@ QString freeCopyName(const QString& file) {
 }
 
 RuntimeError saveError(const QString& key, const QString& path) {
-    return RuntimeError(QStringLiteral("The setting %1 could not be saved in %2").arg(key, path),
-                        PermissionDenied);
+    return RuntimeError(
+        QCoreApplication::translate("glim::SettingsStore", "The setting %1 could not be saved in %2")
+            .arg(key, path),
+        PermissionDenied);
 }
 
 } // namespace
@@ -61,8 +64,10 @@ std::unique_ptr<QSettings> SettingsStore::open(const QString& app, const QString
     if (settings->status() == QSettings::AccessError) {
         if (!writingKey.isEmpty())
             throw saveError(writingKey, path);
-        throw RuntimeError(QStringLiteral("The settings file %1 could not be read").arg(path),
-                           PermissionDenied);
+        throw RuntimeError(
+            QCoreApplication::translate("glim::SettingsStore", "The settings file %1 could not be read")
+                .arg(path),
+            PermissionDenied);
     }
     if (settings->status() != QSettings::FormatError)
         return settings;
@@ -72,10 +77,12 @@ std::unique_ptr<QSettings> SettingsStore::open(const QString& app, const QString
     settings.reset();
     const QString copy = freeCopyName(path);
     if (std::rename(encodeBytes(path).constData(), encodeBytes(copy).constData()) != 0)
-        throw RuntimeError(QStringLiteral("The settings file %1 could not be read, and could not be set "
-                                          "aside: %2")
-                               .arg(path, QString::fromLocal8Bit(std::strerror(errno))),
-                           PermissionDenied);
+        throw RuntimeError(
+            QCoreApplication::translate("glim::SettingsStore",
+                                        "The settings file %1 could not be read, and could not be set "
+                                        "aside: %2")
+                .arg(path, QString::fromLocal8Bit(std::strerror(errno))),
+            PermissionDenied);
     if (m_notice)
         m_notice(path, copy);
     return std::make_unique<QSettings>(path, QSettings::IniFormat);
@@ -108,10 +115,11 @@ int StoredTextToInteger(const QString& text) {
     bool ok = false;
     const double number = trimmed.toDouble(&ok);
     if (!ok || std::isnan(number) || trimmed.isEmpty())
-        throw RuntimeError(QStringLiteral("Type mismatch"), TypeMismatchError);
+        throw RuntimeError(QCoreApplication::translate("glim::SettingsStore", "Type mismatch"),
+                           TypeMismatchError);
     const double whole = std::nearbyint(number); // the default rounding: half to even
     if (whole < std::numeric_limits<qint16>::min() || whole > std::numeric_limits<qint16>::max())
-        throw RuntimeError(QStringLiteral("Overflow"), OverflowError);
+        throw RuntimeError(QCoreApplication::translate("glim::SettingsStore", "Overflow"), OverflowError);
     return int(whole);
 }
 

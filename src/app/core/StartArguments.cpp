@@ -3,6 +3,7 @@
 
 #include "common/NativeText.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <cerrno>
 #include <sys/stat.h>
@@ -69,9 +70,11 @@ StartRequest ParseStartArguments(const std::vector<QByteArray>& arguments, const
         // than a file, and its file can still be named after "--".
         if (!onlyFiles && argument.startsWith('-') && argument != "-") {
             if (request.problem.isEmpty())
-                request.problem = QStringLiteral("unknown option %1 (put -- before a file whose name "
-                                                 "begins with -)")
-                                      .arg(displayEscaped(decodeBytes(argument)));
+                request.problem =
+                    QCoreApplication::translate("glim::StartArguments",
+                                                "unknown option %1 (put -- before a file whose name "
+                                                "begins with -)")
+                        .arg(displayEscaped(decodeBytes(argument)));
             continue;
         }
         const QString path = decodeBytes(argument);
@@ -85,7 +88,9 @@ StartRequest ParseStartArguments(const std::vector<QByteArray>& arguments, const
 }
 
 QString StartUsageText() {
-    return QStringLiteral(
+    //: glimmerine --help; keep the options themselves (-h, --help, --version, --) as they are
+    return QCoreApplication::translate(
+        "glim::StartArguments",
         "Usage: glimmerine [OPTION] [--] [FILE-OR-FOLDER...]\n"
         "Finds image files by the text of their metadata.\n"
         "\n"
@@ -109,11 +114,12 @@ QStringList PathsNotFound(const QStringList& paths) {
 
 QString NotFoundText(const QStringList& missing) {
     constexpr qsizetype Shown = 10;
-    QString text = QStringLiteral("These files were not found:");
+    QString text = QCoreApplication::translate("glim::StartArguments", "These files were not found:");
     for (const QString& path : missing.mid(0, Shown))
         text += u'\n' + displayEscaped(path);
     if (missing.size() > Shown)
-        text += QStringLiteral("\nand %L1 more.").arg(missing.size() - Shown);
+        text += u'\n' + QCoreApplication::translate("glim::StartArguments", "and %Ln more.", nullptr,
+                                                    int(missing.size() - Shown));
     return text;
 }
 

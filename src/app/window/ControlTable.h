@@ -59,6 +59,7 @@ struct ControlRow {
     /// The name style sheets (skins) address it by.
     const char* objectName;
     ControlKind kind;
+    /// The English caption, as the translations know it: shown through CaptionOf.
     const char* caption;
     /// The frame it sits in; none for the window itself.
     std::optional<Control> frame;
@@ -69,6 +70,7 @@ struct ControlRow {
     void (*handler)(MainWindow&);
     /// The handler's name in the error box ("Form1.<procedure> at line N").
     const char* procedure;
+    /// The English tooltip, or none: shown through ToolTipOf.
     const char* toolTip;
 };
 
@@ -79,6 +81,10 @@ const ControlRow& RowOf(Control id);
 
 /// The row whose object name is `objectName`, if any.
 const ControlRow* RowNamed(const QString& objectName);
+
+/// The caption and the tooltip in the user's language (empty where the control has none).
+QString CaptionOf(const ControlRow& row);
+QString ToolTipOf(const ControlRow& row);
 
 /// Pixels of a length in twips.
 int TwipsToPixels(int twips);

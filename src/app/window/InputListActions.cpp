@@ -97,14 +97,16 @@ void InputListActions::addImageFiles() {
     OpenFilesAnswer answer;
     trap(100, [&] {
         answer = services.dialogs.openFiles(
-            QStringLiteral("Add File(s) - Use Ctrl & Shift to select multiple files"),
-            QStringLiteral("Image Files (*.bmp;*.jpg;*.jpeg;*.gif;*.png)|*.bmp;*.jpg;*.jpeg;*.gif;*.png|"));
+            tr("Add File(s) - Use Ctrl & Shift to select multiple files"),
+            //: The description of the pictures the file dialog offers
+            QStringLiteral("%1 (*.bmp;*.jpg;*.jpeg;*.gif;*.png)|*.bmp;*.jpg;*.jpeg;*.gif;*.png|")
+                .arg(tr("Image Files")));
     });
     if (trap.test(110, [&] { return answer.isEmpty(); }))
         return;
     if (trap.test(120, [&] { return answer.totalLength() > OpenAnswerLimit; })) {
-        m_window.info(QStringLiteral(
-            "You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button."));
+        m_window.info(
+            tr("You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button."));
         return;
     }
     if (!answer.singlePath.isEmpty()) {
@@ -127,8 +129,8 @@ void InputListActions::addFolderOfImages() {
     QString answer;
     trap(110, [&] {
         answer = ctx.services.boxes.input(
-            QStringLiteral("Enter file extension to load:\r\r(* for all files, txt for all txt files, doc "
-                           "for all doc files, etc.)"),
+            tr("Enter file extension to load:\r\r(* for all files, txt for all txt files, doc "
+               "for all doc files, etc.)"),
             m_window.applicationTitle(), extension);
     });
     if (trap.test(120, [&] { return answer.isEmpty(); }))
@@ -137,7 +139,7 @@ void InputListActions::addFolderOfImages() {
     QString folder;
     trap(140, [&] {
         const QString last = ctx.settings.read(AppName, SectionName, QStringLiteral("LastFolder"), QString());
-        folder = ctx.services.dialogs.browseForFolder(QStringLiteral("Please select folder:"), last);
+        folder = ctx.services.dialogs.browseForFolder(tr("Please select folder:"), last);
     });
     if (trap.test(150, [&] { return folder.isEmpty(); }))
         return;
@@ -152,8 +154,8 @@ void InputListActions::loadSampleFiles() {
     trap(100, [&] {
         m_feed->then([this] { LoadSampleFiles(m_window.fileList(), m_window.context().settings); });
         if (ctx.services.boxes.question(
-                QStringLiteral("Would you like this software to open the folder where these sample files are "
-                               "stored (so that you can view them before working with them)?"),
+                tr("Would you like this software to open the folder where these sample files are "
+                   "stored (so that you can view them before working with them)?"),
                 m_window.applicationTitle()))
             m_window.openOnDesktop(ctx.dataFolder + QStringLiteral("/Samples/"));
     });

@@ -27,6 +27,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -45,9 +46,6 @@ namespace {
 constexpr int InvalidPropertyValue = 380;
 
 const QString WindowName = QStringLiteral("Form1");
-
-// What the search button reads while a search runs.
-const QString StopCaption = QStringLiteral("Stop");
 
 // The match options kept between starts, with their keys in the settings group. "Match case" is
 // stored under its box's object name: settings files already hold that key.
@@ -78,7 +76,7 @@ QString ApplicationTitleFor(const QString& productName) {
 
 QString HelpText() {
     // clang-format off
-    return QStringLiteral(
+    return QCoreApplication::translate("glim::MainWindow",
         "Metadata is information stored in almost any type of file. "
         "It can include your name, your company or organization's name, the name of your computer, "
             "the name of the network server or drive where you saved the file, personalized comments "
@@ -91,7 +89,7 @@ QString HelpText() {
             "352.6765140 will fail. "
         "Therefore, please try reducing your length/precision if you are not getting the results you want."
         "\r\n\r\n"
-        "Questions? Please contact Team Tarnwick at ") + ContactPageAddress;
+        "Questions? Please contact Team Tarnwick at %1").arg(ContactPageAddress);
     // clang-format on
 }
 
@@ -113,8 +111,8 @@ MainWindow::MainWindow(WindowContext context, QWidget* parent) : QWidget(parent)
         control<QLineEdit>(Control::Phrase), control<QCheckBox>(Control::CompareValues),
         control<QCheckBox>(Control::AllTags), m_files, m_ctx.cache, &m_ctx.readers});
     m_ctx.settings.setDamageNotice([this](const QString& damaged, const QString& copy) {
-        info(QStringLiteral("The settings file %1 could not be read, so Glimmerine starts with its "
-                            "default settings. The damaged file was kept as %2.")
+        info(tr("The settings file %1 could not be read, so Glimmerine starts with its "
+                "default settings. The damaged file was kept as %2.")
                  .arg(damaged, copy));
     });
     if (QScreen* screen = this->screen())
@@ -171,16 +169,15 @@ void MainWindow::buildControls() {
     inputList->setAcceptDrops(true);
     inputList->viewport()->setAcceptDrops(true);
     // Screen readers name a control by its caption; these have none of their own.
-    inputList->setAccessibleName(QStringLiteral("Files to search"));
-    resultsList->setAccessibleName(QStringLiteral("Results"));
+    inputList->setAccessibleName(tr("Files to search"));
+    resultsList->setAccessibleName(tr("Results"));
     // A list tells screen readers its own description, never its tooltip. The results' tooltip
     // speaks of double-clicks, which do nothing there.
-    inputList->setAccessibleDescription(QString::fromUtf8(RowOf(Control::InputList).toolTip));
+    inputList->setAccessibleDescription(ToolTipOf(RowOf(Control::InputList)));
     resultsList->setAccessibleDescription(
-        QStringLiteral("Tick rows to copy, open or save them; Space ticks the selected rows."));
-    control<QLineEdit>(Control::Phrase)
-        ->setAccessibleName(QString::fromUtf8(RowOf(Control::SearchFor).caption));
-    control<LiteralProgressBar>(Control::Progress)->setAccessibleName(QStringLiteral("Progress"));
+        tr("Tick rows to copy, open or save them; Space ticks the selected rows."));
+    control<QLineEdit>(Control::Phrase)->setAccessibleName(CaptionOf(RowOf(Control::SearchFor)));
+    control<LiteralProgressBar>(Control::Progress)->setAccessibleName(tr("Progress"));
     m_progress = std::make_unique<ProgressBarDisplay>(control<LiteralProgressBar>(Control::Progress));
     m_progress->setText(IdleProgressText);
 }
@@ -211,8 +208,9 @@ void MainWindow::wireControls() {
     // Enter in the phrase box starts a search as the button does; while the button stops a
     // search, Enter must not stop it by accident (Escape does that on purpose).
     auto* button = control<QPushButton>(Control::StartFinding);
-    connect(control<QLineEdit>(Control::Phrase), &QLineEdit::returnPressed, this, guardedHandler([button] {
-                if (button->text() != StopCaption)
+    connect(control<QLineEdit>(Control::Phrase), &QLineEdit::returnPressed, this,
+            guardedHandler([this, button] {
+                if (m_search->stopped())
                     button->click();
             }));
     setMouseTracking(true);
@@ -222,9 +220,9 @@ void MainWindow::wireControls() {
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     // The controls leave these keys to the window; no control gives them a meaning of its own.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        auto* button = control<QPushButton>(Control::StartFinding);
-        if (button->text() == StopCaption)
-            button->click();
+        // Only a search that runs is stopped: Escape never starts one.
+        if (!m_search->stopped())
+            control<QPushButton>(Control::StartFinding)->click();
         return;
     }
     if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
@@ -291,7 +289,7 @@ bool MainWindow::openOnDesktop(const QString& path, bool alreadySaid) {
     // Without xdg-open nothing at all would happen on screen; a file the desktop has no program
     // for is the desktop's to report.
     if (!alreadySaid)
-        info(QStringLiteral("No program to open files was found on this desktop (install xdg-utils)."));
+        info(tr("No program to open files was found on this desktop (install xdg-utils)."));
     return false;
 }
 
@@ -324,7 +322,8 @@ void MainWindow::startUp() {
     });
     trap(160, [&] { control<QLineEdit>(Control::Phrase)->clear(); });
     trap(170, [&] {
-        m_files->setHeaderText(QStringLiteral("Image(s)"));
+        //: The input list's header
+        m_files->setHeaderText(tr("Image(s)"));
         control<QTreeView>(Control::InputList)->setColumnWidth(0, TwipsToPixels(7300));
     });
     trap(180, [&] {
@@ -339,7 +338,7 @@ void MainWindow::startUp() {
             const int value =
                 StoredTextToInteger(m_ctx.settings.read(AppName, SectionName, QLatin1String(option.key), 0));
             if (value < 0 || value > 2)
-                throw RuntimeError(QStringLiteral("Invalid property value"), InvalidPropertyValue);
+                throw RuntimeError(tr("Invalid property value"), InvalidPropertyValue);
             // A stored 2 shows grey; the box itself only ever ticks and unticks.
             control<QCheckBox>(option.box)
                 ->setCheckState(value == 1   ? Qt::Checked

@@ -26,6 +26,7 @@
 #include "results/export/TextExport.h"
 #include "results/export/WorkbookWriter.h"
 
+#include <QCoreApplication>
 #include <QMenu>
 #include <QPointer>
 #include <QSaveFile>
@@ -44,9 +45,12 @@ ResultsActions::ResultsActions(MainWindow& window) : m_window(window) {
     m_menu->setObjectName(QStringLiteral("ResultsMenu"));
     // A pop-up takes the colours of the window it opens from, not the desktop's.
     m_menu->setAttribute(Qt::WA_WindowPropagation);
-    m_menu->addAction(QStringLiteral("Search These Files Only"), [this] { searchTheseFilesOnly(); });
-    m_menu->addAction(QStringLiteral("Open Containing Folder"), [this] { openContainingFolder(); });
-    m_menu->addAction(QStringLiteral("Copy Path"), [this] { copyPath(); });
+    m_menu->addAction(QCoreApplication::translate("glim::ResultsActions", "Search These Files Only"),
+                      [this] { searchTheseFilesOnly(); });
+    m_menu->addAction(QCoreApplication::translate("glim::ResultsActions", "Open Containing Folder"),
+                      [this] { openContainingFolder(); });
+    m_menu->addAction(QCoreApplication::translate("glim::ResultsActions", "Copy Path"),
+                      [this] { copyPath(); });
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     // The position comes in the rows' own coordinates.
     const auto showMenu = [this, view](const QPoint& pos) {
@@ -74,8 +78,9 @@ void ResultsActions::removeResults(bool containing) {
     MessageBoxes& boxes = m_window.context().services.boxes;
     ErrorTrap trap(boxes, m_window.handlerLocation(containing ? Control::RemoveResultsContaining
                                                               : Control::RemoveResultsNotContaining));
-    const QString prompt = containing ? QStringLiteral("Remove entries containing: ")
-                                      : QStringLiteral("Remove entries not containing: ");
+    const QString prompt =
+        containing ? QCoreApplication::translate("glim::ResultsActions", "Remove entries containing: ")
+                   : QCoreApplication::translate("glim::ResultsActions", "Remove entries not containing: ");
     QString answer;
     trap(100, [&] { answer = boxes.input(prompt, m_window.applicationTitle(), QString()); });
     if (trap.test(110, [&] { return answer.isEmpty(); }))
@@ -96,8 +101,12 @@ void ResultsActions::removeResults(bool containing) {
 namespace {
 
 // The save dialog's file types, in the order it offers them; the first is the default.
-const QString ExportFileTypes =
-    QStringLiteral("Text Files (*.txt)|*.txt|CSV Files (*.csv)|*.csv|JSON Lines (*.jsonl)|*.jsonl|");
+QString ExportFileTypes() {
+    return QStringLiteral("%1 (*.txt)|*.txt|%2 (*.csv)|*.csv|%3 (*.jsonl)|*.jsonl|")
+        .arg(QCoreApplication::translate("glim::ResultsActions", "Text Files"),
+             QCoreApplication::translate("glim::ResultsActions", "CSV Files"),
+             QCoreApplication::translate("glim::ResultsActions", "JSON Lines"));
+}
 constexpr ExportFormat ExportFileTypeFormats[] = {ExportFormat::AlignedText, ExportFormat::Csv,
                                                   ExportFormat::JsonLines};
 
@@ -117,14 +126,17 @@ void WriteRecordsFile(const ResultTable& list, const QString& fileName, ExportFo
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         throw RuntimeError(
-            QStringLiteral("The file %1 could not be created: %2").arg(fileName, file.errorString()),
+            QCoreApplication::translate("glim::ResultsActions", "The file %1 could not be created: %2")
+                .arg(fileName, file.errorString()),
             PathNotFound);
     const bool written = format == ExportFormat::Csv ? WriteCsv(list, file) : WriteJsonLines(list, file);
     if (!written || !file.commit()) {
         const QString problem = file.errorString();
         file.cancelWriting();
-        throw RuntimeError(QStringLiteral("The file %1 could not be written: %2").arg(fileName, problem),
-                           GeneralFailure);
+        throw RuntimeError(
+            QCoreApplication::translate("glim::ResultsActions", "The file %1 could not be written: %2")
+                .arg(fileName, problem),
+            GeneralFailure);
     }
 }
 
@@ -134,16 +146,20 @@ void ResultsActions::saveResultsAsText() {
     const Services& services = m_window.context().services;
     ErrorTrap trap(services.boxes, m_window.handlerLocation(Control::SaveResultsAsText));
     SaveFileAnswer answer;
-    trap(100, [&] { answer = services.dialogs.saveFile(QStringLiteral("Save"), ExportFileTypes); });
+    trap(100, [&] {
+        answer = services.dialogs.saveFile(QCoreApplication::translate("glim::ResultsActions", "Save"),
+                                           ExportFileTypes());
+    });
     const QString name = answer.path;
     if (trap.test(110, [&] { return name.isEmpty(); }))
         return;
     bool proceed = true;
     trap(120, [&] {
         if (FileExists(name))
-            proceed = services.boxes.question(QStringLiteral("Are you sure you wish to overwrite ") + name +
-                                                  QStringLiteral(" ?"),
-                                              m_window.applicationTitle());
+            proceed = services.boxes.question(
+                QCoreApplication::translate("glim::ResultsActions", "Are you sure you wish to overwrite %1 ?")
+                    .arg(name),
+                m_window.applicationTitle());
     });
     if (!proceed)
         return;
@@ -163,7 +179,7 @@ void ResultsActions::saveResultsAsText() {
     trap(150, [&] { m_window.setMousePointer(WindowPointer::Default); });
     // A file that could not be written was reported already and must not be called saved.
     if (saved)
-        trap(160, [&] { m_window.info(QStringLiteral("Done.")); });
+        trap(160, [&] { m_window.info(QCoreApplication::translate("glim::ResultsActions", "Done.")); });
 }
 
 void ResultsActions::copyResultsToClipboard() {
@@ -199,8 +215,9 @@ void ResultsActions::clipboardTextBuilt(const std::optional<QString>& text) {
     // Text the clipboard refused was reported and must not be said to be there.
     if (copied)
         trap(110, [&] {
-            m_window.info(QStringLiteral("Results have been copied to the clipboard.\r\rClick a text area "
-                                         "where you normally type and press Ctrl+V to paste the clipboard."));
+            m_window.info(QCoreApplication::translate(
+                "glim::ResultsActions", "Results have been copied to the clipboard.\r\rClick a text area "
+                                        "where you normally type and press Ctrl+V to paste the clipboard."));
         });
 }
 
@@ -235,9 +252,11 @@ void ResultsActions::spreadsheetChecked(bool installed) {
     const ResultTable& results = m_window.shownResults();
     ErrorTrap trap(services.boxes, m_window.handlerLocation(Control::SaveResultsAsSpreadsheet));
     if (!installed) {
-        m_window.info(QStringLiteral("Excel is not installed on this computer. You need to have it installed "
-                                     "to use this software without error."));
-        m_window.info(QStringLiteral(
+        m_window.info(QCoreApplication::translate(
+            "glim::ResultsActions", "Excel is not installed on this computer. You need to have it installed "
+                                    "to use this software without error."));
+        m_window.info(QCoreApplication::translate(
+            "glim::ResultsActions",
             "Excel is not installed on this computer. You need to have it installed to use this feature."));
         return;
     }
@@ -275,15 +294,18 @@ void ResultsActions::workbookWritten(const WorkbookWriter& writer) {
         // A sheet has room for a million rows; a longer list is exported as far as it fits.
         if (written.rows < writer.listRows())
             trap(140, [&] {
-                m_window.info(QStringLiteral("A spreadsheet holds at most %L1 rows of results: the first "
-                                             "%L1 of %L2 were exported.")
-                                  .arg(written.rows)
-                                  .arg(writer.listRows()));
+                m_window.info(
+                    QCoreApplication::translate("glim::ResultsActions",
+                                                "A spreadsheet holds at most %L1 rows of results: the first "
+                                                "%L1 of %L2 were exported.")
+                        .arg(written.rows)
+                        .arg(writer.listRows()));
             });
         if (written.cutCells > 0)
             trap(145, [&] {
-                m_window.info(QStringLiteral("Some values were longer than a spreadsheet cell holds "
-                                             "(32,767 characters) and were cut."));
+                m_window.info(QCoreApplication::translate(
+                    "glim::ResultsActions", "Some values were longer than a spreadsheet cell holds "
+                                            "(32,767 characters) and were cut."));
             });
         trap(150, [&] { services.spreadsheet.openWorkbook(writer.path()); });
     }
@@ -298,7 +320,7 @@ void ResultsActions::openSelectedFile() {
     ResultsModel& results = m_window.results();
     ErrorTrap trap(services.boxes, m_window.handlerLocation(Control::OpenSelectedFile));
     if (trap.test(100, [&] { return results.rows() == 0; })) {
-        m_window.info(QStringLiteral("No files selected in list."));
+        m_window.info(QCoreApplication::translate("glim::ResultsActions", "No files selected in list."));
         return;
     }
     QString path;
@@ -306,7 +328,8 @@ void ResultsActions::openSelectedFile() {
     trap(110, [&] {
         const int row = ChosenResultRow(*m_window.control<QTreeView>(Control::ResultsList));
         if (row < 0)
-            throw RuntimeError(QStringLiteral("Object variable or With block variable not set"),
+            throw RuntimeError(QCoreApplication::translate("glim::ResultsActions",
+                                                           "Object variable or With block variable not set"),
                                ObjectNotSet);
         path = results.cell(row, ResultColumn::Image).toString();
         selected = true;
@@ -315,7 +338,8 @@ void ResultsActions::openSelectedFile() {
     if (!selected)
         return;
     if (trap.test(120, [&] { return !FileExists(path); })) {
-        m_window.info(QStringLiteral("Can not open this file. It does not exist."));
+        m_window.info(QCoreApplication::translate("glim::ResultsActions",
+                                                  "Can not open this file. It does not exist."));
         return;
     }
     trap(130, [&] { m_window.openOnDesktop(path); });
@@ -326,7 +350,8 @@ void ResultsActions::openAllFiles() {
     const ErrorLocation where = m_window.handlerLocation(Control::OpenAllFiles);
     ErrorTrap trap(services.boxes, where);
     if (trap.test(100, [&] { return m_window.results().rows() == 0; })) {
-        m_window.info(QStringLiteral("No file selected in Results list."));
+        m_window.info(
+            QCoreApplication::translate("glim::ResultsActions", "No file selected in Results list."));
         return;
     }
     trap(110, [&] { m_window.setMousePointer(WindowPointer::Hourglass); });
@@ -345,7 +370,8 @@ void ResultsActions::openAllFiles() {
                     opened = m_window.openOnDesktop(path, noLauncherSaid);
                     noLauncherSaid = noLauncherSaid || !opened;
                 } else {
-                    m_window.info(QStringLiteral("Can not open this file. It does not exist."));
+                    m_window.info(QCoreApplication::translate("glim::ResultsActions",
+                                                              "Can not open this file. It does not exist."));
                 }
             });
             return opened;
@@ -399,7 +425,7 @@ QString ResultsActions::selectedPath(const ErrorLocation& where) {
             path = m_window.results().cell(row, ResultColumn::Image).toString();
     });
     if (path.isEmpty())
-        m_window.info(QStringLiteral("No files selected in list."));
+        m_window.info(QCoreApplication::translate("glim::ResultsActions", "No files selected in list."));
     return path;
 }
 
@@ -411,7 +437,8 @@ void ResultsActions::openContainingFolder() {
     const QString folder = FolderOf(path);
     ErrorTrap trap(m_window.context().services.boxes, where);
     if (trap.test(110, [&] { return !FileExists(folder); })) {
-        m_window.info(QStringLiteral("Can not open this folder. It does not exist."));
+        m_window.info(QCoreApplication::translate("glim::ResultsActions",
+                                                  "Can not open this folder. It does not exist."));
         return;
     }
     trap(120, [&] { m_window.openOnDesktop(folder); });
@@ -428,7 +455,8 @@ void ResultsActions::copyPath() {
         ClearClipboard(clipboard);
         // The text shows a name that is not UTF-8 as the list does; the file itself goes by its bytes.
         if (!clipboard.setFiles(displayEscaped(path), {path}))
-            throw RuntimeError(QStringLiteral("The path could not be placed on the clipboard."),
+            throw RuntimeError(QCoreApplication::translate("glim::ResultsActions",
+                                                           "The path could not be placed on the clipboard."),
                                GeneralFailure);
     });
 }

@@ -17,6 +17,7 @@
 #include "search/readers/ReaderPool.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -35,9 +36,11 @@ void SearchController::startOrStop() {
     ErrorTrap trap(ctx.services.boxes, m_window.handlerLocation(Control::StartFinding));
     auto* button = m_window.control<QPushButton>(Control::StartFinding);
 
-    if (trap.test(100, [&] { return button->text() == QStringLiteral("Stop"); })) {
+    // The run says whether this press stops it: the caption is only what the button shows.
+    if (trap.test(100, [&] { return !m_stopped; })) {
         trap(110, [&] { button->setText(m_savedCaption); });
-        trap(120, [&] { m_window.fileList().setHeaderText(QStringLiteral("File(s)")); });
+        //: The input list's header while a stopped search finishes its file
+        trap(120, [&] { m_window.fileList().setHeaderText(tr("File(s)")); });
         trap(130, [&] {
             m_stopped = true;
             if (m_run)
@@ -51,14 +54,14 @@ void SearchController::startOrStop() {
         return;
 
     if (trap.test(140, [&] { return m_window.fileList().count() == 0; })) {
-        trap(150, [&] { m_window.info(QStringLiteral("No folders added.")); });
+        trap(150, [&] { m_window.info(tr("No folders added.")); });
         m_stopped = true;
         return;
     }
     if (trap.test(160, [&] {
             return TrimBlanks(m_window.control<QLineEdit>(Control::Phrase)->text()).isEmpty();
         })) {
-        trap(170, [&] { m_window.info(QStringLiteral("Input search for what phrase")); });
+        trap(170, [&] { m_window.info(tr("Input search for what phrase")); });
         return;
     }
     // A pattern that cannot be searched for is said now, while the old results are still there.
@@ -106,7 +109,8 @@ void SearchController::beginSearch(bool toolReady) {
     trap(200, [&] { m_window.results().clear(); });
     trap(210, [&] {
         m_savedCaption = button->text();
-        button->setText(QStringLiteral("Stop"));
+        //: The search button's caption while a search runs
+        button->setText(tr("Stop"));
     });
     trap(220, [&] { m_stopped = false; });
 
@@ -140,7 +144,7 @@ void SearchController::followRun(const ErrorLocation& where) {
         ErrorTrap fileTrap(m_window.context().services.boxes, where);
         ProgressDisplay& bar = m_window.progress();
         fileTrap(240, [&] { bar.setValue(i * 100 / count); });
-        fileTrap(250, [&] { bar.setText(QStringLiteral("Processing: ") + FileNameFromPath(path)); });
+        fileTrap(250, [&] { bar.setText(tr("Processing: %1").arg(FileNameFromPath(path))); });
         m_fileShown = i;
         m_wait->fileShown(count);
         fileTrap(255, [&] { showWhereTheRunStands(); });
@@ -180,7 +184,7 @@ void SearchController::endSearch() {
     }
     trap(400, [&] { m_window.control<QPushButton>(Control::StartFinding)->setText(m_savedCaption); });
     trap(410, [&] { m_stopped = true; });
-    trap(420, [&] { m_window.fileList().setHeaderText(QStringLiteral("Image(s)")); });
+    trap(420, [&] { m_window.fileList().setHeaderText(tr("Image(s)")); });
     trap(430, [&] { m_window.setMousePointer(WindowPointer::Default); });
     trap(440, [&] {
         m_window.progress().setValue(0);
@@ -208,7 +212,7 @@ QStringList SearchController::tickedOptions() const {
     for (Control box : {Control::MatchCase, Control::WholeWord, Control::RegularExpression, Control::AllTags,
                         Control::CompareValues}) {
         if (ticked(box))
-            captions << QString::fromUtf8(RowOf(box).caption);
+            captions << CaptionOf(RowOf(box));
     }
     return captions;
 }
@@ -221,57 +225,69 @@ Query SearchController::currentQuery() const {
 
 namespace {
 
-// "1 line", "2 lines": the count in the locale's digit grouping with its noun.
-QString Counted(int count, const char* one, const char* many) {
-    return QStringLiteral("%L1 ").arg(count) + QLatin1String(count == 1 ? one : many);
+QString LinesCounted(int count) {
+    //: A count of metadata lines inside a longer sentence: "37 lines"
+    return QCoreApplication::translate("glim::SearchController", "%Ln line(s)", nullptr, count);
 }
 
 } // namespace
 
 QString RunCountText(const SearchRun::Summary& summary) {
-    const QString files = summary.files == 1 ? QStringLiteral("file") : QStringLiteral("files");
     if (summary.stopped)
-        return QStringLiteral("Stopped after %L1 of %L2 %3; %4 found.")
+        //: %L1 files of all were searched; %2 is a count of lines ("3 lines")
+        return QCoreApplication::translate("glim::SearchController",
+                                           "Stopped after %L1 of %Ln file(s); %2 found.", nullptr,
+                                           summary.files)
             .arg(summary.filesSearched)
-            .arg(summary.files)
-            .arg(files, Counted(summary.linesFound, "line", "lines"));
-    return QStringLiteral("%1 found in %L2 of %L3 %4.")
-        .arg(Counted(summary.linesFound, "line", "lines"))
-        .arg(summary.filesWithLines)
-        .arg(summary.files)
-        .arg(files);
+            .arg(LinesCounted(summary.linesFound));
+    //: %1 is a count of lines ("7 lines"); they were found in %L2 of all files
+    return QCoreApplication::translate("glim::SearchController", "%1 found in %L2 of %Ln file(s).", nullptr,
+                                       summary.files)
+        .arg(LinesCounted(summary.linesFound))
+        .arg(summary.filesWithLines);
 }
 
 QString ProgressToolTip(int file, int files, int linesFound) {
-    return QStringLiteral("File %L1 of %L2; %3 found so far")
+    return QCoreApplication::translate("glim::SearchController", "File %L1 of %L2; %Ln line(s) found so far",
+                                       nullptr, linesFound)
         .arg(file)
-        .arg(files)
-        .arg(Counted(linesFound, "line", "lines"));
+        .arg(files);
 }
 
 QString DoneText(const QStringList& unreadFiles, const SearchRun::Summary& summary,
                  const QStringList& tickedOptions) {
-    QString text = QStringLiteral("Done.\n\n") + RunCountText(summary);
+    QString text = QCoreApplication::translate("glim::SearchController", "Done.") + QStringLiteral("\n\n") +
+                   RunCountText(summary);
     // The boxes are remembered from earlier searches: when nothing is found, a box ticked long
     // ago is the likeliest reason.
     if (summary.linesFound == 0 && !tickedOptions.isEmpty())
-        text += QStringLiteral("\nSearched with: %1.").arg(tickedOptions.join(QStringLiteral(", ")));
+        //: %1 lists the captions of the ticked option boxes: "Match case, Regex"
+        text += u'\n' + QCoreApplication::translate("glim::SearchController", "Searched with: %1.")
+                            .arg(tickedOptions.join(QStringLiteral(", ")));
     if (summary.givenUp > 0)
         text += QStringLiteral("\n\n") + PatternGaveUpMessage(summary.givenUp);
     for (qsizetype i = 0; i < summary.unmatchedTags.size(); ++i)
         text += (i == 0 ? QStringLiteral("\n\n") : QStringLiteral("\n")) +
                 UnmatchedTagMessage(summary.unmatchedTags[i]);
     if (!summary.unusedQuery.isEmpty())
-        text += QStringLiteral("\n\nThe phrase typed during the search was not used: %1.")
+        text += QStringLiteral("\n\n") +
+                QCoreApplication::translate("glim::SearchController",
+                                            "The phrase typed during the search was not used: %1.")
                     .arg(summary.unusedQuery);
     if (!unreadFiles.isEmpty()) {
-        text += QStringLiteral("\n\n%1 file(s) could not be read:").arg(unreadFiles.size());
+        // English keeps its "(s)" here, as it always read; other languages may count properly.
+        text += QStringLiteral("\n\n") + QCoreApplication::translate("glim::SearchController",
+                                                                     "%n file(s) could not be read:", nullptr,
+                                                                     int(unreadFiles.size()));
         for (const QString& path : unreadFiles.mid(0, 10))
             text += u'\n' + displayEscaped(path);
     }
     if (!summary.cutShort.isEmpty())
-        text += QStringLiteral("\n\nThe search was stopped before this file was completely searched:\n") +
-                displayEscaped(summary.cutShort);
+        text +=
+            QStringLiteral("\n\n") +
+            QCoreApplication::translate("glim::SearchController",
+                                        "The search was stopped before this file was completely searched:") +
+            u'\n' + displayEscaped(summary.cutShort);
     return text;
 }
 

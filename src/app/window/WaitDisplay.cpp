@@ -4,6 +4,8 @@
 #include "common/ProgressDisplay.h"
 #include "search/readers/ShellAndWait.h"
 
+#include <QCoreApplication>
+
 namespace glim {
 
 void WaitDisplay::fileShown(int files) {
@@ -25,7 +27,8 @@ void WaitDisplay::waited(int ticks) {
     m_showing = true;
     const int shown = ticks - ShownAfter;
     m_bar.setText(m_text + (m_text.isEmpty() ? QString() : QStringLiteral(", ")) +
-                  QStringLiteral("Please wait.. ") + QString::number(shown));
+                  //: The progress bar's text during a long wait; %1 counts the seconds up from 0
+                  QCoreApplication::translate("glim::WaitDisplay", "Please wait.. %1").arg(shown));
     if (shown % CreepEvery == 0)
         m_bar.setValue(CreepValue(ticks, m_value, m_files));
 }

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -104,7 +105,7 @@ QFont WindowFont() {
 }
 
 QWidget* MakeControl(const ControlRow& row, QWidget* parent, QAbstractItemModel* model) {
-    const QString caption = QString::fromUtf8(row.caption);
+    const QString caption = CaptionOf(row);
     switch (row.kind) {
     case ControlKind::Button: {
         auto* button = new QPushButton(caption, parent);
@@ -117,7 +118,7 @@ QWidget* MakeControl(const ControlRow& row, QWidget* parent, QAbstractItemModel*
         view->setModel(model);
         view->setFont(WindowFont());
         if (row.toolTip)
-            view->setToolTip(QString::fromUtf8(row.toolTip));
+            view->setToolTip(ToolTipOf(row));
         view->setRootIsDecorated(false);
         view->setUniformRowHeights(true);
         view->setItemsExpandable(false);
@@ -135,7 +136,7 @@ QWidget* MakeControl(const ControlRow& row, QWidget* parent, QAbstractItemModel*
     case ControlKind::CheckBox: {
         auto* box = new TwoStateClickCheckBox(caption, parent);
         if (row.toolTip)
-            box->setToolTip(QString::fromUtf8(row.toolTip));
+            box->setToolTip(ToolTipOf(row));
         return box;
     }
     case ControlKind::LineEdit:
@@ -196,7 +197,8 @@ void ApplySkin(QWidget& window, std::initializer_list<QGroupBox*> frames,
     QFile file(skinPath);
     if (!file.open(QIODevice::ReadOnly))
         throw RuntimeError(
-            QStringLiteral("The skin %1 could not be loaded: %2").arg(skinPath, file.errorString()),
+            QCoreApplication::translate("glim::WindowLook", "The skin %1 could not be loaded: %2")
+                .arg(skinPath, file.errorString()),
             PermissionDenied);
     const QString sheet = QString::fromUtf8(file.readAll());
     StyleSheetParseWatch watch;
@@ -205,7 +207,8 @@ void ApplySkin(QWidget& window, std::initializer_list<QGroupBox*> frames,
     if (watch.failed()) {
         window.setStyleSheet(QString());
         throw RuntimeError(
-            QStringLiteral("The skin %1 could not be loaded: it is not a style sheet Qt can read")
+            QCoreApplication::translate(
+                "glim::WindowLook", "The skin %1 could not be loaded: it is not a style sheet Qt can read")
                 .arg(skinPath),
             GeneralFailure);
     }
@@ -216,11 +219,14 @@ std::optional<QCursor> LoadHandPointer(const QString& path) {
         return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw RuntimeError(QStringLiteral("The pointer %1 could not be loaded").arg(path), PermissionDenied);
+        throw RuntimeError(
+            QCoreApplication::translate("glim::WindowLook", "The pointer %1 could not be loaded").arg(path),
+            PermissionDenied);
     const QByteArray data = file.readAll();
     QImage image;
     if (!image.loadFromData(data, "CUR") && !image.loadFromData(data, "ICO"))
-        throw RuntimeError(QStringLiteral("Invalid picture: %1").arg(path), InvalidPicture);
+        throw RuntimeError(QCoreApplication::translate("glim::WindowLook", "Invalid picture: %1").arg(path),
+                           InvalidPicture);
     const QPoint hot = curHotSpot(data);
     return QCursor(QPixmap::fromImage(image), hot.x(), hot.y());
 }

@@ -5,6 +5,7 @@
 #include "common/RuntimeError.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -214,21 +215,25 @@ void QtSpreadsheet::openWorkbook(const QString& path) {
     if (association) {
         if (!QDesktopServices::openUrl(localFileUrl(path)))
             throw RuntimeError(
-                QStringLiteral("The workbook %1 could not be opened.").arg(displayEscaped(path)),
+                QCoreApplication::translate("glim::QtDesktopServices", "The workbook %1 could not be opened.")
+                    .arg(displayEscaped(path)),
                 GeneralFailure);
         return;
     }
     const QString program = spreadsheetOnPath();
     if (program.isEmpty())
-        throw RuntimeError(QStringLiteral("No application to open %1 was found.").arg(displayEscaped(path)),
-                           FileNotFound);
+        throw RuntimeError(
+            QCoreApplication::translate("glim::QtDesktopServices", "No application to open %1 was found.")
+                .arg(displayEscaped(path)),
+            FileNotFound);
     // QProcess hands arguments on as UTF-8; a name that is not UTF-8 goes as its file URL, which
     // these applications read as well, so its bytes arrive unchanged.
     const QString argument =
         holdsEscapedBytes(path) ? QString::fromLatin1(localFileUrl(path).toEncoded()) : path;
     if (!QProcess::startDetached(program, {argument}))
         throw RuntimeError(
-            QStringLiteral("%1 could not be started to open %2.").arg(program, displayEscaped(path)),
+            QCoreApplication::translate("glim::QtDesktopServices", "%1 could not be started to open %2.")
+                .arg(program, displayEscaped(path)),
             FileNotFound);
 }
 

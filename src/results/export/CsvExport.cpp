@@ -92,7 +92,7 @@ template <typename LineOf> bool WriteTickedRows(const ResultTable& table, QIODev
 } // namespace
 
 QByteArray CsvHeader() {
-    return CsvRecord(ResultHeaders[ColumnPath], ResultHeaders[ColumnTag], ResultHeaders[ColumnValue]);
+    return CsvRecord(ExportHeaders[ColumnPath], ExportHeaders[ColumnTag], ExportHeaders[ColumnValue]);
 }
 
 QByteArray CsvRecord(QStringView path, QStringView tag, QStringView value) {

@@ -90,6 +90,24 @@ TEST_F(SearchKeys, EnterDoesNotStopARunningSearchAndEscapeDoes) {
     EXPECT_LT(window->results().rows(), 800);
 }
 
+// Whether a press stops a search is the run's to say: a caption is only text, and another
+// language's "Stop" (or a skin's) reads otherwise.
+TEST_F(SearchKeys, TheRunNotTheCaptionDecidesWhatAPressDoes) {
+    fillInputList(400);
+    button->setText("Stop"); // no search runs: the press starts one all the same
+    button->click();
+    ASSERT_TRUE(runEventsUntil([this] { return !window->search().stopped(); }));
+
+    button->setText("Anhalten");
+    QTest::keyClick(phrase, Qt::Key_Return);
+    EXPECT_FALSE(window->search().stopped()) << "Enter stopped the search";
+    QTest::keyClick(phrase, Qt::Key_Escape);
+    EXPECT_TRUE(window->search().stopped()) << "Escape did not stop the search";
+    EXPECT_EQ(button->text(), "Stop") << "the caption from before the search is back";
+    ASSERT_TRUE(waitForSearch());
+    EXPECT_LT(window->results().rows(), 800);
+}
+
 // The results list's keys and selection, over rows put there directly.
 class ResultsKeys : public WindowFixture {
 protected:
