@@ -35,7 +35,7 @@ struct ResultRow {
     bool ticked = false;
 };
 
-/// The headers of the results list, by ResultColumn.
+/// The headers of the results in every export, by ResultColumn: English in every language.
 inline const QString ResultHeaders[ResultColumnCount] = {
     QStringLiteral("Image"), QStringLiteral("Metadata Tag"), QStringLiteral("Value")};
 

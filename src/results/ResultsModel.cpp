@@ -9,6 +9,20 @@
 
 namespace glim {
 
+namespace {
+
+// The headers the window shows, by ResultColumn. The exports keep ResultHeaders, in English in
+// every language, so that what reads a saved file never meets a translated header.
+const char* const ShownHeaders[ResultColumnCount] = {
+    //: Header of the results' column of image paths.
+    QT_TRANSLATE_NOOP("glim::ResultsModel", "Image"),
+    //: Header of the results' column of tag names.
+    QT_TRANSLATE_NOOP("glim::ResultsModel", "Metadata Tag"),
+    //: Header of the results' column of values.
+    QT_TRANSLATE_NOOP("glim::ResultsModel", "Value")};
+
+} // namespace
+
 // Text in blocks of a fixed size; a piece never spans two blocks, so a view into one is plain.
 class ResultsModel::Arena {
 public:
@@ -149,7 +163,7 @@ QMimeData* ResultsModel::mimeDataForRows(const std::vector<int>& rowsInOrder) co
 QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
         section < ResultColumnCount)
-        return ResultHeaders[section];
+        return tr(ShownHeaders[section]);
     return {};
 }
 

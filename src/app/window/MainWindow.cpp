@@ -182,7 +182,7 @@ void MainWindow::buildControls() {
         ->setAccessibleName(QString::fromUtf8(RowOf(Control::SearchFor).caption));
     control<LiteralProgressBar>(Control::Progress)->setAccessibleName(QStringLiteral("Progress"));
     m_progress = std::make_unique<ProgressBarDisplay>(control<LiteralProgressBar>(Control::Progress));
-    m_progress->setText(IdleProgressText);
+    m_progress->setText(IdleProgressText());
 }
 
 void MainWindow::wireControls() {
