@@ -146,6 +146,7 @@ QString cannotRead(const QString& path, const QString& problem) {
 }
 
 QString cacheProblem(const QString& problem) {
+    //: %1 is a message about the metadata cache.
     return QCoreApplication::translate("glim::FindCommand", "cache: %1").arg(problem);
 }
 
