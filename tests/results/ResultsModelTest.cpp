@@ -32,7 +32,7 @@ TEST(ResultsModel, TheWindowsHeadersAreTranslatedAndTheExportedOnesAreNot) {
     const test::MarkedTranslation marked;
     const char* const english[] = {"Image", "Metadata Tag", "Value"};
     for (int c = 0; c < ResultColumnCount; ++c) {
-        EXPECT_EQ(model.headerData(c, Qt::Horizontal).toString(), u'«' + QString(english[c]) + u'»');
+        EXPECT_EQ(model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), u'«' + QString(english[c]) + u'»');
         EXPECT_EQ(model.header(c), english[c]);
     }
     EXPECT_EQ(AlignedHeaderLine(model, ColumnWidths(model, true)), "Image \tMetadata Tag\tValue\t");
