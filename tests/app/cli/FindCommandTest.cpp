@@ -686,8 +686,9 @@ TEST_P(FindMessages, EachLineOnStandardErrorIsTranslated) {
         EXPECT_EQ(test::MarkedTranslation::untranslatedPartsOf(line.mid(17)), "") << line.toStdString();
     }
     // A counted text's English comes from its English translation, which the marking stands before.
-    if (c.tool != MessageCase::Tangled)
+    if (c.tool != MessageCase::Tangled) {
         EXPECT_EQ(test::MarkedTranslation::unmarked(err), english);
+    }
 }
 
 // clang-format off
