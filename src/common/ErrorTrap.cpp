@@ -3,6 +3,7 @@
 
 #include "RuntimeError.h"
 
+#include <QCoreApplication>
 #include <exception>
 
 namespace glim {
@@ -15,7 +16,8 @@ QString currentExceptionDescription() {
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
-        return QStringLiteral("Unknown error");
+        //: The description of a failure that says nothing of itself, in the error box.
+        return QCoreApplication::translate("glim::ErrorTrap", "Unknown error");
     }
 }
 

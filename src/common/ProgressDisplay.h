@@ -5,6 +5,9 @@
 
 namespace glim {
 
+/// What the progress bar reads while nothing is going on.
+QString IdleProgressText();
+
 /// A progress bar with a value from 0 to 100 and a text shown on it.
 class ProgressDisplay {
 public:
@@ -27,9 +30,7 @@ public:
 
 private:
     int m_value = 0;
-    QString m_text = QStringLiteral("Progress Bar");
+    QString m_text = IdleProgressText();
 };
-
-inline const QString IdleProgressText = QStringLiteral("Progress Bar");
 
 } // namespace glim

@@ -3,6 +3,7 @@
 
 #include "RuntimeError.h"
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -14,8 +15,10 @@ namespace glim {
 int MakeEventCounter() {
     const int counter = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (counter < 0)
-        throw RuntimeError(QStringLiteral("No event counter could be made: %1")
-                               .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        //: %1 is the system's reason.
+        throw RuntimeError(
+            QCoreApplication::translate("glim::ThreadInbox", "No event counter could be made: %1")
+                .arg(QString::fromLocal8Bit(std::strerror(errno))));
     return counter;
 }
 

@@ -99,16 +99,18 @@ void SearchRun::take(Arrival& arrival) {
 
 void SearchRun::setQuery(const Query& query) {
     if (TrimBlanks(query.phrase).isEmpty()) {
-        m_summary.unusedQuery = QStringLiteral("it is blank");
+        //: Completes "The phrase typed during the search was not used: %1." (said of the phrase).
+        m_summary.unusedQuery = tr("it is blank");
         return;
     }
     MatchRule rule = MatchRule::compile(query.phrase, query.options);
     if (const std::optional<PatternError>& error = rule.error()) {
+        const QString position = QString::number(error->position);
+        //: Said of the search phrase. %1 says what is wrong, %2 is a position in the phrase.
         m_summary.unusedQuery =
-            (error->conditions ? QStringLiteral("it is not a valid list of conditions (%1 at position %2)")
-                               : QStringLiteral("it is not a valid regular expression (%1 at position %2)"))
-                .arg(error->reason)
-                .arg(error->position);
+            error->conditions
+                ? tr("it is not a valid list of conditions (%1 at position %2)").arg(error->reason, position)
+                : tr("it is not a valid regular expression (%1 at position %2)").arg(error->reason, position);
         return;
     }
     m_summary.unusedQuery.clear();

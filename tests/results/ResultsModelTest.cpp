@@ -2,6 +2,9 @@
 #include "results/ResultsModel.h"
 
 #include "results/Filters.h"
+#include "results/export/AlignedText.h"
+#include "results/export/CsvExport.h"
+#include "support/MarkedTranslation.h"
 
 #include <QAbstractItemModelTester>
 #include <gtest/gtest.h>
@@ -19,6 +22,21 @@ TEST(ResultsModel, HoldsTheModelContract) {
     RemoveEntriesContaining(model, "b.jpg");
     model.clear();
     EXPECT_EQ(model.rowCount(), 0);
+}
+
+// The window shows its headers in the user's language; what is saved, copied or exported keeps
+// the English ones, which are read from the same model.
+TEST(ResultsModel, TheWindowsHeadersAreTranslatedAndTheExportedOnesAreNot) {
+    ResultsModel model;
+    model.append("/a.jpg", {{"Make", "Canon"}});
+    const test::MarkedTranslation marked;
+    const char* const english[] = {"Image", "Metadata Tag", "Value"};
+    for (int c = 0; c < ResultColumnCount; ++c) {
+        EXPECT_EQ(model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), u'«' + QString(english[c]) + u'»');
+        EXPECT_EQ(model.header(c), english[c]);
+    }
+    EXPECT_EQ(AlignedHeaderLine(model, ColumnWidths(model, true)), "Image \tMetadata Tag\tValue\t");
+    EXPECT_EQ(CsvHeader(), "Image,Metadata Tag,Value\r\n");
 }
 
 TEST(ResultsModel, RowsInOrderUntickedAndTickableOnlyInTheFirstColumn) {

@@ -4,53 +4,69 @@
 #include "search/MetadataLine.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <cmath>
 
 namespace glim {
 
-const char FindUsage[] =
-    "Usage: glimmerine-find [options] [--] PHRASE FILE-OR-FOLDER...\n"
-    "       glimmerine-find --tags [options] [--] FILE-OR-FOLDER...\n"
-    "Searches the metadata of each file (read by ExifTool) for PHRASE and prints every\n"
-    "metadata line whose value holds it. A folder stands for every file in it and in its\n"
-    "sub-folders, folder by folder. With --tags, prints instead every tag name the files\n"
-    "hold and the number of files holding it, most frequent first: the names a TAG of\n"
-    "--compare or a GLOB of --tag is matched against.\n"
-    "\n"
-    "Options:\n"
-    "  -c, --match-case        compare case-sensitively (default: ignore case)\n"
-    "  --word                  match whole words only\n"
-    "  --regex                 PHRASE is a Perl-compatible regular expression\n"
-    "  --compare               PHRASE is conditions joined by \";\" (all must hold)\n"
-    "                          and \"|\" (either may hold, binding tighter). A\n"
-    "                          condition is TAG OP VALUE, TAG LOW..HIGH, TAG ~ TEXT,\n"
-    "                          TAG = \"TEXT\", TAG != \"TEXT\", has TAG, no TAG or\n"
-    "                          not CONDITION; OP is one of < <= > >= = !=, TAG a\n"
-    "                          pattern as for --tag (quoted where it holds an\n"
-    "                          operator) or left out, VALUE a number, fraction, size\n"
-    "                          (2 MB) or date (2019-06, 2019-06-17 14:30), e.g.\n"
-    "                          \"Make ~ Canon | Make ~ Nikon; ISO >= 800; no\n"
-    "                          Copyright\". Not with -c, --word or --regex\n"
-    "  --all-tags              every tag with its group, duplicates and unknown tags too\n"
-    "  --tag GLOB              only lines whose tag matches GLOB (* ? [...], any case)\n"
-    "  --tags                  list the tag names of the files (with --all-tags, with\n"
-    "                          their group; with --tag, those it matches) and how many\n"
-    "                          files hold each, instead of searching\n"
-    "  --format FORMAT         aligned (default), tsv, jsonl or csv\n"
-    "  --ext EXT               in folders, only files ending in .EXT (* for all)\n"
-    "  --timeout SECONDS       give up on a file ExifTool takes longer for: 0.001 to 86400\n"
-    "                          (default 60), or 0 for no limit\n"
-    "  -q, --quiet             no progress on standard error\n"
-    "  --no-cache              neither use nor fill the metadata cache\n"
-    "  --clear-cache           empty the metadata cache and exit\n"
-    "  --                      end of options (for a phrase that starts with \"-\")\n"
-    "  -h, --help              show this help\n"
-    "  -v, --version           show the version\n"
-    "\n"
-    "On a terminal, control characters and bytes that are not UTF-8 are shown as \\xNN.\n"
-    "Exit status: 0 when a line matched, 1 when none did, 2 when a file could not be read\n"
-    "or another error happened (matches are still printed).\n"
-    "ExifTool is taken from GLIMMERINE_EXIFTOOL when set, otherwise from PATH.\n";
+QString FindUsage() {
+    // Three texts, so that a translator meets one part of the help at a time; the blank lines
+    // between them are the program's.
+    //: glimmerine-find --help, first part: how it is called and what it does. Keep the program's
+    //: name, PHRASE, FILE-OR-FOLDER and the options as they are; keep lines under 80 characters.
+    const QString calling = QCoreApplication::translate(
+        "glim::FindArguments",
+        "Usage: glimmerine-find [options] [--] PHRASE FILE-OR-FOLDER...\n"
+        "       glimmerine-find --tags [options] [--] FILE-OR-FOLDER...\n"
+        "Searches the metadata of each file (read by ExifTool) for PHRASE and prints every\n"
+        "metadata line whose value holds it. A folder stands for every file in it and in its\n"
+        "sub-folders, folder by folder. With --tags, prints instead every tag name the files\n"
+        "hold and the number of files holding it, most frequent first: the names a TAG of\n"
+        "--compare or a GLOB of --tag is matched against.\n");
+    //: glimmerine-find --help, second part: the options. Keep the options, FORMAT's values
+    //: (aligned, tsv, jsonl, csv), the Compare keywords (has, no, not) and operators as they
+    //: are, and the descriptions in one column under 80 characters.
+    const QString options = QCoreApplication::translate(
+        "glim::FindArguments",
+        "Options:\n"
+        "  -c, --match-case        compare case-sensitively (default: ignore case)\n"
+        "  --word                  match whole words only\n"
+        "  --regex                 PHRASE is a Perl-compatible regular expression\n"
+        "  --compare               PHRASE is conditions joined by \";\" (all must hold)\n"
+        "                          and \"|\" (either may hold, binding tighter). A\n"
+        "                          condition is TAG OP VALUE, TAG LOW..HIGH, TAG ~ TEXT,\n"
+        "                          TAG = \"TEXT\", TAG != \"TEXT\", has TAG, no TAG or\n"
+        "                          not CONDITION; OP is one of < <= > >= = !=, TAG a\n"
+        "                          pattern as for --tag (quoted where it holds an\n"
+        "                          operator) or left out, VALUE a number, fraction, size\n"
+        "                          (2 MB) or date (2019-06, 2019-06-17 14:30), e.g.\n"
+        "                          \"Make ~ Canon | Make ~ Nikon; ISO >= 800; no\n"
+        "                          Copyright\". Not with -c, --word or --regex\n"
+        "  --all-tags              every tag with its group, duplicates and unknown tags too\n"
+        "  --tag GLOB              only lines whose tag matches GLOB (* ? [...], any case)\n"
+        "  --tags                  list the tag names of the files (with --all-tags, with\n"
+        "                          their group; with --tag, those it matches) and how many\n"
+        "                          files hold each, instead of searching\n"
+        "  --format FORMAT         aligned (default), tsv, jsonl or csv\n"
+        "  --ext EXT               in folders, only files ending in .EXT (* for all)\n"
+        "  --timeout SECONDS       give up on a file ExifTool takes longer for: 0.001 to 86400\n"
+        "                          (default 60), or 0 for no limit\n"
+        "  -q, --quiet             no progress on standard error\n"
+        "  --no-cache              neither use nor fill the metadata cache\n"
+        "  --clear-cache           empty the metadata cache and exit\n"
+        "  --                      end of options (for a phrase that starts with \"-\")\n"
+        "  -h, --help              show this help\n"
+        "  -v, --version           show the version\n");
+    //: glimmerine-find --help, last part. Keep \xNN, GLIMMERINE_EXIFTOOL and PATH as they are;
+    //: keep lines under 80 characters.
+    const QString notes = QCoreApplication::translate(
+        "glim::FindArguments",
+        "On a terminal, control characters and bytes that are not UTF-8 are shown as \\xNN.\n"
+        "Exit status: 0 when a line matched, 1 when none did, 2 when a file could not be read\n"
+        "or another error happened (matches are still printed).\n"
+        "ExifTool is taken from GLIMMERINE_EXIFTOOL when set, otherwise from PATH.\n");
+    return calling + u'\n' + options + u'\n' + notes;
+}
 
 namespace {
 
@@ -120,25 +136,31 @@ std::optional<FindRequest::Action> soleAction(const QCommandLineParser& parser, 
 FindRequest searchRequest(const QCommandLineParser& parser, const FindOptions& options) {
     const std::optional<ExportFormat> chosenFormat = ExportFormatNamed(parser.value(options.format));
     if (!chosenFormat)
-        return refused(QStringLiteral("unknown format \"%1\" (aligned, tsv, jsonl or csv)")
+        //: The format names are keywords of the command line: keep them as they are.
+        return refused(QCoreApplication::translate("glim::FindArguments",
+                                                   "unknown format \"%1\" (aligned, tsv, jsonl or csv)")
                            .arg(parser.value(options.format)));
     const std::optional<int> timeoutMs = TimeoutMsFromText(parser.value(options.timeout));
     if (!timeoutMs)
-        return refused(QStringLiteral("--timeout takes a number of seconds from 0.001 to 86400, or 0 for "
-                                      "no limit (\"%1\" is neither)")
+        return refused(QCoreApplication::translate("glim::FindArguments",
+                                                   "--timeout takes a number of seconds from 0.001 to 86400, "
+                                                   "or 0 for no limit (\"%1\" is neither)")
                            .arg(parser.value(options.timeout)));
     // Conditions compare values, not text: the ways of matching text mean nothing to them.
     if (parser.isSet(options.compare) &&
         (parser.isSet(options.regex) || parser.isSet(options.word) || parser.isSet(options.matchCase)))
-        return refused(QStringLiteral("--compare does not go with --regex, --word or -c (see --help)"));
+        return refused(QCoreApplication::translate(
+            "glim::FindArguments", "--compare does not go with --regex, --word or -c (see --help)"));
     const QStringList positional = parser.positionalArguments();
     const bool listTags = parser.isSet(options.tags);
     if (listTags && positional.isEmpty())
-        return refused(QStringLiteral("give at least one file (see --help)"));
+        return refused(
+            QCoreApplication::translate("glim::FindArguments", "give at least one file (see --help)"));
     if (!listTags && positional.size() < 2)
-        return refused(QStringLiteral("give a phrase and at least one file (see --help)"));
+        return refused(QCoreApplication::translate("glim::FindArguments",
+                                                   "give a phrase and at least one file (see --help)"));
     if (!listTags && TrimBlanks(positional.first()).isEmpty())
-        return refused(QStringLiteral("the phrase is blank"));
+        return refused(QCoreApplication::translate("glim::FindArguments", "the phrase is blank"));
 
     FindRequest request;
     if (listTags) {
@@ -172,7 +194,9 @@ FindRequest ParseFindArguments(const QStringList& arguments) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
     parser.addOptions(options.all());
     if (!parser.parse(arguments))
-        return refused(parser.errorText() + QStringLiteral(" (see --help)"));
+        //: %1 is Qt's own message about the command line, such as "Unknown option 'x'."
+        return refused(
+            QCoreApplication::translate("glim::FindArguments", "%1 (see --help)").arg(parser.errorText()));
     if (const std::optional<FindRequest::Action> action = soleAction(parser, options)) {
         FindRequest request;
         request.action = *action;

@@ -43,7 +43,7 @@ FindRequest ParseFindArguments(const QStringList& arguments);
 /// number of seconds from 0.001 to 86,400. Nothing for any other text.
 std::optional<int> TimeoutMsFromText(const QString& text);
 
-/// The --help text.
-extern const char FindUsage[];
+/// The --help text, in the user's language.
+QString FindUsage();
 
 } // namespace glim

@@ -20,6 +20,7 @@
 #include "search/readers/ReaderPool.h"
 #include "search/readers/WorkingFolder.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <deque>
@@ -71,7 +72,9 @@ int clearCache(std::FILE* err) {
     std::unique_ptr<MetadataCache> cache = MetadataCache::open(folder, &problem);
     if (cache) {
         if (!cache->clear())
-            return fail(err, QStringLiteral("the cache could not be emptied: %1").arg(cache->problem()));
+            return fail(err,
+                        QCoreApplication::translate("glim::FindCommand", "the cache could not be emptied: %1")
+                            .arg(cache->problem()));
         return 0;
     }
     // A cache that cannot be opened (a disk too full for it, say) is emptied by removing its files.
@@ -79,9 +82,14 @@ int clearCache(std::FILE* err) {
     if (MetadataCache::removeFiles(folder, &removal))
         return 0;
     // Refused for the same reason (a folder others could swap, say), it is said once.
-    if (!problem.endsWith(removal))
-        problem += QStringLiteral("; nor could its files be removed: %1").arg(removal);
-    return fail(err, QStringLiteral("the cache cannot be opened: %1").arg(problem));
+    if (problem.endsWith(removal))
+        return fail(
+            err,
+            QCoreApplication::translate("glim::FindCommand", "the cache cannot be opened: %1").arg(problem));
+    return fail(
+        err, QCoreApplication::translate("glim::FindCommand",
+                                         "the cache cannot be opened: %1; nor could its files be removed: %2")
+                 .arg(problem, removal));
 }
 
 /// The files to read: those named, and every file under the folders named.
@@ -117,8 +125,29 @@ std::unique_ptr<MetadataCache> openCache(std::FILE* err) {
     QString problem;
     std::unique_ptr<MetadataCache> cache = MetadataCache::open(MetadataCache::defaultFolder(), &problem);
     if (!cache)
-        complain(err, QStringLiteral("searching without the cache: %1").arg(problem));
+        complain(
+            err,
+            QCoreApplication::translate("glim::FindCommand", "searching without the cache: %1").arg(problem));
     return cache;
+}
+
+/// The progress line on standard error, over the one before it.
+QByteArray progressLine(const QString& path, int done, int count) {
+    //: Progress on standard error: %1 is the file's name, %2 of %3 files so far.
+    return encodeBytes(
+        QStringLiteral("\r\033[K") +
+        QCoreApplication::translate("glim::FindCommand", "Processing: %1 (%2/%3)")
+            .arg(TerminalEscaped(FileNameFromPath(path)), QString::number(done), QString::number(count)));
+}
+
+QString cannotRead(const QString& path, const QString& problem) {
+    //: %1 is the file's path, %2 why it could not be read.
+    return QCoreApplication::translate("glim::FindCommand", "cannot read %1: %2").arg(path, problem);
+}
+
+QString cacheProblem(const QString& problem) {
+    //: %1 is a message about the metadata cache.
+    return QCoreApplication::translate("glim::FindCommand", "cache: %1").arg(problem);
 }
 
 /// Where the run's reports go, and what they leave behind for the exit status.
@@ -140,14 +169,11 @@ void reportRun(SearchRun& run, FindOutput& output, const std::optional<TagPatter
                RunReport& report) {
     QObject::connect(&run, &SearchRun::fileStarted, [&report](int i, int count, const QString& path) {
         if (report.showProgress)
-            write(report.err, encodeBytes(QStringLiteral("\r\033[KProcessing: %1 (%2/%3)")
-                                              .arg(TerminalEscaped(FileNameFromPath(path)))
-                                              .arg(i)
-                                              .arg(count)));
+            write(report.err, progressLine(path, i, count));
     });
     QObject::connect(&run, &SearchRun::fileFailed, [&report](const QString& path, const QString& problem) {
         ++report.unread;
-        complain(report.err, QStringLiteral("cannot read %1: %2").arg(path, problem), report.showProgress);
+        complain(report.err, cannotRead(path, problem), report.showProgress);
     });
     QObject::connect(&run, &SearchRun::linesMatched,
                      [&](const QString& path, const std::vector<MetadataLine>& matches) {
@@ -165,8 +191,10 @@ void reportRun(SearchRun& run, FindOutput& output, const std::optional<TagPatter
 }
 
 int failWarmMode(std::FILE* err) {
-    return fail(err,
-                QStringLiteral("ExifTool does not work in its -stay_open mode: no reader could be started"));
+    //: -stay_open is ExifTool's option: keep it as it is.
+    return fail(err, QCoreApplication::translate("glim::FindCommand",
+                                                 "ExifTool does not work in its -stay_open mode: no reader "
+                                                 "could be started"));
 }
 
 /// 0 when a line matched, 1 when none did, 2 when anything kept the answer from being whole.
@@ -237,7 +265,7 @@ int search(const FindRequest& request, std::FILE* out, std::FILE* err) {
     if (report.showProgress)
         write(err, QByteArrayLiteral("\r\033[K"));
     if (cache && !cache->problem().isEmpty())
-        complain(err, QStringLiteral("cache: %1").arg(cache->problem()));
+        complain(err, cacheProblem(cache->problem()));
     for (const QString& tag : run.summary().unmatchedTags)
         complain(err, UnmatchedTagMessage(tag));
     return exitStatus(report, output, run.summary().givenUp, walkErrors.problems);
@@ -299,18 +327,14 @@ void readTags(ReaderPool& readers, const DistinctFiles& files, std::deque<qsizet
         reading.erase(found);
         const QString& path = files.paths[i];
         if (report.showProgress)
-            write(report.err, encodeBytes(QStringLiteral("\r\033[KProcessing: %1 (%2/%3)")
-                                              .arg(TerminalEscaped(FileNameFromPath(path)))
-                                              .arg(++readSoFar)
-                                              .arg(toReadCount)));
+            write(report.err, progressLine(path, ++readSoFar, toReadCount));
         if (outcome.wasRead()) {
             CountFileTags(outcome.lines, kind, counts);
             if (cache && files.identities[size_t(i)])
                 cache->store(*files.identities[size_t(i)], signature, kind, outcome.lines);
         } else {
             ++report.unread;
-            complain(report.err, QStringLiteral("cannot read %1: %2").arg(path, outcome.problem),
-                     report.showProgress);
+            complain(report.err, cannotRead(path, outcome.problem), report.showProgress);
         }
         feed();
     });
@@ -370,7 +394,7 @@ int listTags(const FindRequest& request, std::FILE* out, std::FILE* err) {
     if (cache) {
         cache->endRun();
         if (!cache->problem().isEmpty())
-            complain(err, QStringLiteral("cache: %1").arg(cache->problem()));
+            complain(err, cacheProblem(cache->problem()));
     }
     if (report.warmModeFailed)
         return failWarmMode(err);
@@ -388,27 +412,43 @@ int listTags(const FindRequest& request, std::FILE* out, std::FILE* err) {
 QString ExifToolUnavailableMessage(int silentForMs) {
     const QString chosen = qEnvironmentVariable("GLIMMERINE_EXIFTOOL");
     const QString tried = LocateExifTool();
-    const QString namedBy = chosen.isEmpty() ? QString() : QStringLiteral(" (named by GLIMMERINE_EXIFTOOL)");
+    //: %1 is the path of the ExifTool program that the variable GLIMMERINE_EXIFTOOL names.
+    const QString where = chosen.isEmpty() ? tried
+                                           : QCoreApplication::translate("glim::FindCommand",
+                                                                         "%1 (named by GLIMMERINE_EXIFTOOL)")
+                                                 .arg(tried);
     if (silentForMs > 0 && !tried.isEmpty())
-        return QStringLiteral(
-                   "ExifTool at %1%2 started but did not answer within %3 s: something it reads as "
-                   "it starts, such as its configuration file ~/.ExifTool_config, may be keeping it "
-                   "waiting.")
-            .arg(tried, namedBy)
-            .arg(silentForMs / 1000.0);
+        //: %1 is ExifTool's path, %2 a number of seconds.
+        return QCoreApplication::translate(
+                   "glim::FindCommand",
+                   "ExifTool at %1 started but did not answer within %2 s: something it reads as it starts, "
+                   "such as its configuration file ~/.ExifTool_config, may be keeping it waiting.")
+            .arg(where, QString::number(silentForMs / 1000.0));
     if (tried.isEmpty() && chosen.isEmpty())
-        return QStringLiteral("ExifTool could not be found or started. Install it (Debian and Ubuntu "
-                              "package: libimage-exiftool-perl) and try again.");
+        return QCoreApplication::translate("glim::FindCommand",
+                                           "ExifTool could not be found or started. Install it (Debian and "
+                                           "Ubuntu package: libimage-exiftool-perl) and try again.");
     if (tried.isEmpty())
-        return QStringLiteral("ExifTool could not be found or started: GLIMMERINE_EXIFTOOL names \"%1\", "
-                              "which is not on PATH.")
+        return QCoreApplication::translate("glim::FindCommand",
+                                           "ExifTool could not be found or started: GLIMMERINE_EXIFTOOL "
+                                           "names \"%1\", which is not on PATH.")
             .arg(chosen);
     const QFileInfo file(tried);
-    const QString why = !file.exists()         ? QStringLiteral(": there is no such file")
-                        : file.isDir()         ? QStringLiteral(": it is a folder")
-                        : !file.isExecutable() ? QStringLiteral(": it is not executable")
-                                               : QString();
-    return QStringLiteral("ExifTool could not be found or started at %1%2%3.").arg(tried, namedBy, why);
+    if (!file.exists())
+        return QCoreApplication::translate(
+                   "glim::FindCommand",
+                   "ExifTool could not be found or started at %1: there is no such file.")
+            .arg(where);
+    if (file.isDir())
+        return QCoreApplication::translate("glim::FindCommand",
+                                           "ExifTool could not be found or started at %1: it is a folder.")
+            .arg(where);
+    if (!file.isExecutable())
+        return QCoreApplication::translate(
+                   "glim::FindCommand", "ExifTool could not be found or started at %1: it is not executable.")
+            .arg(where);
+    return QCoreApplication::translate("glim::FindCommand", "ExifTool could not be found or started at %1.")
+        .arg(where);
 }
 
 int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err) {
@@ -417,7 +457,7 @@ int RunFindCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
     case FindRequest::Action::Refuse:
         return fail(err, request.problem);
     case FindRequest::Action::Help:
-        write(out, QByteArray(FindUsage));
+        write(out, encodeBytes(FindUsage()));
         return 0;
     case FindRequest::Action::Version:
         write(out, QByteArrayLiteral("glimmerine-find " GLIMMERINE_VERSION "\n"));

@@ -179,7 +179,7 @@ void MainWindow::buildControls() {
     control<QLineEdit>(Control::Phrase)->setAccessibleName(CaptionOf(RowOf(Control::SearchFor)));
     control<LiteralProgressBar>(Control::Progress)->setAccessibleName(tr("Progress"));
     m_progress = std::make_unique<ProgressBarDisplay>(control<LiteralProgressBar>(Control::Progress));
-    m_progress->setText(IdleProgressText);
+    m_progress->setText(IdleProgressText());
 }
 
 void MainWindow::wireControls() {

@@ -99,7 +99,7 @@ void SearchController::beginSearch(bool toolReady) {
         m_inProgress = false;
         ctx.services.boxes.message(ctx.readers.startGaveNoAnswer()
                                        ? ExifToolSilentText(ctx.readers.startLimitMs())
-                                       : ExifToolMissingText,
+                                       : ExifToolMissingText(),
                                    m_window.applicationTitle());
         m_window.setMousePointer(WindowPointer::Default);
         return;
@@ -188,7 +188,7 @@ void SearchController::endSearch() {
     trap(430, [&] { m_window.setMousePointer(WindowPointer::Default); });
     trap(440, [&] {
         m_window.progress().setValue(0);
-        m_window.progress().setText(IdleProgressText);
+        m_window.progress().setText(IdleProgressText());
         m_window.control<QWidget>(Control::Progress)->setToolTip(QString());
     });
     // The run has filled the cache: the phrase box may offer the tags of more files now.

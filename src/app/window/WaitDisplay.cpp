@@ -18,7 +18,7 @@ void WaitDisplay::fileShown(int files) {
 void WaitDisplay::waited(int ticks) {
     if (ticks == 0) {
         if (m_showing)
-            m_bar.setText(m_text.isEmpty() ? IdleProgressText : m_text);
+            m_bar.setText(m_text.isEmpty() ? IdleProgressText() : m_text);
         m_showing = false;
         return;
     }

@@ -6,6 +6,8 @@
 #include "platform/Clipboard.h"
 #include "results/ResultTable.h"
 
+#include <QCoreApplication>
+
 namespace glim {
 
 QString ClipboardText(const ResultTable& list) {
@@ -32,7 +34,8 @@ bool SetClipboardText(Clipboard& clipboard, const QString& text) {
 void PutTextOnClipboard(const QString& text, Clipboard& clipboard) {
     ClearClipboard(clipboard);
     if (!SetClipboardText(clipboard, text))
-        throw RuntimeError(QStringLiteral("The results could not be placed on the clipboard."),
+        throw RuntimeError(QCoreApplication::translate("glim::ClipboardExport",
+                                                       "The results could not be placed on the clipboard."),
                            GeneralFailure);
 }
 

@@ -5,6 +5,7 @@
 #include "common/RuntimeError.h"
 #include "results/ResultTable.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -52,7 +53,11 @@ WorkbookContent WriteResultsWorkbook(const ResultTable& list, const QString& pat
     lxw_workbook* workbook = workbook_new_opt(nativePath.constData(), &options);
     if (!workbook) {
         ::unlink(nativePath.constData()); // the name reserved for it, if any
-        throw RuntimeError(QStringLiteral("The workbook %1 could not be made").arg(path), PathNotFound);
+        //: %1 is the spreadsheet file's path.
+        throw RuntimeError(
+            QCoreApplication::translate("glim::SpreadsheetExport", "The workbook %1 could not be made")
+                .arg(path),
+            PathNotFound);
     }
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
 
@@ -85,7 +90,8 @@ WorkbookContent WriteResultsWorkbook(const ResultTable& list, const QString& pat
         // Half a workbook is no workbook: nothing is left to be opened by mistake.
         ::unlink(nativePath.constData());
         throw RuntimeError(
-            QStringLiteral("The workbook %1 could not be written: %2")
+            //: %1 is the spreadsheet file's path, %2 the spreadsheet library's reason (in English).
+            QCoreApplication::translate("glim::SpreadsheetExport", "The workbook %1 could not be written: %2")
                 .arg(path, QString::fromUtf8(lxw_strerror(error != LXW_NO_ERROR ? error : closed))),
             GeneralFailure);
     }
@@ -96,7 +102,11 @@ QString NewWorkbookPath() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                            QStringLiteral("/Glimmerine/Exports");
     if (!QDir().mkpath(folder))
-        throw RuntimeError(QStringLiteral("The folder %1 could not be made").arg(folder), PathNotFound);
+        //: %1 is the folder the spreadsheet files are kept in.
+        throw RuntimeError(
+            QCoreApplication::translate("glim::SpreadsheetExport", "The folder %1 could not be made")
+                .arg(folder),
+            PathNotFound);
     const QString stem =
         QStringLiteral("%1/Glimmerine results %2")
             .arg(folder, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")));
@@ -109,7 +119,10 @@ QString NewWorkbookPath() {
             return path;
         if (!QFileInfo::exists(path))
             throw RuntimeError(
-                QStringLiteral("The workbook %1 could not be made: %2").arg(path, reserved.errorString()),
+                //: %1 is the spreadsheet file's path, %2 the system's reason.
+                QCoreApplication::translate("glim::SpreadsheetExport",
+                                            "The workbook %1 could not be made: %2")
+                    .arg(path, reserved.errorString()),
                 PathNotFound);
         path = QStringLiteral("%1 (%2).xlsx").arg(stem).arg(n);
     }

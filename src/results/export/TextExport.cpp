@@ -11,6 +11,7 @@
 #include "platform/MessageBoxes.h"
 #include "results/ResultTable.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QSaveFile>
 #include <cerrno>
@@ -35,7 +36,9 @@ void openForWriting(QSaveFile& file, const QString& fileName) {
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw RuntimeError(
-            QStringLiteral("The file %1 could not be created: %2").arg(fileName, file.errorString()),
+            //: %1 is the file's path, %2 the system's reason.
+            QCoreApplication::translate("glim::TextExport", "The file %1 could not be created: %2")
+                .arg(fileName, file.errorString()),
             PathNotFound);
 }
 
@@ -61,8 +64,11 @@ bool putInPlace(QSaveFile& file, const QString& fileName, bool writeFailed) {
         problem = file.errorString();
     }
     if (!problem.isEmpty())
-        throw RuntimeError(QStringLiteral("The file %1 could not be saved: %2").arg(fileName, problem),
-                           GeneralFailure);
+        //: %1 is the file's path, %2 the system's reason.
+        throw RuntimeError(
+            QCoreApplication::translate("glim::TextExport", "The file %1 could not be saved: %2")
+                .arg(fileName, problem),
+            GeneralFailure);
     return true;
 }
 
@@ -83,7 +89,9 @@ bool WriteAlignedTextRows(const ResultTable& list, const std::vector<int>& width
 bool WriteResultsTextFile(const ResultTable& list, const QString& fileName, ProgressDisplay* bar,
                           MessageBoxes& boxes) {
     ErrorTrap trap(boxes, {QStringLiteral("Main"), QStringLiteral("SaveListviewProperlySpaced"), {}});
-    const QString writing = QStringLiteral("Writing file: ") + FileNameFromPath(fileName);
+    const QString name = FileNameFromPath(fileName);
+    //: On the progress bar; %1 is the file's name.
+    const QString writing = QCoreApplication::translate("glim::TextExport", "Writing file: %1").arg(name);
     auto show = [&](int line, double value, const QString& text) {
         if (bar)
             trap(line, [&] {
@@ -99,7 +107,7 @@ bool WriteResultsTextFile(const ResultTable& list, const QString& fileName, Prog
 
     QSaveFile file(fileName);
     if (!trap(130, [&] { openForWriting(file, fileName); })) {
-        show(135, 0, IdleProgressText);
+        show(135, 0, IdleProgressText());
         return false;
     }
 
@@ -108,7 +116,9 @@ bool WriteResultsTextFile(const ResultTable& list, const QString& fileName, Prog
     auto refused = [&] {
         failed = true;
         return RuntimeError(
-            QStringLiteral("The file %1 could not be written: %2").arg(fileName, file.errorString()),
+            //: %1 is the file's path, %2 the system's reason.
+            QCoreApplication::translate("glim::TextExport", "The file %1 could not be written: %2")
+                .arg(fileName, file.errorString()),
             GeneralFailure);
     };
     trap(140, [&] {
@@ -124,16 +134,20 @@ bool WriteResultsTextFile(const ResultTable& list, const QString& fileName, Prog
             if (!bar || !written)
                 return;
             bar->setValue((double(rows / 2000) + (row + 1)) / rows * 100.0);
-            if ((row + 1) % 1000 == 0)
-                bar->setText(writing + QStringLiteral(" (") + QString::number(row + 1) + u')');
+            if ((row + 1) % 1000 != 0)
+                return;
+            //: On the progress bar; %1 is the file's name, %2 the rows written so far.
+            bar->setText(QCoreApplication::translate("glim::TextExport", "Writing file: %1 (%2)")
+                             .arg(name, QString::number(row + 1)));
         };
         if (!WriteAlignedTextRows(list, widths, file, rowWritten))
             throw refused();
     });
-    show(170, 100, QStringLiteral("Done."));
+    //: On the progress bar, once the file is written.
+    show(170, 100, QCoreApplication::translate("glim::TextExport", "Done."));
     bool saved = false;
     trap(180, [&] { saved = putInPlace(file, fileName, failed); });
-    show(190, 0, IdleProgressText);
+    show(190, 0, IdleProgressText());
     return saved;
 }
 

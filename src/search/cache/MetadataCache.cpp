@@ -85,29 +85,42 @@ bool MetadataCache::Impl::checkpoint(CacheConnection& c) {
     return rc == SQLITE_OK || !isDiskRefusal(error);
 }
 
-void MetadataCache::Impl::fail(CacheConnection& c, const SqliteError& error, const QString& doing) {
-    QString text = QStringLiteral("metadata cache %1: %2 (%3)").arg(doing, error.what, displayEscaped(path));
+void MetadataCache::Impl::fail(CacheConnection& c, const SqliteError& error, const QString& said) {
+    QString text = said.arg(error.what, displayEscaped(path));
     if (IsDamage(error.code)) {
         broken = true;
         moveAside();
-        text += QStringLiteral("; it was moved aside and is not used in this run");
+        //: %1 says what went wrong with the metadata cache; "it" is the cache.
+        text = QCoreApplication::translate("glim::MetadataCache",
+                                           "%1; it was moved aside and is not used in this run")
+                   .arg(text);
     } else if (isDiskRefusal(error)) {
         // Every further batch would fail the same way, and grow the log while it tried. The
         // writer drops what it holds when it next looks.
         writesOff = true;
-        text += QStringLiteral("; nothing more is written in this run");
+        //: %1 says what went wrong with the metadata cache.
+        text = QCoreApplication::translate("glim::MetadataCache", "%1; nothing more is written in this run")
+                   .arg(text);
         checkpoint(c);
     }
     setProblem(text);
+}
+
+QString MetadataCache::Impl::notRead() const {
+    //: %1 is SQLite's own message, %2 the cache's path.
+    return QCoreApplication::translate("glim::MetadataCache", "metadata cache not read: %1 (%2)");
 }
 
 // Said in our words, once for what one call met: the files whose entries rest on it are read
 // again, and stored with a shape made anew.
 void MetadataCache::Impl::noteDamagedShapes(CacheConnection& c) {
     if (c.shapes.takeDamage())
-        setProblem(QStringLiteral("metadata cache: values shared by several entries were damaged; "
-                                  "their files are read again (%1)")
-                       .arg(displayEscaped(path)));
+        //: %1 is the cache's path.
+        setProblem(
+            QCoreApplication::translate("glim::MetadataCache",
+                                        "metadata cache: values shared by several entries were damaged; "
+                                        "their files are read again (%1)")
+                .arg(displayEscaped(path)));
 }
 
 qint64 MetadataCache::Impl::signatureId(CacheConnection& c, const QByteArray& signature) {
@@ -130,11 +143,14 @@ std::unique_ptr<MetadataCache> MetadataCache::open(const QString& folder, QStrin
         return nullptr;
     };
     if (folder.isEmpty())
-        return report(QStringLiteral("metadata cache not used: no folder for it"));
+        return report(
+            QCoreApplication::translate("glim::MetadataCache", "metadata cache not used: no folder for it"));
     QString reason;
     const std::optional<QByteArray> real = cache_files::PrepareFolder(encodeBytes(folder), &reason);
     if (!real)
-        return report(QStringLiteral("metadata cache not used: %1").arg(reason));
+        //: %1 says why, such as "other users can write to /home/x, which holds the cache folder".
+        return report(
+            QCoreApplication::translate("glim::MetadataCache", "metadata cache not used: %1").arg(reason));
     auto impl = std::make_unique<Impl>();
     impl->options = std::move(options);
     impl->pathBytes = *real + '/' + FileName;
@@ -146,8 +162,10 @@ std::unique_ptr<MetadataCache> MetadataCache::open(const QString& folder, QStrin
     if (isNew && impl->options.reserveBytes > 0 &&
         FreeBytesAt(*real) - 2 * PagesTouchedPerBatch * PageSize < impl->options.reserveBytes)
         return report(
-            QStringLiteral("metadata cache not used: less than %1 would be left free on the disk "
-                           "that holds %2")
+            //: %1 is a size such as 64 MB, %2 the cache's folder.
+            QCoreApplication::translate(
+                "glim::MetadataCache", "metadata cache not used: less than %1 would be left free on the disk "
+                                       "that holds %2")
                 .arg(MegabytesText(impl->options.reserveBytes), displayEscaped(decodeBytes(*real))));
     QString note;
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -164,15 +182,24 @@ std::unique_ptr<MetadataCache> MetadataCache::open(const QString& folder, QStrin
             return std::unique_ptr<MetadataCache>(new MetadataCache(std::move(impl)));
         } catch (const SqliteError& error) {
             impl->close();
-            reason = QStringLiteral("metadata cache: %1 (%2)").arg(error.what, displayEscaped(impl->path));
+            //: %1 is SQLite's own message, %2 the cache's path.
+            reason = QCoreApplication::translate("glim::MetadataCache", "metadata cache: %1 (%2)")
+                         .arg(error.what, displayEscaped(impl->path));
             if (attempt > 0 || (!IsDamage(error.code) && error.code != cache_database::NotOurs))
                 break;
             if (::lstat(impl->pathBytes.constData(), &st) == 0)
                 impl->fileDevice = st.st_dev, impl->fileInode = st.st_ino;
             impl->moveAside();
-            note = reason + (error.code == cache_database::NotOurs
-                                 ? QStringLiteral("; it was moved aside, untouched, and a cache made anew")
-                                 : QStringLiteral("; it was damaged, moved aside and made anew"));
+            //: %1 says what was wrong with the file of the metadata cache; "it" is that file.
+            note =
+                error.code == cache_database::NotOurs
+                    ? QCoreApplication::translate("glim::MetadataCache",
+                                                  "%1; it was moved aside, untouched, and a cache made anew")
+                          .arg(reason)
+                    //: %1 says what was wrong with the file of the metadata cache; "it" is that file.
+                    : QCoreApplication::translate("glim::MetadataCache",
+                                                  "%1; it was damaged, moved aside and made anew")
+                          .arg(reason);
         }
     }
     return report(reason);
@@ -233,7 +260,7 @@ std::vector<qint64> MetadataCache::find(const std::vector<QByteArray>& paths, co
     } catch (const SqliteError& error) {
         // Given up on the caller's word, the cache is as good as it was.
         if (error.primary() != SQLITE_INTERRUPT)
-            d->fail(d->reader, error, QStringLiteral("not read"));
+            d->fail(d->reader, error, d->notRead());
         entries.assign(paths.size(), 0);
     }
     if (cancelled)
@@ -252,7 +279,7 @@ MetadataCache::fetch(const std::vector<FileIdentity>& files, const std::vector<q
     try {
         return d->fetch(files, entries, signature, kind, filter);
     } catch (const SqliteError& error) {
-        d->fail(d->reader, error, QStringLiteral("not read"));
+        d->fail(d->reader, error, d->notRead());
         return std::vector<std::optional<Lines>>(files.size());
     }
 }

@@ -4,6 +4,7 @@
 #include "SqliteStatement.h"
 #include "SqliteTransaction.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <sqlite3.h>
 
@@ -71,7 +72,8 @@ void Prepare(sqlite3* db) {
         reading.commit();
     }
     if (state == State::NotOurs)
-        throw SqliteError{NotOurs, QStringLiteral("not a metadata cache of Glimmerine")};
+        throw SqliteError{NotOurs, QCoreApplication::translate("glim::MetadataCache",
+                                                               "not a metadata cache of Glimmerine")};
     if (state == State::Empty) {
         // Large pages: a search reads the tables from end to end, and each read is a system
         // call. Like auto_vacuum (free pages go back to the file system after pruning), this
@@ -84,7 +86,8 @@ void Prepare(sqlite3* db) {
         // Another program may have got there first.
         state = Classify(db);
         if (state == State::NotOurs)
-            throw SqliteError{NotOurs, QStringLiteral("not a metadata cache of Glimmerine")};
+            throw SqliteError{NotOurs, QCoreApplication::translate("glim::MetadataCache",
+                                                                   "not a metadata cache of Glimmerine")};
         if (state == State::Rebuild)
             SqliteExecute(db, "DROP TABLE IF EXISTS entries; DROP TABLE IF EXISTS bodies;"
                               "DROP TABLE IF EXISTS shapes; DROP TABLE IF EXISTS signatures;"

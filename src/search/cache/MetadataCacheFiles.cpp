@@ -3,6 +3,7 @@
 
 #include "common/NativeText.h"
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -25,11 +26,17 @@ QString SystemError(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// The path and what the system said of it.
+QString Failed(const QByteArray& path, int error) {
+    //: %1 is a path, %2 the system's message, such as "Permission denied".
+    return QCoreApplication::translate("glim::MetadataCache", "%1: %2").arg(Shown(path), SystemError(error));
+}
+
 bool MakeFolders(const QByteArray& path, QString* reason) {
     for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
         const QByteArray prefix = slash < 0 ? path : path.left(slash);
         if (!prefix.isEmpty() && ::mkdir(prefix.constData(), 0700) != 0 && errno != EEXIST) {
-            *reason = QStringLiteral("%1: %2").arg(Shown(prefix), SystemError(errno));
+            *reason = Failed(prefix, errno);
             return false;
         }
         if (slash < 0)
@@ -40,13 +47,14 @@ bool MakeFolders(const QByteArray& path, QString* reason) {
 // What stands in the place of a file of ours, in words; empty when it is a regular file of ours.
 QString Stranger(const struct stat& st) {
     if (S_ISLNK(st.st_mode))
-        return QStringLiteral("a symbolic link");
+        //: Said of what stands where a file of the metadata cache should be: "%1 was %2".
+        return QCoreApplication::translate("glim::MetadataCache", "a symbolic link");
     if (S_ISDIR(st.st_mode))
-        return QStringLiteral("a folder");
+        return QCoreApplication::translate("glim::MetadataCache", "a folder");
     if (!S_ISREG(st.st_mode))
-        return QStringLiteral("not a regular file");
+        return QCoreApplication::translate("glim::MetadataCache", "not a regular file");
     if (st.st_uid != ::geteuid())
-        return QStringLiteral("another user's file");
+        return QCoreApplication::translate("glim::MetadataCache", "another user's file");
     return {};
 }
 
@@ -67,13 +75,14 @@ bool OursOrRoots(uid_t owner) {
 bool CheckParent(const QByteArray& parent, QString* reason) {
     struct stat st {};
     if (::stat(parent.constData(), &st) != 0) {
-        *reason = QStringLiteral("%1: %2").arg(Shown(parent), SystemError(errno));
+        *reason = Failed(parent, errno);
         return false;
     }
     const bool othersWrite = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (st.st_mode & S_ISVTX) == 0;
     if (othersWrite || !OursOrRoots(st.st_uid)) {
-        *reason =
-            QStringLiteral("other users can write to %1, which holds the cache folder").arg(Shown(parent));
+        *reason = QCoreApplication::translate("glim::MetadataCache",
+                                              "other users can write to %1, which holds the cache folder")
+                      .arg(Shown(parent));
         return false;
     }
     return true;
@@ -84,25 +93,28 @@ bool CheckParent(const QByteArray& parent, QString* reason) {
 std::optional<QByteArray> Resolve(const QByteArray& folder, QString* reason) {
     struct stat st {};
     if (::lstat(folder.constData(), &st) != 0) {
-        *reason = QStringLiteral("%1: %2").arg(Shown(folder), SystemError(errno));
+        *reason = Failed(folder, errno);
         return std::nullopt;
     }
     if (S_ISLNK(st.st_mode) && !OursOrRoots(st.st_uid)) {
-        *reason = QStringLiteral("%1 is a symbolic link made by another user").arg(Shown(folder));
+        *reason =
+            QCoreApplication::translate("glim::MetadataCache", "%1 is a symbolic link made by another user")
+                .arg(Shown(folder));
         return std::nullopt;
     }
     char resolved[PATH_MAX];
     if (!::realpath(folder.constData(), resolved)) {
-        *reason = QStringLiteral("%1: %2").arg(Shown(folder), SystemError(errno));
+        *reason = Failed(folder, errno);
         return std::nullopt;
     }
     const QByteArray real(resolved);
     if (::stat(real.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        *reason = QStringLiteral("%1 is not a folder").arg(Shown(folder));
+        *reason = QCoreApplication::translate("glim::MetadataCache", "%1 is not a folder").arg(Shown(folder));
         return std::nullopt;
     }
     if (st.st_uid != ::geteuid()) {
-        *reason = QStringLiteral("%1 belongs to another user").arg(Shown(real));
+        *reason =
+            QCoreApplication::translate("glim::MetadataCache", "%1 belongs to another user").arg(Shown(real));
         return std::nullopt;
     }
     return real;
@@ -122,7 +134,7 @@ std::optional<QByteArray> PrepareFolder(const QByteArray& given, QString* reason
     if (!MakeFolders(parent, reason) || !CheckParent(parent, reason))
         return std::nullopt;
     if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST) {
-        *reason = QStringLiteral("%1: %2").arg(Shown(folder), SystemError(errno));
+        *reason = Failed(folder, errno);
         return std::nullopt;
     }
     const std::optional<QByteArray> real = Resolve(folder, reason);
@@ -132,7 +144,9 @@ std::optional<QByteArray> PrepareFolder(const QByteArray& given, QString* reason
     // Only taken from: what the owner may do is the owner's choice.
     if (::stat(real->constData(), &st) != 0 ||
         ((st.st_mode & 077) != 0 && ::chmod(real->constData(), st.st_mode & 0700) != 0)) {
-        *reason = QStringLiteral("%1 is open to other users and cannot be closed: %2")
+        //: %1 is the cache's folder, %2 the system's message.
+        *reason = QCoreApplication::translate("glim::MetadataCache",
+                                              "%1 is open to other users and cannot be closed: %2")
                       .arg(Shown(*real), SystemError(errno));
         return std::nullopt;
     }
@@ -160,11 +174,16 @@ bool PrepareFile(const QByteArray& path, QString* note, QString* reason) {
         const QString stranger = Stranger(st);
         if (!stranger.isEmpty()) {
             MoveAside(path);
-            *note = QStringLiteral("metadata cache: %1 was %2; it was moved aside and made anew")
+            //: %1 is a file's path, %2 what it was, such as "a symbolic link".
+            *note = QCoreApplication::translate("glim::MetadataCache",
+                                                "metadata cache: %1 was %2; it was moved aside and made anew")
                         .arg(Shown(name), stranger);
             if (::lstat(name.constData(), &st) == 0) {
-                *reason = QStringLiteral("metadata cache not used: %1 is %2 and cannot be moved aside")
-                              .arg(Shown(name), stranger);
+                //: %1 is a file's path, %2 what it is, such as "a symbolic link".
+                *reason =
+                    QCoreApplication::translate("glim::MetadataCache",
+                                                "metadata cache not used: %1 is %2 and cannot be moved aside")
+                        .arg(Shown(name), stranger);
                 return false;
             }
             break;
@@ -175,7 +194,9 @@ bool PrepareFile(const QByteArray& path, QString* note, QString* reason) {
         ::fchmod(fd, 0600);
         ::close(fd);
     } else if (errno != EEXIST) {
-        *reason = QStringLiteral("metadata cache not used: %1: %2").arg(Shown(path), SystemError(errno));
+        //: %1 is the cache's path, %2 the system's message.
+        *reason = QCoreApplication::translate("glim::MetadataCache", "metadata cache not used: %1: %2")
+                      .arg(Shown(path), SystemError(errno));
         return false;
     }
     return true;
@@ -198,7 +219,7 @@ bool Remove(const QByteArray& path, QString* reason) {
         if (::lstat(name.constData(), &st) != 0 || S_ISDIR(st.st_mode))
             continue;
         if (::unlink(name.constData()) != 0 && errno != ENOENT) {
-            *reason = QStringLiteral("%1: %2").arg(Shown(name), SystemError(errno));
+            *reason = Failed(name, errno);
             return false;
         }
     }

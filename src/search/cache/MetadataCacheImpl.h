@@ -14,6 +14,7 @@
 #include "SqliteTransaction.h"
 #include "common/NativeText.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
@@ -57,7 +58,8 @@ inline qint64 FreeBytesAt(const QByteArray& path) {
 }
 
 inline QString MegabytesText(qint64 bytes) {
-    return QStringLiteral("%1 MB").arg(double(bytes) / 1e6, 0, 'g', 3);
+    //: A size in megabytes (10^6 bytes), such as 64 MB.
+    return QCoreApplication::translate("glim::MetadataCache", "%1 MB").arg(double(bytes) / 1e6, 0, 'g', 3);
 }
 
 inline bool IsDamage(int code) {
@@ -191,7 +193,9 @@ struct MetadataCache::Impl {
     bool isOurFile() const;
     static bool isDiskRefusal(const SqliteError& error);
     bool checkpoint(cache_impl::CacheConnection& c);
-    void fail(cache_impl::CacheConnection& c, const SqliteError& error, const QString& doing);
+    // `said` is what befell the cache, with SQLite's message for %1 and the cache's path for %2.
+    void fail(cache_impl::CacheConnection& c, const SqliteError& error, const QString& said);
+    QString notRead() const;
     void noteDamagedShapes(cache_impl::CacheConnection& c);
     static qint64 signatureId(cache_impl::CacheConnection& c, const QByteArray& signature);
 

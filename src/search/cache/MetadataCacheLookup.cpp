@@ -78,7 +78,9 @@ bool MetadataCache::Impl::bodyIsSound(const SqliteStatement& key, const SqliteSt
     if (quint64(body.integer(BodyChecksum)) == expected)
         return true;
     dropped.push_back(key.integer(KeyId));
-    setProblem(QStringLiteral("metadata cache: an entry failed its check and was dropped (%1)")
+    //: %1 is the cache's path.
+    setProblem(QCoreApplication::translate("glim::MetadataCache",
+                                           "metadata cache: an entry failed its check and was dropped (%1)")
                    .arg(displayEscaped(path)));
     return false;
 }

@@ -105,7 +105,7 @@ CachedTagCounts MetadataCache::countTags(const std::vector<FileIdentity>& files,
         counts = d->countTags(files, signature, kind);
     } catch (const SqliteError& error) {
         if (error.primary() != SQLITE_INTERRUPT)
-            d->fail(d->reader, error, QStringLiteral("not read"));
+            d->fail(d->reader, error, d->notRead());
         counts = nothing();
     }
     if (cancelled)

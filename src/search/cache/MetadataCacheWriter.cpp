@@ -29,7 +29,9 @@ void MetadataCache::Impl::flush() {
         dropPending();
         // Shapes made in the batch rolled back have numbers another program may now give others.
         writer.shapes.forget();
-        fail(writer, error, QStringLiteral("not written"));
+        //: %1 is SQLite's own message, %2 the cache's path.
+        fail(writer, error,
+             QCoreApplication::translate("glim::MetadataCache", "metadata cache not written: %1 (%2)"));
     }
 }
 
@@ -61,9 +63,12 @@ void MetadataCache::Impl::writePending() {
     if (!leavesReserve()) {
         writesOff = true;
         dropPending();
-        setProblem(QStringLiteral("metadata cache not written: less than %1 would be left free on its "
-                                  "disk (%2); nothing more is written in this run")
-                       .arg(MegabytesText(options.reserveBytes), displayEscaped(path)));
+        //: %1 is a size such as 64 MB, %2 the cache's path.
+        setProblem(
+            QCoreApplication::translate("glim::MetadataCache",
+                                        "metadata cache not written: less than %1 would be left free on "
+                                        "its disk (%2); nothing more is written in this run")
+                .arg(MegabytesText(options.reserveBytes), displayEscaped(path)));
         return;
     }
     SqliteTransaction writing(writer.db, SqliteTransaction::Mode::Immediate);
@@ -132,7 +137,10 @@ bool MetadataCache::Impl::maintain(qint64 day) {
             pruned = !writesOff && leavesReserve() &&
                      cache_database::Prune(writer.db, day, options.maxAgeDays, options.sizeLimitBytes);
         } catch (const SqliteError& error) {
-            fail(writer, error, QStringLiteral("not pruned"));
+            //: Old entries of the metadata cache could not be removed. %1 is SQLite's own message, %2
+            //: the cache's path.
+            fail(writer, error,
+                 QCoreApplication::translate("glim::MetadataCache", "metadata cache not pruned: %1 (%2)"));
         }
         if (!broken)
             giveBackLog();
@@ -157,9 +165,13 @@ bool MetadataCache::Impl::clear() {
         checkpoint(writer);
         return true;
     } catch (const SqliteError& error) {
-        fail(writer, error, QStringLiteral("not cleared"));
+        //: %1 is SQLite's own message, %2 the cache's path.
+        fail(writer, error,
+             QCoreApplication::translate("glim::MetadataCache", "metadata cache not cleared: %1 (%2)"));
         if (!broken && isDiskRefusal(error))
-            removeFiles(QStringLiteral("the disk had no room to empty it"));
+            //: Why the metadata cache's files were removed; "it" is the cache.
+            removeFiles(
+                QCoreApplication::translate("glim::MetadataCache", "the disk had no room to empty it"));
         const std::lock_guard lock(stateMutex);
         return removed;
     }
@@ -170,7 +182,9 @@ bool MetadataCache::Impl::clear() {
 // costs only the speed of what they held.
 void MetadataCache::Impl::giveBackLog() {
     if (!checkpoint(writer))
-        removeFiles(QStringLiteral("its log could not be written into the database for want of room"));
+        //: Why the metadata cache's files were removed; "its" is the cache's.
+        removeFiles(QCoreApplication::translate(
+            "glim::MetadataCache", "its log could not be written into the database for want of room"));
 }
 
 // Only the files this object opened are removed: another program may already have made new
@@ -188,13 +202,35 @@ void MetadataCache::Impl::removeFiles(const QString& why) {
         return;
     QString reason;
     const bool gone = cache_files::Remove(pathBytes, &reason);
-    const QString outcome = gone ? QStringLiteral("so its files were removed to give their room back")
-                                 : QStringLiteral("nor could its files be removed: %1").arg(reason);
+    const QString shownPath = displayEscaped(path);
     const std::lock_guard lock(stateMutex);
     removed = gone;
-    problem = problem.isEmpty()
-                  ? QStringLiteral("metadata cache: %1 (%2), %3").arg(why, displayEscaped(path), outcome)
-                  : QStringLiteral("%1; %2, %3").arg(problem, why, outcome);
+    // What was said already comes first; `why` joins it.
+    if (problem.isEmpty() && gone) {
+        //: %1 says why the metadata cache's files were removed, %2 is the cache's path.
+        problem =
+            QCoreApplication::translate("glim::MetadataCache",
+                                        "metadata cache: %1 (%2), so its files were removed to give their "
+                                        "room back")
+                .arg(why, shownPath);
+    } else if (problem.isEmpty()) {
+        //: %1 says why the metadata cache's files were to be removed, %2 is the cache's path, %3
+        //: the system's reason they could not be.
+        problem = QCoreApplication::translate("glim::MetadataCache",
+                                              "metadata cache: %1 (%2), nor could its files be removed: %3")
+                      .arg(why, shownPath, reason);
+    } else if (gone) {
+        //: %1 is what was said of the metadata cache before, %2 why its files were removed.
+        problem = QCoreApplication::translate("glim::MetadataCache",
+                                              "%1; %2, so its files were removed to give their room back")
+                      .arg(problem, why);
+    } else {
+        //: %1 is what was said of the metadata cache before, %2 why its files were to be removed,
+        //: %3 the system's reason they could not be.
+        problem =
+            QCoreApplication::translate("glim::MetadataCache", "%1; %2, nor could its files be removed: %3")
+                .arg(problem, why, reason);
+    }
 }
 
 } // namespace glim

@@ -4,6 +4,7 @@
 #include "ValueComparison.h"
 #include "common/CaseFold.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace glim {
@@ -81,26 +82,33 @@ QString WithoutLoneSurrogates(QStringView text) {
 } // namespace
 
 QString PatternGaveUpMessage(int values) {
-    if (values == 1)
-        return QStringLiteral("The pattern was too complex for 1 value; it was not searched.");
-    return QStringLiteral("The pattern was too complex for %1 values; they were not searched.").arg(values);
+    //: %n values whose matching took the regular expression engine too long.
+    return QCoreApplication::translate("glim::MatchRule",
+                                       "The pattern was too complex for %n value(s); they were not searched.",
+                                       nullptr, values);
 }
 
 QString UnmatchedTagMessage(const QString& tag) {
-    return QStringLiteral("No line's tag matched '%1'.").arg(tag);
+    //: %1 is the tag pattern the user gave, such as Date*.
+    return QCoreApplication::translate("glim::MatchRule", "No line's tag matched '%1'.").arg(tag);
 }
 
 QString PatternErrorMessage(const PatternError& error) {
+    const QString position = QString::number(error.position);
+    //: "Compare values" names the check box of that caption. %1 says what is wrong, %2 is a
+    //: position in the phrase (counted from 1), %3 a hint at how to write it.
     if (error.conditions && !error.hint.isEmpty())
-        return QStringLiteral("Compare values: %1 at position %2: %3.")
-            .arg(error.reason)
-            .arg(error.position)
-            .arg(error.hint);
+        return QCoreApplication::translate("glim::MatchRule", "Compare values: %1 at position %2: %3.")
+            .arg(error.reason, position, error.hint);
+    //: "Compare values" names the check box of that caption. %1 says what is wrong, %2 is a
+    //: position in the phrase (counted from 1).
     if (error.conditions)
-        return QStringLiteral("Compare values: %1 at position %2.").arg(error.reason).arg(error.position);
-    return QStringLiteral("The regular expression is not valid: %1 at position %2.")
-        .arg(error.reason)
-        .arg(error.position);
+        return QCoreApplication::translate("glim::MatchRule", "Compare values: %1 at position %2.")
+            .arg(error.reason, position);
+    //: %1 is the regular expression engine's own message, %2 a position in the phrase.
+    return QCoreApplication::translate("glim::MatchRule",
+                                       "The regular expression is not valid: %1 at position %2.")
+        .arg(error.reason, position);
 }
 
 MatchRule MatchRule::compile(const QString& phrase, Options options) {

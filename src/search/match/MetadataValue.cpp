@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MetadataValue.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -471,8 +472,9 @@ Typed ReadTyped(QStringView whole) {
             return {date};
         const qsizetype blank = text.lastIndexOf(u' ');
         if (blank > 0 && ReadDate(text.left(blank).trimmed()))
-            return Problem(QStringLiteral("a date takes no unit"), from + blank + 1);
-        return Problem(QStringLiteral("the date is not valid"), from);
+            return Problem(QCoreApplication::translate("glim::CompareLanguage", "a date takes no unit"),
+                           from + blank + 1);
+        return Problem(QCoreApplication::translate("glim::CompareLanguage", "the date is not valid"), from);
     }
 
     bool fraction = false;
@@ -481,7 +483,9 @@ Typed ReadTyped(QStringView whole) {
         return {};
     if (number.reading == Reading::OutOfRange)
         return Problem(
-            QStringLiteral("the number is out of range (at most %1 significant digits)").arg(MostDigits),
+            QCoreApplication::translate("glim::CompareLanguage",
+                                        "the number is out of range (at most %1 significant digits)")
+                .arg(MostDigits),
             from);
     const QStringView rest = text.mid(number.end);
     const auto [wordAt, wordLength] = FirstWord(rest, false);
@@ -492,9 +496,10 @@ Typed ReadTyped(QStringView whole) {
     const QStringView tail = rest.mid(wordAt + wordLength).trimmed();
     if (const std::optional<int> scale = TypedSizeScale(word)) {
         if (fraction)
-            return Problem(QStringLiteral("a fraction takes no unit"), unitAt);
+            return Problem(QCoreApplication::translate("glim::CompareLanguage", "a fraction takes no unit"),
+                           unitAt);
         if (!tail.isEmpty())
-            return Problem(QStringLiteral("a size takes no unit"),
+            return Problem(QCoreApplication::translate("glim::CompareLanguage", "a size takes no unit"),
                            from + number.end + (rest.size() - tail.size()));
         ExactNumber exact = number.exact;
         exact.exponent += *scale;
@@ -505,11 +510,14 @@ Typed ReadTyped(QStringView whole) {
         return {};
     const unsigned char unit = UnitOf(word);
     if (unit == MetadataValue::OtherWord)
+        //: %1 is the word the user typed; %2 lists the units, which stay as they are.
         return Problem(
-            QStringLiteral("unknown unit '%1' (the units are %2)").arg(word.toString(), KnownUnitsText()),
+            QCoreApplication::translate("glim::CompareLanguage", "unknown unit '%1' (the units are %2)")
+                .arg(word.toString(), KnownUnitsText()),
             unitAt);
     if (fraction)
-        return Problem(QStringLiteral("a fraction takes no unit"), unitAt);
+        return Problem(QCoreApplication::translate("glim::CompareLanguage", "a fraction takes no unit"),
+                       unitAt);
     MetadataValue value = Exact(MetadataValue::Kind::Number, number.exact);
     value.unit = unit;
     return {value};

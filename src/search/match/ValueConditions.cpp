@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ValueConditions.h"
 
+#include <QCoreApplication>
 #include <QStringView>
 #include <cmath>
 
@@ -155,18 +156,21 @@ bool Reversed(const MetadataValue& low, const MetadataValue& high) {
     return ComparePoints(low, high) > 0;
 }
 
-QString Quoted(QStringView text, const Operator& op) {
-    return u'\'' + text.mid(op.at, op.length).toString() + u'\'';
+QString OperatorText(QStringView text, const Operator& op) {
+    return text.mid(op.at, op.length).toString();
 }
 
 ConditionError ExpectedValueAfter(QStringView text, const Operator& op) {
-    return {QStringLiteral("expected a number or a date after ") + Quoted(text, op),
+    //: %1 is an operator of the conditions, such as >=.
+    return {QCoreApplication::translate("glim::CompareLanguage", "expected a number or a date after '%1'")
+                .arg(OperatorText(text, op)),
             CharacterPosition(text, op.at)};
 }
 
 // A word where a value was due is most often text meant to be found.
 ConditionError WithTextHint(ConditionError error) {
-    error.hint = QStringLiteral("use ~ for text, as in Make ~ Canon");
+    //: Keep "~" and "Make ~ Canon" as they are: they are written in the conditions.
+    error.hint = QCoreApplication::translate("glim::CompareLanguage", "use ~ for text, as in Make ~ Canon");
     return error;
 }
 
@@ -196,7 +200,8 @@ ConditionError NoValue(QStringView text, qsizetype begin, qsizetype end) {
         const ConditionError error = ExpectedValueAfter(text, *op);
         return from < end ? WithTextHint(error) : error;
     }
-    return {QStringLiteral("expected a number or a date"), CharacterPosition(text, end - 1)};
+    return {QCoreApplication::translate("glim::CompareLanguage", "expected a number or a date"),
+            CharacterPosition(text, end - 1)};
 }
 
 // One condition, [begin, end) of the phrase; nothing is added for a blank one.
@@ -236,14 +241,19 @@ std::optional<ConditionError> ParseCondition(QStringView text, qsizetype begin, 
     condition.value = value->low;
     if (value->high) {
         if (op)
-            return ConditionError{QStringLiteral("a range cannot follow ") + Quoted(text, *op),
-                                  CharacterPosition(text, op->at)};
+            //: %1 is an operator of the conditions, such as >=; a range is written LOW..HIGH.
+            return ConditionError{
+                QCoreApplication::translate("glim::CompareLanguage", "a range cannot follow '%1'")
+                    .arg(OperatorText(text, *op)),
+                CharacterPosition(text, op->at)};
         if (!Alike(value->low, *value->high))
-            return ConditionError{QStringLiteral("the two ends of the range are not alike"),
+            return ConditionError{QCoreApplication::translate("glim::CompareLanguage",
+                                                              "the two ends of the range are not alike"),
                                   CharacterPosition(text, valueAt)};
         if (Reversed(value->low, *value->high))
-            return ConditionError{QStringLiteral("the range ends before it begins"),
-                                  CharacterPosition(text, valueAt)};
+            return ConditionError{
+                QCoreApplication::translate("glim::CompareLanguage", "the range ends before it begins"),
+                CharacterPosition(text, valueAt)};
         condition.op = Op::Within;
         condition.high = *value->high;
     } else {
@@ -337,9 +347,14 @@ private:
             skipBlanks();
             if (atSeparatorOrEnd()) {
                 if (m_at < end() && m_text[m_at] == u'|')
-                    return errorAt(QStringLiteral("expected a condition before '|'"), m_at);
+                    //: Texts about the conditions: keep the operators (; | ~ < = >) as they are.
+                    return errorAt(QCoreApplication::translate("glim::CompareLanguage",
+                                                               "expected a condition before '|'"),
+                                   m_at);
                 if (bar >= 0)
-                    return errorAt(QStringLiteral("expected a condition after '|'"), bar);
+                    return errorAt(QCoreApplication::translate("glim::CompareLanguage",
+                                                               "expected a condition after '|'"),
+                                   bar);
                 return std::nullopt;
             }
             Condition condition;
@@ -391,7 +406,8 @@ private:
                 ++m_at;
             into += m_text[m_at];
         }
-        return errorAt(QStringLiteral("the quote is not closed"), opening);
+        return errorAt(QCoreApplication::translate("glim::CompareLanguage", "the quote is not closed"),
+                       opening);
     }
 
     // After a quoted text, only blanks may come before the next separator.
@@ -399,7 +415,9 @@ private:
         skipBlanks();
         if (atSeparatorOrEnd())
             return std::nullopt;
-        return errorAt(QStringLiteral("expected ';' or '|' after the quoted text"), m_at);
+        return errorAt(
+            QCoreApplication::translate("glim::CompareLanguage", "expected ';' or '|' after the quoted text"),
+            m_at);
     }
 
     qsizetype nextSeparator(qsizetype from) const {
@@ -426,7 +444,11 @@ private:
         skipBlanks();
         if (*keyword == Condition::Kind::Not) {
             if (atSeparatorOrEnd())
-                return errorAt(QStringLiteral("expected a condition after '%1'").arg(name), begin);
+                //: %1 is the keyword not, as typed, which stays as it is.
+                return errorAt(
+                    QCoreApplication::translate("glim::CompareLanguage", "expected a condition after '%1'")
+                        .arg(name),
+                    begin);
             Condition denied;
             if (std::optional<ConditionError> error = parseCondition(denied))
                 return error;
@@ -446,14 +468,20 @@ private:
             const qsizetype tagEnd = nextSeparator(m_at);
             for (qsizetype i = m_at; i < tagEnd; ++i) {
                 if (IsOperatorCharacter(m_text[i]) || m_text[i] == u'~')
-                    return errorAt(
-                        QStringLiteral("a tag that holds '%1' is written in quotes").arg(m_text[i]), i);
+                    //: %1 is an operator character, such as < or ~.
+                    return errorAt(QCoreApplication::translate("glim::CompareLanguage",
+                                                               "a tag that holds '%1' is written in quotes")
+                                       .arg(m_text[i]),
+                                   i);
             }
             has.tag = m_text.mid(m_at, tagEnd - m_at).trimmed().toString();
             m_at = tagEnd;
         }
         if (has.tag.isEmpty())
-            return errorAt(QStringLiteral("expected a tag after '%1'").arg(name), begin);
+            //: %1 is the keyword typed (has or no), which stays as it is.
+            return errorAt(
+                QCoreApplication::translate("glim::CompareLanguage", "expected a tag after '%1'").arg(name),
+                begin);
         if (absence) {
             condition.kind = Condition::Kind::Not;
             condition.inner.push_back(std::move(has));
@@ -494,7 +522,9 @@ private:
             return parseValues(condition, begin, quotedTag, afterTag);
 
         if (quotedTag && op != afterTag)
-            return errorAt(QStringLiteral("expected an operator after the quoted tag"), afterTag);
+            return errorAt(QCoreApplication::translate("glim::CompareLanguage",
+                                                       "expected an operator after the quoted tag"),
+                           afterTag);
         condition.tag = quotedTag ? *quotedTag : m_text.mid(begin, op - begin).trimmed().toString();
         if (tilde)
             return parseContains(condition, op);
@@ -519,7 +549,8 @@ private:
         condition.text = m_text.mid(m_at, textEnd - m_at).trimmed().toString();
         m_at = textEnd;
         if (condition.text.isEmpty())
-            return errorAt(QStringLiteral("expected a text after '~'"), tilde);
+            return errorAt(QCoreApplication::translate("glim::CompareLanguage", "expected a text after '~'"),
+                           tilde);
         return std::nullopt;
     }
 
@@ -532,10 +563,14 @@ private:
         if (std::optional<ConditionError> error = ParseCondition(m_text, m_at, conditionEnd, read))
             return error;
         if (read.empty()) // only a quoted tag
-            return errorAt(QStringLiteral("expected a number or a date"), std::max(begin, conditionEnd - 1));
+            return errorAt(
+                QCoreApplication::translate("glim::CompareLanguage", "expected a number or a date"),
+                std::max(begin, conditionEnd - 1));
         if (quotedTag) {
             if (!read.front().tag.isEmpty())
-                return errorAt(QStringLiteral("expected an operator after the quoted tag"), afterTag);
+                return errorAt(QCoreApplication::translate("glim::CompareLanguage",
+                                                           "expected an operator after the quoted tag"),
+                               afterTag);
             read.front().tag = *quotedTag;
         }
         condition.kind = Condition::Kind::Value;
@@ -558,7 +593,8 @@ ParsedConditions ParseValueConditions(const QString& phrase) {
         parsed.groups.clear();
         parsed.error = std::move(error);
     } else if (parsed.groups.empty()) {
-        parsed.error = ConditionError{QStringLiteral("expected a condition"), 1};
+        parsed.error =
+            ConditionError{QCoreApplication::translate("glim::CompareLanguage", "expected a condition"), 1};
     }
     return parsed;
 }

@@ -9,6 +9,7 @@
 #include "common/RuntimeError.h"
 #include "platform/ProcessStarter.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QStandardPaths>
 #include <cerrno>
@@ -61,11 +62,25 @@ DumpRead readDump(const QString& path, qint64 maxBytes, std::vector<MetadataLine
 
 } // namespace
 
+// The message boxes below hold two paragraphs, each a text of its own for the translator.
+QString ExifToolMissingText() {
+    return QCoreApplication::translate("glim::MetadataDump", "ExifTool could not be found or started.") +
+           QStringLiteral("\r\r") +
+           QCoreApplication::translate(
+               "glim::MetadataDump", "Install it (Debian and Ubuntu package: libimage-exiftool-perl) and try "
+                                     "again.");
+}
+
 QString ExifToolSilentText(int waitedMs) {
-    return QStringLiteral(
-               "ExifTool started but did not answer within %1 s.\r\rSomething it reads as it starts, "
-               "such as its configuration file ~/.ExifTool_config, may be keeping it waiting.")
-        .arg(waitedMs / 1000.0);
+    //: %1 is a number of seconds.
+    return QCoreApplication::translate("glim::MetadataDump",
+                                       "ExifTool started but did not answer within %1 s.")
+               .arg(waitedMs / 1000.0) +
+           QStringLiteral("\r\r") +
+           //: Keep ~/.ExifTool_config as it is: it is the file's name.
+           QCoreApplication::translate("glim::MetadataDump",
+                                       "Something it reads as it starts, such as its configuration file "
+                                       "~/.ExifTool_config, may be keeping it waiting.");
 }
 
 QString LocateExifTool() {
@@ -108,10 +123,13 @@ ReadOutcome OutcomeOfLines(std::vector<MetadataLine> lines) {
         if (line.tag != u"Error" && !line.tag.endsWith(u"] Error"))
             continue;
         if (line.value == u"Error opening file")
-            return ReadOutcome::failure(ReadOutcome::Status::Failed, QStringLiteral("permission denied"));
+            return ReadOutcome::failure(
+                ReadOutcome::Status::Failed,
+                QCoreApplication::translate("glim::MetadataDump", "permission denied"));
         if (line.value == u"Error reading file")
-            return ReadOutcome::failure(ReadOutcome::Status::Failed,
-                                        QStringLiteral("error reading the file"));
+            return ReadOutcome::failure(
+                ReadOutcome::Status::Failed,
+                QCoreApplication::translate("glim::MetadataDump", "error reading the file"));
     }
     ReadOutcome outcome;
     outcome.lines = std::move(lines);
@@ -120,8 +138,11 @@ ReadOutcome OutcomeOfLines(std::vector<MetadataLine> lines) {
 
 ReadOutcome TooLargeOutcome(qint64 limitBytes) {
     const QString size = QLocale::c().formattedDataSize(limitBytes, 0, QLocale::DataSizeTraditionalFormat);
-    return ReadOutcome::failure(ReadOutcome::Status::Failed,
-                                QStringLiteral("too large to read: its report runs past %1").arg(size));
+    return ReadOutcome::failure(
+        ReadOutcome::Status::Failed,
+        //: Why a file was not read; %1 is a size such as 64 MB.
+        QCoreApplication::translate("glim::MetadataDump", "too large to read: its report runs past %1")
+            .arg(size));
 }
 
 MetadataDump::MetadataDump(ProcessStarter& processes, WorkingFolder& folder)
@@ -151,7 +172,8 @@ void MetadataDump::prepare() {
 MetadataDump::DumpEnd MetadataDump::dump(const QString& imagePath, int timeLimitMs, qint64 maxDumpBytes) {
     if (!m_folder.isValid())
         throw RuntimeError(
-            QStringLiteral("The working folder could not be made: %1").arg(m_folder.errorString()),
+            QCoreApplication::translate("glim::MetadataDump", "The working folder could not be made: %1")
+                .arg(m_folder.errorString()),
             PathNotFound);
     const QString dumpPath = m_folder.dumpPath();
     WriteTextFile(DumpCommandLine(m_tool, imagePath, dumpPath, m_reportOptions, m_configuration),
@@ -201,8 +223,11 @@ ReadOutcome MetadataDump::readOnce(const QString& imagePath, int timeLimitMs, qi
         switch (dump(imagePath, timeLimitMs, maxDumpBytes)) {
         case DumpEnd::TimedOut:
             cleanUp();
-            return ReadOutcome::failure(Status::TimedOut,
-                                        QStringLiteral("not read within %1 s").arg(timeLimitMs / 1000.0));
+            return ReadOutcome::failure(
+                Status::TimedOut,
+                //: Why a file was not read; %1 is a number of seconds.
+                QCoreApplication::translate("glim::MetadataDump", "not read within %1 s")
+                    .arg(timeLimitMs / 1000.0));
         case DumpEnd::TooLarge:
             cleanUp();
             return TooLargeOutcome(reportLimitBytes);
@@ -215,10 +240,12 @@ ReadOutcome MetadataDump::readOnce(const QString& imagePath, int timeLimitMs, qi
         if (read == DumpRead::TooLarge)
             return TooLargeOutcome(reportLimitBytes);
         if (read == DumpRead::Unfinished)
-            return ReadOutcome::failure(Status::Failed,
-                                        QStringLiteral("the report could not be written completely"));
+            return ReadOutcome::failure(
+                Status::Failed, QCoreApplication::translate("glim::MetadataDump",
+                                                            "the report could not be written completely"));
         if (lines.empty())
-            return ReadOutcome::failure(Status::Failed, QStringLiteral("ExifTool gave no report"));
+            return ReadOutcome::failure(
+                Status::Failed, QCoreApplication::translate("glim::MetadataDump", "ExifTool gave no report"));
         return OutcomeOfLines(std::move(lines));
     } catch (const std::exception& e) {
         cleanUp();

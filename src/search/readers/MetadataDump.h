@@ -13,9 +13,8 @@ namespace glim {
 class ProcessStarter;
 class WorkingFolder;
 
-inline const QString ExifToolMissingText =
-    QStringLiteral("ExifTool could not be found or started.\r\rInstall it (Debian and Ubuntu package: "
-                   "libimage-exiftool-perl) and try again.");
+/// What the window says when ExifTool cannot be found or started.
+QString ExifToolMissingText();
 
 /// What the window says when ExifTool started but gave no answer within `waitedMs`.
 QString ExifToolSilentText(int waitedMs);

@@ -84,7 +84,8 @@ ReadOutcome OneShotReader::readNow(ProcessStarter& processes, const QString& pat
     if (!m_folder.isValid())
         return ReadOutcome::failure(
             ReadOutcome::Status::Failed,
-            QStringLiteral("no working folder in %1: %2").arg(TemporaryFolder(), m_folder.errorString()));
+            //: Why a file was not read: %1 is the temporary folder, %2 the system's reason.
+            tr("no working folder in %1: %2").arg(TemporaryFolder(), m_folder.errorString()));
     if (m_configurationPath.isEmpty() && !m_configuration.isEmpty()) {
         const QString configurationPath = m_folder.path() + QStringLiteral("/reader.config");
         try {

@@ -9,6 +9,7 @@
 #include "platform/SteadyTime.h"
 #include "platform/WarmProcess.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QThread>
 #include <algorithm>
@@ -35,7 +36,8 @@ std::optional<ReadOutcome> refusal(const QByteArray& absolute) {
         return ReadOutcome::failure(ReadOutcome::Status::Missing, QString::fromLocal8Bit(std::strerror(
                                                                       absolute.isEmpty() ? ENOENT : errno)));
     if (!S_ISREG(info.st_mode))
-        return ReadOutcome::failure(ReadOutcome::Status::NotRegular, QStringLiteral("not a regular file"));
+        return ReadOutcome::failure(ReadOutcome::Status::NotRegular,
+                                    QCoreApplication::translate("glim::ReaderPool", "not a regular file"));
     return std::nullopt;
 }
 
@@ -359,9 +361,9 @@ void ReaderPool::readerLost(StayOpenReader& reader, std::optional<ReaderRequest>
     if (current) {
         if (why == StayOpenReader::Loss::TimedOut) {
             finish(current->ticket,
-                   ReadOutcome::failure(
-                       ReadOutcome::Status::TimedOut,
-                       QStringLiteral("not read within %1 s").arg(m_options.timeoutMs / 1000.0)));
+                   ReadOutcome::failure(ReadOutcome::Status::TimedOut,
+                                        //: Why a file was not read; %1 is a number of seconds.
+                                        tr("not read within %1 s").arg(m_options.timeoutMs / 1000.0)));
         } else if (why == StayOpenReader::Loss::TooLarge) {
             // The one-shot way would only write it all to the disk before giving it up.
             finish(current->ticket, TooLargeOutcome(m_options.reportLimitBytes));
@@ -381,7 +383,7 @@ void ReaderPool::readerLost(StayOpenReader& reader, std::optional<ReaderRequest>
 void ReaderPool::readOnce(const ReaderRequest& request) {
     if (!m_options.workingFolder || !request.imageTag.isEmpty()) {
         const ReadOutcome failed =
-            ReadOutcome::failure(ReadOutcome::Status::Failed, QStringLiteral("ExifTool could not read it"));
+            ReadOutcome::failure(ReadOutcome::Status::Failed, tr("ExifTool could not read it"));
         // Never answered from inside read(): the caller has not noted the ticket yet.
         QMetaObject::invokeMethod(
             this, [this, ticket = request.ticket, failed] { finish(ticket, failed); }, Qt::QueuedConnection);

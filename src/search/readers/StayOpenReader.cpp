@@ -6,6 +6,8 @@
 #include "platform/SteadyTime.h"
 #include "platform/WarmProcess.h"
 
+#include <QCoreApplication>
+
 namespace glim {
 
 namespace {
@@ -35,9 +37,10 @@ ReadOutcome outcomeOfReport(const QByteArray& report, const QByteArray& errors, 
     std::vector<MetadataLine> lines = CutDumpIntoLines(DecodeDumpBytes(report));
     if (lines.empty()) {
         const QString complaint = complaintLine(errors, path);
-        return ReadOutcome::failure(ReadOutcome::Status::Failed,
-                                    complaint.isEmpty() ? QStringLiteral("ExifTool gave no report")
-                                                        : complaint);
+        return ReadOutcome::failure(
+            ReadOutcome::Status::Failed,
+            complaint.isEmpty() ? QCoreApplication::translate("glim::MetadataDump", "ExifTool gave no report")
+                                : complaint);
     }
     return OutcomeOfLines(std::move(lines));
 }

@@ -6,6 +6,7 @@
 #include "results/NaturalOrder.h"
 #include "search/cache/MetadataCache.h"
 #include "support/Fixtures.h"
+#include "support/MarkedTranslation.h"
 #include "support/Situation.h"
 #include "support/SmallDisk.h"
 
@@ -492,6 +493,17 @@ TEST_F(FindCommand, AToolThatStartedButNeverAnsweredIsNotCalledMissing) {
                   " (named by GLIMMERINE_EXIFTOOL) started but did not answer within 30 s: something it "
                   "reads as it starts, such as its configuration file ~/.ExifTool_config, may be keeping "
                   "it waiting.");
+    // A path is a path, whatever it holds: no placeholder in it is filled.
+    const QString odd = dir.filePath("tools %2 %3/exiftool");
+    qputenv("GLIMMERINE_EXIFTOOL", QFile::encodeName(odd));
+    const QString oddMessage = ExifToolUnavailableMessage(1500);
+    qputenv("GLIMMERINE_EXIFTOOL", saved);
+    if (saved.isNull())
+        qunsetenv("GLIMMERINE_EXIFTOOL");
+    EXPECT_TRUE(oddMessage.startsWith("ExifTool at " + odd +
+                                      " (named by GLIMMERINE_EXIFTOOL) started but did not "
+                                      "answer within 1.5 s: "))
+        << oddMessage.toStdString();
 }
 
 // Names and values that are not plain text, into a pipe: each format as a program reads it.
@@ -600,6 +612,105 @@ TEST(TsvField, EscapesTheSeparatorsAndTheEscape) {
     EXPECT_EQ(TsvField(u"a\tb\nc\rd\\e"), "a\\tb\\nc\\rd\\\\e");
     EXPECT_EQ(TsvField(u"plain café"), "plain café");
 }
+
+// glimmerine-find run in this process, where a translation installed by the test reaches it.
+Outcome runHere(const QStringList& args, const QString& tool) {
+    const auto contentOf = [](std::FILE* file) {
+        std::fflush(file);
+        std::rewind(file);
+        QByteArray bytes;
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            bytes.append(buffer, qsizetype(n));
+        std::fclose(file);
+        return bytes;
+    };
+    const QByteArray saved = qgetenv("GLIMMERINE_EXIFTOOL");
+    qputenv("GLIMMERINE_EXIFTOOL", QFile::encodeName(tool));
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const int status = RunFindCommand(QStringList{"glimmerine-find"} + args, out, err);
+    if (saved.isNull())
+        qunsetenv("GLIMMERINE_EXIFTOOL");
+    else
+        qputenv("GLIMMERINE_EXIFTOOL", saved);
+    return {status, contentOf(out), contentOf(err)};
+}
+
+// The help is the program's blank lines around translated texts, and reads as before without a
+// translation.
+TEST_F(FindCommand, HelpIsTranslatedWhole) {
+    const QString english = QString::fromUtf8(runHere({"--help"}, canned).out);
+    const test::MarkedTranslation marked;
+    const Outcome o = runHere({"--help"}, canned);
+    EXPECT_EQ(o.status, 0);
+    const QString translated = QString::fromUtf8(o.out);
+    EXPECT_EQ(test::MarkedTranslation::untranslatedPartsOf(translated), "\n\n") << o.out.toStdString();
+    EXPECT_EQ(test::MarkedTranslation::unmarked(translated), english);
+}
+
+struct MessageCase {
+    const char* situation;
+    QStringList args;
+    enum Tool { Canned, Missing, Tangled } tool = Canned;
+};
+
+class FindMessages : public FindCommand, public ::testing::WithParamInterface<MessageCase> {
+protected:
+    QString toolFor(MessageCase::Tool tool) {
+        if (tool == MessageCase::Missing)
+            return "/nonexistent/exiftool";
+        if (tool == MessageCase::Canned)
+            return canned;
+        const QString tangled = dir.filePath("tangled-exiftool");
+        test::writeCannedExifTool(tangled,
+                                  "Comment                         : " + QByteArray(40, 'a') + "c ab\\n");
+        return tangled;
+    }
+};
+
+// Every line on standard error is a translated text after the program's name (its arguments may
+// be translated texts too), and reads as before without a translation.
+TEST_P(FindMessages, EachLineOnStandardErrorIsTranslated) {
+    const MessageCase& c = GetParam();
+    const QString tool = toolFor(c.tool);
+    const QString english = QString::fromUtf8(runHere(c.args, tool).err);
+    const test::MarkedTranslation marked;
+    const Outcome o = runHere(c.args, tool);
+    EXPECT_EQ(o.status, 2);
+    const QString err = QString::fromUtf8(o.err);
+    ASSERT_TRUE(err.endsWith(u'\n')) << o.err.toStdString();
+    for (const QString& line : err.chopped(1).split(u'\n')) {
+        ASSERT_TRUE(line.startsWith("glimmerine-find: ")) << line.toStdString();
+        EXPECT_EQ(test::MarkedTranslation::untranslatedPartsOf(line.mid(17)), "") << line.toStdString();
+    }
+    // A counted text's English comes from its English translation, which the marking stands before.
+    if (c.tool != MessageCase::Tangled) {
+        EXPECT_EQ(test::MarkedTranslation::unmarked(err), english);
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, FindMessages, ::testing::Values(
+    MessageCase{"UnknownOption",        {"--colour", "Canon", "a.jpg"}},
+    MessageCase{"UnknownFormat",        {"--format", "xml", "x", "a.jpg"}},
+    MessageCase{"BadTimeout",           {"--timeout", "soon", "x", "a.jpg"}},
+    MessageCase{"CompareWithRegex",     {"--compare", "--regex", "ISO 5", "a.jpg"}},
+    MessageCase{"NoFile",               {"Canon"}},
+    MessageCase{"TagsWithoutFiles",     {"--tags"}},
+    MessageCase{"BlankPhrase",          {"  ", "a.jpg"}},
+    MessageCase{"InvalidRegex",         {"--regex", "(canon", "a.jpg"}},
+    MessageCase{"ConditionWithHint",    {"--compare", "ISO >= high", "a.jpg"}},
+    MessageCase{"ConditionUnknownUnit", {"--compare", "Focal Length > 5 furlongs", "a.jpg"}},
+    MessageCase{"UnclosedQuote",        {"--compare", "Make = \"Canon", "a.jpg"}},
+    MessageCase{"ExifToolMissing",      {"Canon", "a.jpg"}, MessageCase::Missing},
+    MessageCase{"DeviceNamedDirectly",  {"-q", "--no-cache", "Canon", "/dev/zero", "a.jpg"}},
+    MessageCase{"MisspeltTagAndNoFile", {"-q", "--no-cache", "--compare", "no Copyrigth; Make ~ Canon", "a.jpg", "gone.jpg"}},
+    MessageCase{"PatternTooComplex",    {"-q", "--no-cache", "--tag", "Comment", "--regex", "--", "(a+)+b", "a.jpg"},
+                MessageCase::Tangled}),
+    [](const auto& row) { return std::string(row.param.situation); });
+// clang-format on
 
 TEST_F(FindCommand, HelpAndVersion) {
     Outcome o = run({"--help"});

@@ -129,7 +129,7 @@ TEST_F(WindowSearch, MissingExifToolIsSaidAndNothingIsLost) {
     qputenv("GLIMMERINE_EXIFTOOL", saved);
     if (saved.isNull())
         qunsetenv("GLIMMERINE_EXIFTOOL");
-    EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{ExifToolMissingText});
+    EXPECT_EQ(fakes.boxes.messageTexts(), QStringList{ExifToolMissingText()});
     EXPECT_EQ(rows().size(), 1);
     EXPECT_EQ(control<QPushButton>(Control::StartFinding)->text(), "Start Finding");
     EXPECT_EQ(window->mousePointer(), WindowPointer::Default);
