@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>glim::MatchRule</name>
+    <message numerus="yes">
+        <source>The pattern was too complex for %n value(s); they were not searched.</source>
+        <extracomment>%n values whose matching took the regular expression engine too long.</extracomment>
+        <translation>
+            <numerusform>The pattern was too complex for %n value; it was not searched.</numerusform>
+            <numerusform>The pattern was too complex for %n values; they were not searched.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>glim::SearchController</name>
     <message numerus="yes">
         <source>%Ln line(s)</source>

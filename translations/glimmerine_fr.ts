@@ -2,6 +2,112 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>glim::ClipboardExport</name>
+    <message>
+        <source>The results could not be placed on the clipboard.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>glim::CompareLanguage</name>
+    <message>
+        <source>a date takes no unit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the date is not valid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the number is out of range (at most %1 significant digits)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a fraction takes no unit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a size takes no unit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown unit &apos;%1&apos; (the units are %2)</source>
+        <extracomment>%1 is the word the user typed; %2 lists the units, which stay as they are.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>expected a number or a date after &apos;%1&apos;</source>
+        <extracomment>%1 is an operator of the conditions, such as &gt;=.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>use ~ for text, as in Make ~ Canon</source>
+        <extracomment>Keep &quot;~&quot; and &quot;Make ~ Canon&quot; as they are: they are written in the conditions.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>expected a number or a date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a range cannot follow &apos;%1&apos;</source>
+        <extracomment>%1 is an operator of the conditions, such as &gt;=; a range is written LOW..HIGH.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the two ends of the range are not alike</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the range ends before it begins</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>expected a condition before &apos;|&apos;</source>
+        <extracomment>Texts about the conditions: keep the operators (; | ~ &lt; = &gt;) as they are.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>expected a condition after &apos;|&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the quote is not closed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>expected &apos;;&apos; or &apos;|&apos; after the quoted text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>expected a condition after &apos;%1&apos;</source>
+        <extracomment>%1 is the keyword not, as typed, which stays as it is.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a tag that holds &apos;%1&apos; is written in quotes</source>
+        <extracomment>%1 is an operator character, such as &lt; or ~.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>expected a tag after &apos;%1&apos;</source>
+        <extracomment>%1 is the keyword typed (has or no), which stays as it is.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>expected an operator after the quoted tag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>expected a text after &apos;~&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>expected a condition</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>glim::ControlTable</name>
     <message>
         <source>Drag and drop files here. Double-click item to remove it. Move | line to right and out of window to reveal full names.</source>
@@ -127,6 +233,175 @@
     </message>
 </context>
 <context>
+    <name>glim::ErrorTrap</name>
+    <message>
+        <source>Unknown error</source>
+        <extracomment>The description of a failure that says nothing of itself, in the error box.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>glim::FindArguments</name>
+    <message>
+        <source>Usage: glimmerine-find [options] [--] PHRASE FILE-OR-FOLDER...
+       glimmerine-find --tags [options] [--] FILE-OR-FOLDER...
+Searches the metadata of each file (read by ExifTool) for PHRASE and prints every
+metadata line whose value holds it. A folder stands for every file in it and in its
+sub-folders, folder by folder. With --tags, prints instead every tag name the files
+hold and the number of files holding it, most frequent first: the names a TAG of
+--compare or a GLOB of --tag is matched against.
+</source>
+        <extracomment>glimmerine-find --help, first part: how it is called and what it does. Keep the program&apos;s name, PHRASE, FILE-OR-FOLDER and the options as they are; keep lines under 80 characters.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Options:
+  -c, --match-case        compare case-sensitively (default: ignore case)
+  --word                  match whole words only
+  --regex                 PHRASE is a Perl-compatible regular expression
+  --compare               PHRASE is conditions joined by &quot;;&quot; (all must hold)
+                          and &quot;|&quot; (either may hold, binding tighter). A
+                          condition is TAG OP VALUE, TAG LOW..HIGH, TAG ~ TEXT,
+                          TAG = &quot;TEXT&quot;, TAG != &quot;TEXT&quot;, has TAG, no TAG or
+                          not CONDITION; OP is one of &lt; &lt;= &gt; &gt;= = !=, TAG a
+                          pattern as for --tag (quoted where it holds an
+                          operator) or left out, VALUE a number, fraction, size
+                          (2 MB) or date (2019-06, 2019-06-17 14:30), e.g.
+                          &quot;Make ~ Canon | Make ~ Nikon; ISO &gt;= 800; no
+                          Copyright&quot;. Not with -c, --word or --regex
+  --all-tags              every tag with its group, duplicates and unknown tags too
+  --tag GLOB              only lines whose tag matches GLOB (* ? [...], any case)
+  --tags                  list the tag names of the files (with --all-tags, with
+                          their group; with --tag, those it matches) and how many
+                          files hold each, instead of searching
+  --format FORMAT         aligned (default), tsv, jsonl or csv
+  --ext EXT               in folders, only files ending in .EXT (* for all)
+  --timeout SECONDS       give up on a file ExifTool takes longer for: 0.001 to 86400
+                          (default 60), or 0 for no limit
+  -q, --quiet             no progress on standard error
+  --no-cache              neither use nor fill the metadata cache
+  --clear-cache           empty the metadata cache and exit
+  --                      end of options (for a phrase that starts with &quot;-&quot;)
+  -h, --help              show this help
+  -v, --version           show the version
+</source>
+        <extracomment>glimmerine-find --help, second part: the options. Keep the options, FORMAT&apos;s values (aligned, tsv, jsonl, csv), the Compare keywords (has, no, not) and operators as they are, and the descriptions in one column under 80 characters.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On a terminal, control characters and bytes that are not UTF-8 are shown as \xNN.
+Exit status: 0 when a line matched, 1 when none did, 2 when a file could not be read
+or another error happened (matches are still printed).
+ExifTool is taken from GLIMMERINE_EXIFTOOL when set, otherwise from PATH.
+</source>
+        <extracomment>glimmerine-find --help, last part. Keep <byte value="x0"/>NN, GLIMMERINE_EXIFTOOL and PATH as they are; keep lines under 80 characters.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown format &quot;%1&quot; (aligned, tsv, jsonl or csv)</source>
+        <extracomment>The format names are keywords of the command line: keep them as they are.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--timeout takes a number of seconds from 0.001 to 86400, or 0 for no limit (&quot;%1&quot; is neither)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--compare does not go with --regex, --word or -c (see --help)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>give at least one file (see --help)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>give a phrase and at least one file (see --help)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the phrase is blank</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (see --help)</source>
+        <extracomment>%1 is Qt&apos;s own message about the command line, such as &quot;Unknown option &apos;x&apos;.&quot;</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>glim::FindCommand</name>
+    <message>
+        <source>the cache could not be emptied: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the cache cannot be opened: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the cache cannot be opened: %1; nor could its files be removed: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>searching without the cache: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Processing: %1 (%2/%3)</source>
+        <extracomment>Progress on standard error: %1 is the file&apos;s name, %2 of %3 files so far.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <extracomment>%1 is the file&apos;s path, %2 why it could not be read.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cache: %1</source>
+        <extracomment>%1 is a message about the metadata cache.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ExifTool does not work in its -stay_open mode: no reader could be started</source>
+        <extracomment>-stay_open is ExifTool&apos;s option: keep it as it is.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (named by GLIMMERINE_EXIFTOOL)</source>
+        <extracomment>%1 is the path of the ExifTool program that the variable GLIMMERINE_EXIFTOOL names.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ExifTool at %1 started but did not answer within %2 s: something it reads as it starts, such as its configuration file ~/.ExifTool_config, may be keeping it waiting.</source>
+        <extracomment>%1 is ExifTool&apos;s path, %2 a number of seconds.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ExifTool could not be found or started. Install it (Debian and Ubuntu package: libimage-exiftool-perl) and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ExifTool could not be found or started: GLIMMERINE_EXIFTOOL names &quot;%1&quot;, which is not on PATH.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ExifTool could not be found or started at %1: there is no such file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ExifTool could not be found or started at %1: it is a folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ExifTool could not be found or started at %1: it is not executable.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ExifTool could not be found or started at %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>glim::InputListActions</name>
     <message>
         <source>Add File(s) - Use Ctrl &amp; Shift to select multiple files</source>
@@ -204,6 +479,278 @@ Questions? Please contact Team Tarnwick at %1</source>
     </message>
 </context>
 <context>
+    <name>glim::MatchRule</name>
+    <message numerus="yes">
+        <source>The pattern was too complex for %n value(s); they were not searched.</source>
+        <extracomment>%n values whose matching took the regular expression engine too long.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No line&apos;s tag matched &apos;%1&apos;.</source>
+        <extracomment>%1 is the tag pattern the user gave, such as Date*.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compare values: %1 at position %2: %3.</source>
+        <extracomment>&quot;Compare values&quot; names the check box of that caption. %1 says what is wrong, %2 is a position in the phrase (counted from 1), %3 a hint at how to write it.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compare values: %1 at position %2.</source>
+        <extracomment>&quot;Compare values&quot; names the check box of that caption. %1 says what is wrong, %2 is a position in the phrase (counted from 1).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The regular expression is not valid: %1 at position %2.</source>
+        <extracomment>%1 is the regular expression engine&apos;s own message, %2 a position in the phrase.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>glim::MetadataCache</name>
+    <message>
+        <source>%1; it was moved aside and is not used in this run</source>
+        <extracomment>%1 says what went wrong with the metadata cache; &quot;it&quot; is the cache.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1; nothing more is written in this run</source>
+        <extracomment>%1 says what went wrong with the metadata cache.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>metadata cache not read: %1 (%2)</source>
+        <extracomment>%1 is SQLite&apos;s own message, %2 the cache&apos;s path.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>metadata cache: values shared by several entries were damaged; their files are read again (%1)</source>
+        <extracomment>%1 is the cache&apos;s path.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>metadata cache not used: no folder for it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>metadata cache not used: %1</source>
+        <extracomment>%1 says why, such as &quot;other users can write to /home/x, which holds the cache folder&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>metadata cache not used: less than %1 would be left free on the disk that holds %2</source>
+        <extracomment>%1 is a size such as 64 MB, %2 the cache&apos;s folder.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>metadata cache: %1 (%2)</source>
+        <extracomment>%1 is SQLite&apos;s own message, %2 the cache&apos;s path.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1; it was moved aside, untouched, and a cache made anew</source>
+        <extracomment>%1 says what was wrong with the file of the metadata cache; &quot;it&quot; is that file.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1; it was damaged, moved aside and made anew</source>
+        <extracomment>%1 says what was wrong with the file of the metadata cache; &quot;it&quot; is that file.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not a metadata cache of Glimmerine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <extracomment>%1 is a path, %2 the system&apos;s message, such as &quot;Permission denied&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a symbolic link</source>
+        <extracomment>Said of what stands where a file of the metadata cache should be: &quot;%1 was %2&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>another user&apos;s file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>other users can write to %1, which holds the cache folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is a symbolic link made by another user</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is open to other users and cannot be closed: %2</source>
+        <extracomment>%1 is the cache&apos;s folder, %2 the system&apos;s message.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>metadata cache: %1 was %2; it was moved aside and made anew</source>
+        <extracomment>%1 is a file&apos;s path, %2 what it was, such as &quot;a symbolic link&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>metadata cache not used: %1 is %2 and cannot be moved aside</source>
+        <extracomment>%1 is a file&apos;s path, %2 what it is, such as &quot;a symbolic link&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>metadata cache not used: %1: %2</source>
+        <extracomment>%1 is the cache&apos;s path, %2 the system&apos;s message.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <extracomment>A size in megabytes (10^6 bytes), such as 64 MB.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>metadata cache: an entry failed its check and was dropped (%1)</source>
+        <extracomment>%1 is the cache&apos;s path.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>metadata cache not written: %1 (%2)</source>
+        <extracomment>%1 is SQLite&apos;s own message, %2 the cache&apos;s path.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>metadata cache not written: less than %1 would be left free on its disk (%2); nothing more is written in this run</source>
+        <extracomment>%1 is a size such as 64 MB, %2 the cache&apos;s path.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>metadata cache not pruned: %1 (%2)</source>
+        <extracomment>Old entries of the metadata cache could not be removed. %1 is SQLite&apos;s own message, %2 the cache&apos;s path.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>metadata cache not cleared: %1 (%2)</source>
+        <extracomment>%1 is SQLite&apos;s own message, %2 the cache&apos;s path.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the disk had no room to empty it</source>
+        <extracomment>Why the metadata cache&apos;s files were removed; &quot;it&quot; is the cache.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its log could not be written into the database for want of room</source>
+        <extracomment>Why the metadata cache&apos;s files were removed; &quot;its&quot; is the cache&apos;s.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>metadata cache: %1 (%2), so its files were removed to give their room back</source>
+        <extracomment>%1 says why the metadata cache&apos;s files were removed, %2 is the cache&apos;s path.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>metadata cache: %1 (%2), nor could its files be removed: %3</source>
+        <extracomment>%1 says why the metadata cache&apos;s files were to be removed, %2 is the cache&apos;s path, %3 the system&apos;s reason they could not be.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1; %2, so its files were removed to give their room back</source>
+        <extracomment>%1 is what was said of the metadata cache before, %2 why its files were removed.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1; %2, nor could its files be removed: %3</source>
+        <extracomment>%1 is what was said of the metadata cache before, %2 why its files were to be removed, %3 the system&apos;s reason they could not be.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>glim::MetadataDump</name>
+    <message>
+        <source>ExifTool could not be found or started.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Install it (Debian and Ubuntu package: libimage-exiftool-perl) and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ExifTool started but did not answer within %1 s.</source>
+        <extracomment>%1 is a number of seconds.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Something it reads as it starts, such as its configuration file ~/.ExifTool_config, may be keeping it waiting.</source>
+        <extracomment>Keep ~/.ExifTool_config as it is: it is the file&apos;s name.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>error reading the file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>too large to read: its report runs past %1</source>
+        <extracomment>Why a file was not read; %1 is a size such as 64 MB.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The working folder could not be made: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not read within %1 s</source>
+        <extracomment>Why a file was not read; %1 is a number of seconds.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the report could not be written completely</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ExifTool gave no report</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>glim::OneShotReader</name>
+    <message>
+        <source>no working folder in %1: %2</source>
+        <extracomment>Why a file was not read: %1 is the temporary folder, %2 the system&apos;s reason.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>glim::ProgressDisplay</name>
+    <message>
+        <source>Progress Bar</source>
+        <extracomment>The progress bar&apos;s text while nothing is going on.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>glim::QtDesktopServices</name>
     <message>
         <source>The workbook %1 could not be opened.</source>
@@ -215,6 +762,22 @@ Questions? Please contact Team Tarnwick at %1</source>
     </message>
     <message>
         <source>%1 could not be started to open %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>glim::ReaderPool</name>
+    <message>
+        <source>not a regular file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not read within %1 s</source>
+        <extracomment>Why a file was not read; %1 is a number of seconds.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ExifTool could not read it</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -334,6 +897,29 @@ Questions? Please contact Team Tarnwick at %1</source>
     </message>
 </context>
 <context>
+    <name>glim::RuntimeError</name>
+    <message>
+        <source>Path not found: %1</source>
+        <extracomment>%1 is a folder&apos;s path, or a path through something that is no folder.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File not found: %1</source>
+        <extracomment>%1 is a file&apos;s path.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Permission denied: %1</source>
+        <extracomment>%1 is a file&apos;s or folder&apos;s path.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <extracomment>%1 is the system&apos;s message, %2 a file&apos;s or folder&apos;s path.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>glim::SearchController</name>
     <message>
         <source>File(s)</source>
@@ -418,6 +1004,23 @@ Questions? Please contact Team Tarnwick at %1</source>
     </message>
 </context>
 <context>
+    <name>glim::SearchRun</name>
+    <message>
+        <source>it is blank</source>
+        <extracomment>Completes &quot;The phrase typed during the search was not used: %1.&quot; (said of the phrase).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is not a valid list of conditions (%1 at position %2)</source>
+        <extracomment>Said of the search phrase. %1 says what is wrong, %2 is a position in the phrase.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is not a valid regular expression (%1 at position %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>glim::SettingsStore</name>
     <message>
         <source>The setting %1 could not be saved in %2</source>
@@ -437,6 +1040,29 @@ Questions? Please contact Team Tarnwick at %1</source>
     </message>
     <message>
         <source>Overflow</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>glim::SpreadsheetExport</name>
+    <message>
+        <source>The workbook %1 could not be made</source>
+        <extracomment>%1 is the spreadsheet file&apos;s path.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The workbook %1 could not be written: %2</source>
+        <extracomment>%1 is the spreadsheet file&apos;s path, %2 the spreadsheet library&apos;s reason (in English).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be made</source>
+        <extracomment>%1 is the folder the spreadsheet files are kept in.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The workbook %1 could not be made: %2</source>
+        <extracomment>%1 is the spreadsheet file&apos;s path, %2 the system&apos;s reason.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -470,6 +1096,47 @@ search.
             <numerusform></numerusform>
             <numerusform></numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>glim::TextExport</name>
+    <message>
+        <source>The file %1 could not be created: %2</source>
+        <extracomment>%1 is the file&apos;s path, %2 the system&apos;s reason.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file %1 could not be saved: %2</source>
+        <extracomment>%1 is the file&apos;s path, %2 the system&apos;s reason.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writing file: %1</source>
+        <extracomment>On the progress bar; %1 is the file&apos;s name.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file %1 could not be written: %2</source>
+        <extracomment>%1 is the file&apos;s path, %2 the system&apos;s reason.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writing file: %1 (%2)</source>
+        <extracomment>On the progress bar; %1 is the file&apos;s name, %2 the rows written so far.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Done.</source>
+        <extracomment>On the progress bar, once the file is written.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>glim::ThreadInbox</name>
+    <message>
+        <source>No event counter could be made: %1</source>
+        <extracomment>%1 is the system&apos;s reason.</extracomment>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
