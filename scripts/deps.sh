@@ -9,7 +9,7 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev libgl-dev libxlsxwriter-dev libicu-dev libsqlite3-dev zlib1g-dev
   libimage-exiftool-perl fonts-liberation qt6-image-formats-plugins
-  qt6-l10n-tools qt6-tools-dev
+  qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   scdoc librsvg2-bin
   dpkg-dev file
 )

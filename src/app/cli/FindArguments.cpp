@@ -57,8 +57,8 @@ QString FindUsage() {
         "  --                      end of options (for a phrase that starts with \"-\")\n"
         "  -h, --help              show this help\n"
         "  -v, --version           show the version\n");
-    //: glimmerine-find --help, last part. Keep \xNN, GLIMMERINE_EXIFTOOL and PATH as they are;
-    //: keep lines under 80 characters.
+    //: glimmerine-find --help, last part. Keep the byte escape (a backslash, x, NN),
+    //: GLIMMERINE_EXIFTOOL and PATH as they are; keep lines under 80 characters.
     const QString notes = QCoreApplication::translate(
         "glim::FindArguments",
         "On a terminal, control characters and bytes that are not UTF-8 are shown as \\xNN.\n"
