@@ -339,7 +339,7 @@ Exit status: 0 when a line matched, 1 when none did, 2 when a file could not be 
 or another error happened (matches are still printed).
 ExifTool is taken from GLIMMERINE_EXIFTOOL when set, otherwise from PATH.
 </source>
-        <extracomment>glimmerine-find --help, last part. Keep <byte value="x0"/>NN, GLIMMERINE_EXIFTOOL and PATH as they are; keep lines under 80 characters.</extracomment>
+        <extracomment>glimmerine-find --help, last part. Keep the byte escape (a backslash, x, NN), GLIMMERINE_EXIFTOOL and PATH as they are; keep lines under 80 characters.</extracomment>
         <translation>Auf einem Terminal werden Steuerzeichen und Bytes, die kein UTF-8 sind, als
 \xNN angezeigt.
 Rückgabewert: 0, wenn eine Zeile passte, 1, wenn keine passte, 2, wenn eine

@@ -339,7 +339,7 @@ Exit status: 0 when a line matched, 1 when none did, 2 when a file could not be 
 or another error happened (matches are still printed).
 ExifTool is taken from GLIMMERINE_EXIFTOOL when set, otherwise from PATH.
 </source>
-        <extracomment>glimmerine-find --help, last part. Keep <byte value="x0"/>NN, GLIMMERINE_EXIFTOOL and PATH as they are; keep lines under 80 characters.</extracomment>
+        <extracomment>glimmerine-find --help, last part. Keep the byte escape (a backslash, x, NN), GLIMMERINE_EXIFTOOL and PATH as they are; keep lines under 80 characters.</extracomment>
         <translation>Sur un terminal, les caractères de contrôle et les octets qui ne sont pas de
 l’UTF-8 sont affichés sous la forme \xNN.
 Code de sortie&#xa0;: 0 si une ligne correspond, 1 si aucune, 2 si un fichier n’a pas
