@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowFixture.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTreeView>
 
 namespace glim::test {
@@ -57,6 +60,16 @@ QString WindowFixture::childNames() const {
 QString WindowFixture::inputListHeader() {
     const QHeaderView* header = control<QTreeView>(Control::InputList)->header();
     return header->model()->headerData(0, header->orientation(), Qt::DisplayRole).toString();
+}
+
+QString CaptionShown(QWidget* control) {
+    if (auto* b = qobject_cast<QPushButton*>(control))
+        return b->text();
+    if (auto* g = qobject_cast<QGroupBox*>(control))
+        return g->title();
+    if (auto* c = qobject_cast<QCheckBox*>(control))
+        return c->text();
+    return {};
 }
 
 } // namespace glim::test

@@ -72,4 +72,7 @@ protected:
     int endProgramCalls = 0;
 };
 
+/// The caption a button, a frame or a tick box shows; nothing for another control.
+QString CaptionShown(QWidget* control);
+
 } // namespace glim::test

@@ -5,6 +5,7 @@
 #include "common/NativeText.h"
 #include "results/NaturalOrder.h"
 #include "search/cache/MetadataCache.h"
+#include "support/FindInProcess.h"
 #include "support/Fixtures.h"
 #include "support/MarkedTranslation.h"
 #include "support/Situation.h"
@@ -615,27 +616,8 @@ TEST(TsvField, EscapesTheSeparatorsAndTheEscape) {
 
 // glimmerine-find run in this process, where a translation installed by the test reaches it.
 Outcome runHere(const QStringList& args, const QString& tool) {
-    const auto contentOf = [](std::FILE* file) {
-        std::fflush(file);
-        std::rewind(file);
-        QByteArray bytes;
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-            bytes.append(buffer, qsizetype(n));
-        std::fclose(file);
-        return bytes;
-    };
-    const QByteArray saved = qgetenv("GLIMMERINE_EXIFTOOL");
-    qputenv("GLIMMERINE_EXIFTOOL", QFile::encodeName(tool));
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    const int status = RunFindCommand(QStringList{"glimmerine-find"} + args, out, err);
-    if (saved.isNull())
-        qunsetenv("GLIMMERINE_EXIFTOOL");
-    else
-        qputenv("GLIMMERINE_EXIFTOOL", saved);
-    return {status, contentOf(out), contentOf(err)};
+    const test::FindOutcome o = test::RunFindInProcess(tool, args);
+    return {o.status, o.out, o.err};
 }
 
 // The help is the program's blank lines around translated texts, and reads as before without a

@@ -85,16 +85,6 @@ const ExpectedControl* expectedFor(const char* name) {
     return nullptr;
 }
 
-QString captionOf(QWidget* w) {
-    if (auto* b = qobject_cast<QPushButton*>(w))
-        return b->text();
-    if (auto* g = qobject_cast<QGroupBox*>(w))
-        return g->title();
-    if (auto* c = qobject_cast<QCheckBox*>(w))
-        return c->text();
-    return {};
-}
-
 class MainWindowLayout : public WindowFixture {};
 
 TEST_F(MainWindowLayout, EveryControlAtItsPlaceWithItsCaptionAndTabOrder) {
@@ -112,7 +102,7 @@ TEST_F(MainWindowLayout, EveryControlAtItsPlaceWithItsCaptionAndTabOrder) {
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w, form.control<QWidget>(row.id));
         EXPECT_EQ(w->geometry(), expected->geometry);
-        EXPECT_EQ(captionOf(w), QString::fromUtf8(expected->caption));
+        EXPECT_EQ(test::CaptionShown(w), QString::fromUtf8(expected->caption));
         EXPECT_EQ(w->property("tabIndex").toInt(), expected->tabIndex);
         if (w->focusPolicy() != Qt::NoFocus)
             focusable.emplace_back(expected->tabIndex, w);

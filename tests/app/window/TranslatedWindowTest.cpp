@@ -17,16 +17,6 @@ using glim::test::LanguageWindowFixture;
 
 namespace {
 
-QString CaptionShown(QWidget* w) {
-    if (auto* b = qobject_cast<QPushButton*>(w))
-        return b->text();
-    if (auto* g = qobject_cast<QGroupBox*>(w))
-        return g->title();
-    if (auto* c = qobject_cast<QCheckBox*>(w))
-        return c->text();
-    return {};
-}
-
 struct LanguageCase {
     const char* locale;
     const char* language;
@@ -45,7 +35,7 @@ TEST_P(TranslatedWindow, EveryCaptionIsTranslatedAndFitsItsControl) {
     for (const ControlRow& row : ControlTable()) {
         SCOPED_TRACE(row.objectName);
         QWidget* w = window->control<QWidget>(row.id);
-        const QString shown = CaptionShown(w);
+        const QString shown = test::CaptionShown(w);
         const int wanted = std::max(w->sizeHint().width(), w->minimumSizeHint().width());
         EXPECT_LE(wanted, w->width()) << "\"" << shown.toStdString() << "\" wants " << wanted << " pixels";
         const QString english = QString::fromUtf8(row.caption);
