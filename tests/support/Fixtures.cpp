@@ -75,7 +75,7 @@ void writeCannedExifTool(const QString& path, const QByteArray& report) {
                         "'; }\n"
                         "if [ \"$1\" = -config ]; then shift 2; fi\n"
                         "if [ \"$1\" = -ver ]; then echo 12.57; exit 0; fi\n"
-                    "if [ \"$1\" = -echo3 ]; then report; printf '%s\\n' \"$2\"; exit 0; fi\n"
+                        "if [ \"$1\" = -echo3 ]; then report; printf '%s\\n' \"$2\"; exit 0; fi\n"
                         "case \" $* \" in *' -stay_open '*) ;; *) report; exit 0 ;; esac\n"
                         "ver=0; echo4=\n"
                         "while IFS= read -r line; do\n"
@@ -108,6 +108,20 @@ void writeFaultyExifTool(const QString& path, double slowSeconds) {
                   "while (my $line = <STDIN>) { check($line); print $to $line; }\n"
                   "close $to;\n");
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+HelpStart FindHelpUnder(const QList<QPair<QString, QString>>& settings) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        env.remove(name);
+    for (const auto& [name, value] : settings)
+        env.insert(name, value);
+    QProcess find;
+    find.setProcessEnvironment(env);
+    find.start(binDir() + "/glimmerine-find", {"--help"});
+    if (!find.waitForFinished(60000))
+        return {};
+    return {find.exitCode(), QString::fromUtf8(find.readAllStandardOutput()).section(u'\n', 0, 0)};
 }
 
 } // namespace glim::test

@@ -3,6 +3,8 @@
 
 #include "QtPrinters.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -43,5 +45,13 @@ void writeFaultyExifTool(const QString& path, double slowSeconds = 1.5);
 
 /// The folder the executables and program files are built into.
 QString binDir();
+
+/// What glimmerine-find --help printed first and how it ended, under this environment with
+/// LANGUAGE, LC_ALL and LC_MESSAGES taken out and `settings` put in.
+struct HelpStart {
+    int exitCode = -1;
+    QString firstLine;
+};
+HelpStart FindHelpUnder(const QList<QPair<QString, QString>>& settings);
 
 } // namespace glim::test

@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLocale>
-#include <QProcess>
 #include <QPushButton>
 
 using namespace glim;
@@ -90,17 +89,9 @@ TEST_F(GermanTexts, CompareErrorNamesItsPositionAndHint) {
 }
 
 TEST(GermanFindHelp, FirstLineIsGerman) {
-    QProcess find;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
-        env.remove(name);
-    env.insert("LANG", "de_DE.UTF-8");
-    find.setProcessEnvironment(env);
-    find.start(test::binDir() + "/glimmerine-find", {"--help"});
-    ASSERT_TRUE(find.waitForFinished(60000));
-    EXPECT_EQ(find.exitCode(), 0);
-    const QString help = QString::fromUtf8(find.readAllStandardOutput());
-    EXPECT_EQ(help.section(u'\n', 0, 0), "Aufruf: glimmerine-find [Optionen] [--] PHRASE FILE-OR-FOLDER...");
+    const test::HelpStart help = test::FindHelpUnder({{"LANG", "de_DE.UTF-8"}});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.firstLine, "Aufruf: glimmerine-find [Optionen] [--] PHRASE FILE-OR-FOLDER...");
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLocale>
-#include <QProcess>
 #include <QPushButton>
 
 using namespace glim;
@@ -109,19 +108,10 @@ TEST_F(French, CompareErrorKeepsItsOperatorAndPosition) {
 }
 
 TEST(FrenchFindCommand, HelpBeginsInFrench) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("LC_ALL");
-    env.remove("LC_MESSAGES");
-    env.insert("LANGUAGE", "fr");
-    env.insert("LANG", "fr_FR.UTF-8");
-    p.setProcessEnvironment(env);
-    p.start(test::binDir() + "/glimmerine-find", {"--help"});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0);
-    const QString help = QString::fromUtf8(p.readAllStandardOutput());
+    const test::HelpStart help = test::FindHelpUnder({{"LANGUAGE", "fr"}, {"LANG", "fr_FR.UTF-8"}});
+    EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(
-        help.section(u'\n', 0, 0),
+        help.firstLine,
         QString::fromUtf8("Utilisation\u00a0: glimmerine-find [options] [--] PHRASE FILE-OR-FOLDER..."));
 }
 
