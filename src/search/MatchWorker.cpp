@@ -17,7 +17,9 @@ constexpr std::chrono::milliseconds DeliveryInterval{10};
 
 bool Covers(const Prefilter& selection, const Prefilter& wanted) {
     if (selection.valuesOnly)
-        return wanted.valuesOnly && selection.tags == wanted.tags && (selection.wordsToo || !wanted.wordsToo);
+        return wanted.valuesOnly && selection.tags == wanted.tags &&
+               (selection.wordsToo || !wanted.wordsToo) &&
+               (!selection.judge || selection.judge == wanted.judge);
     return selection.text.isEmpty() ||
            (selection.ignoreCase == wanted.ignoreCase && selection.text == wanted.text);
 }
@@ -70,6 +72,12 @@ struct MatchWorker::ComparisonTake {
                 grouped = ShowGroupedTag(line.tag);
             taken.push_back({at, std::move(grouped)});
         }
+    }
+
+    // A line the cache kept for a comparison of one condition satisfies it.
+    void keep(const MetadataLine& line, size_t at, bool groupedTags) {
+        held[0] = 1;
+        taken.push_back({at, groupedTags ? ShowGroupedTag(line.tag) : QString()});
     }
 
     bool allHeld() const { return comparison && comparison->holds(held); }
@@ -134,8 +142,17 @@ void TestText(const MatchRule& rule, const MetadataLine& line, bool groupedTags,
 
 Prefilter PrefilterFor(const MatchRule& rule) {
     // A condition without a tag tries every line, so the tags narrow only when all name one.
-    if (const ValueComparison* comparison = rule.comparison())
-        return Prefilter{{}, true, true, comparison->tagsLookedAt(), !comparison->valuesOnly()};
+    if (const ValueComparison* comparison = rule.comparison()) {
+        // Where every condition compares a value, the cache keeps only lines that satisfy one.
+        const bool judged =
+            comparison->valuesOnly() && comparison->leafCount() <= ValueComparison::MostJudgedLeaves;
+        return Prefilter{{},
+                         true,
+                         true,
+                         comparison->tagsLookedAt(),
+                         !comparison->valuesOnly(),
+                         judged ? rule.sharedComparison() : nullptr};
+    }
     return Prefilter{rule.literalHint(), !rule.options().matchCase};
 }
 
@@ -266,6 +283,14 @@ const MetadataValue& MatchWorker::readValue(const QString& value) {
     return slot.read;
 }
 
+// The cache judged the lines of a comparison that has one condition (see Prefilter::judge) when
+// it fetched them under the rule in hand: they need no second look.
+bool MatchWorker::judgedAlready(const MatchJob& job, const std::vector<MetadataLine>* lines) const {
+    const ValueComparison* comparison = m_rule.comparison();
+    return lines == &job.lines && job.selectedBy && comparison && job.selectedBy->judge.get() == comparison &&
+           comparison->leafCount() == 1;
+}
+
 // A change of the rule is taken at the next value, even in the middle of a file.
 MatchedFile MatchWorker::match(MatchJob& job) {
     MatchedFile done;
@@ -303,7 +328,9 @@ MatchedFile MatchWorker::match(MatchJob& job) {
             }
         }
         const MetadataLine& line = (*lines)[i];
-        if (take.comparison)
+        if (judgedAlready(job, lines))
+            take.keep(line, i, m_groupedTags);
+        else if (take.comparison)
             take.test(line, i, take.comparison->readsValues() ? readValue(line.value) : m_notRead,
                       m_groupedTags);
         else

@@ -79,6 +79,7 @@ private:
     MatchedFile match(MatchJob& job);
     bool takeNewRule();
     std::optional<std::vector<MetadataLine>> wholeReport(const MatchJob& job);
+    bool judgedAlready(const MatchJob& job, const std::vector<MetadataLine>* lines) const;
     const MetadataValue& readValue(const QString& value);
 
     struct ComparisonTake;

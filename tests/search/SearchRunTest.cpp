@@ -124,8 +124,9 @@ TEST_F(SearchRunWithCache, EveryTagShowsItsGroupAndIsCachedApart) {
 }
 
 // Files of one layout share the cache's strings for the values they have in common, and a
-// comparison without a tag takes most of them: the lines, plain or with their group, are those a
-// run without the cache takes.
+// comparison without a tag takes most of them; one whose conditions all compare values gets from
+// the cache only the lines that satisfy one. Either way the lines, plain or with their group, are
+// those a run without the cache takes.
 TEST_F(SearchRunWithCache, AComparisonWithoutATagTakesTheSameLinesFromTheCache) {
     for (int i = 0; i < 3; ++i) {
         files << dir.filePath(QString("copy%1.jpg").arg(i));
@@ -133,11 +134,18 @@ TEST_F(SearchRunWithCache, AComparisonWithoutATagTakesTheSameLinesFromTheCache) 
     }
     auto cache = MetadataCache::open(cacheDir.path());
     options.compareValues = true;
+    const struct {
+        QString phrase;
+        qsizetype fewestRows;
+    } phrases[] = {{"> 0", 3 * files.size()},
+                   {"*Image Width >= 1; > 0", 3 * files.size()},
+                   {"> 31", 2 * files.size()},
+                   {"*Image Width >= 32 | *Image Height > 100", files.size()}};
     for (const bool allTags : {false, true}) {
-        for (const QString phrase : {"> 0", "*Image Width >= 1; > 0"}) {
+        for (const auto& [phrase, fewestRows] : phrases) {
             SCOPED_TRACE(phrase.toStdString() + (allTags ? " with groups" : ""));
             const QStringList plain = search(phrase, nullptr, {}, allTags);
-            EXPECT_GT(plain.size(), 3 * files.size());
+            EXPECT_GE(plain.size(), fewestRows);
             EXPECT_TRUE(
                 plain.contains(allTags ? "copy2.jpg|[File] Image Width|32" : "copy2.jpg|Image Width|32"))
                 << plain.join("\n").toStdString();
@@ -224,6 +232,43 @@ TEST_F(SearchRunWithCache, KnownAndUnknownFilesInterleavedKeepTheirOrderAndFollo
                 << "file " << file - values.begin();
         }
     }
+}
+
+// The cache hands a comparison of values only the lines that satisfy it. When the phrase changes
+// during the run, the files whose lines were chosen for the old one are fetched whole: here the
+// old phrase left every width out, and each file after the change shows its width, also those
+// whose lines the cache had chosen for the old phrase.
+TEST_F(SearchRunWithCache, AComparisonChangedDuringTheRunFindsTheLinesTheCacheLeftOut) {
+    const QStringList originals = files;
+    files.clear();
+    for (int i = 0; i < 700; ++i) {
+        files << dir.filePath(QString("copy%1.jpg").arg(i, 3, 10, QChar('0')));
+        ASSERT_TRUE(QFile::copy(originals[0], files.back()));
+    }
+    auto cache = MetadataCache::open(cacheDir.path());
+    ASSERT_TRUE(cache);
+    search("canon", cache.get());
+    // Two files in five are read again, which holds the matcher back until the change has come.
+    for (int i = 0; i < files.size(); ++i) {
+        if (i % 5 < 2) {
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(files[i]).constData(), nullptr, 0), 0);
+        }
+    }
+    options.compareValues = true;
+    const QStringList changed =
+        search("Image Width > 100", cache.get(), {}, false, 15, [](SearchRun& run, int shown) {
+            if (shown == 350)
+                run.setQuery(Query{QStringLiteral("Image Width > 10"), {false, false, false, true}});
+        });
+    std::vector<int> found(size_t(files.size()), 0);
+    for (const QString& row : changed) {
+        const QStringList cells = row.split(u'|');
+        EXPECT_EQ(cells.mid(1), (QStringList{"Image Width", "32"}));
+        ++found[size_t(cells[0].mid(4, 3).toInt())];
+    }
+    const auto first = std::find(found.begin(), found.end(), 1);
+    ASSERT_NE(first, found.end());
+    EXPECT_TRUE(std::all_of(first, found.end(), [](int rows) { return rows == 1; }));
 }
 
 // Ending a run while its list is still being looked up leaves nothing behind and reports nothing

@@ -4,6 +4,7 @@
 #include "common/CaseFold.h"
 #include "search/match/GroupedTag.h"
 #include "search/match/MetadataValue.h"
+#include "search/match/ValueComparison.h"
 
 #include <algorithm>
 #include <cstring>
@@ -44,18 +45,38 @@ CacheLineFilter::CacheLineFilter(const Prefilter& filter) : m_filter(filter), m_
 // string writes its count. Were they the shape's own strings, which outlive every fetch, the
 // thread composing the next files and the threads matching and showing the last ones would write
 // the same counts all the time, and on several cores that costs more than composing the rows. So
-// each fetch hands on strings of its own, made once per shape: by the time its rows are matched
-// and shown, the next fetch composes with others.
-const std::vector<MetadataLine>& CacheLineFilter::handedLinesOf(const CacheShape& shape) {
-    auto it = m_handedLines.find(shape.id);
-    if (it != m_handedLines.end())
-        return *it;
-    std::vector<MetadataLine> copies;
-    copies.reserve(shape.lines.size());
-    for (const MetadataLine& line : shape.lines)
-        copies.push_back({QString(line.tag.constData(), line.tag.size()),
-                          QString(line.value.constData(), line.value.size())});
-    return *m_handedLines.insert(shape.id, std::move(copies));
+// each fetch hands on strings of its own, made once per shape and string as its rows first need
+// them (a search that keeps a few lines of each file would otherwise copy them all): by the time
+// its rows are matched and shown, the next fetch composes with others.
+CacheLineFilter::HandedLines& CacheLineFilter::handedOf(const CacheShape& shape) {
+    auto it = m_handed.find(shape.id);
+    if (it == m_handed.end()) {
+        HandedLines handed;
+        handed.lines.resize(shape.lines.size());
+        handed.made.resize(shape.lines.size(), 0);
+        it = m_handed.insert(shape.id, std::move(handed));
+    }
+    return *it;
+}
+
+const QString& CacheLineFilter::HandedLines::tag(const CacheShape& shape, int i) {
+    MetadataLine& line = lines[size_t(i)];
+    if (!(made[size_t(i)] & TagMade)) {
+        const QString& tag = shape.lines[size_t(i)].tag;
+        line.tag = QString(tag.constData(), tag.size());
+        made[size_t(i)] |= TagMade;
+    }
+    return line.tag;
+}
+
+const MetadataLine& CacheLineFilter::HandedLines::line(const CacheShape& shape, int i) {
+    tag(shape, i);
+    if (!(made[size_t(i)] & ValueMade)) {
+        const QString& value = shape.lines[size_t(i)].value;
+        lines[size_t(i)].value = QString(value.constData(), value.size());
+        made[size_t(i)] |= ValueMade;
+    }
+    return lines[size_t(i)];
 }
 
 const std::vector<char>& CacheLineFilter::tagsWantedOf(const CacheShape& shape) {
@@ -63,7 +84,12 @@ const std::vector<char>& CacheLineFilter::tagsWantedOf(const CacheShape& shape) 
     if (it != m_tagsWanted.end())
         return *it;
     std::vector<char> wanted(shape.lines.size(), m_tags.empty());
-    if (!m_tags.empty()) {
+    if (m_filter.judge) {
+        // The judge's conditions name the same tags: one look at each line's tag serves both.
+        const std::vector<quint64>& leaves = judgedLeavesOf(shape);
+        for (size_t i = 0; i < shape.lines.size(); ++i)
+            wanted[i] = leaves[i] != 0;
+    } else if (!m_tags.empty()) {
         for (size_t i = 0; i < shape.lines.size(); ++i) {
             const QString shown = ShowGroupedTag(shape.lines[i].tag);
             wanted[i] = std::any_of(m_tags.begin(), m_tags.end(),
@@ -71,6 +97,40 @@ const std::vector<char>& CacheLineFilter::tagsWantedOf(const CacheShape& shape) 
         }
     }
     return *m_tagsWanted.insert(shape.id, std::move(wanted));
+}
+
+const std::vector<quint64>& CacheLineFilter::judgedLeavesOf(const CacheShape& shape) {
+    auto it = m_judgedLeaves.find(shape.id);
+    if (it != m_judgedLeaves.end())
+        return *it;
+    std::vector<quint64> leaves(shape.lines.size(), ~quint64(0));
+    if (m_filter.judge) {
+        for (size_t i = 0; i < shape.lines.size(); ++i)
+            leaves[i] = m_filter.judge->leavesFor(ShowGroupedTag(shape.lines[i].tag));
+    }
+    return *m_judgedLeaves.insert(shape.id, std::move(leaves));
+}
+
+quint64 CacheLineFilter::satisfied(QStringView value, quint64 leaves) const {
+    return m_filter.judge ? m_filter.judge->satisfiedAmong(leaves, ReadMetadataValue(value)) : leaves;
+}
+
+// Most stored values are short ASCII: they are read where they lie, widened on the stack, and
+// only the lines kept are made into strings.
+quint64 CacheLineFilter::storedSatisfied(const StoredText& value, quint64 leaves) const {
+    if (!m_filter.judge)
+        return leaves;
+    constexpr qsizetype Room = 64;
+    if (value.wide || value.size > Room)
+        return satisfied(value.toString(), leaves);
+    char16_t widened[Room];
+    for (qsizetype i = 0; i < value.size; ++i) {
+        const auto c = static_cast<unsigned char>(value.data[i]);
+        if (c >= 0x80)
+            return satisfied(value.toString(), leaves);
+        widened[i] = c;
+    }
+    return satisfied(QStringView(widened, value.size), leaves);
 }
 
 const std::vector<int>& CacheLineFilter::candidatesOf(CacheShape& shape) {
@@ -81,10 +141,18 @@ const std::vector<int>& CacheLineFilter::candidatesOf(CacheShape& shape) {
     const int count = int(shape.lines.size());
     if (m_filter.valuesOnly) {
         const std::vector<char>& tagWanted = tagsWantedOf(shape);
+        const std::vector<quint64>& leaves = judgedLeavesOf(shape);
+        std::vector<quint64> held;
         for (int i = 0; i < count; ++i) {
-            if (tagWanted[size_t(i)] && (m_filter.wordsToo || glim::MayBeValue(shape.lines[size_t(i)].value)))
+            const QString& value = shape.lines[size_t(i)].value;
+            if (!tagWanted[size_t(i)] || !(m_filter.wordsToo || glim::MayBeValue(value)))
+                continue;
+            if (const quint64 satisfiedHere = satisfied(value, leaves[size_t(i)])) {
                 c.push_back(i);
+                held.push_back(satisfiedHere);
+            }
         }
+        m_candidatesHold.insert(shape.id, std::move(held));
         return *m_candidates.insert(shape.id, std::move(c));
     }
     const bool folding = m_filter.ignoreCase && !m_filter.text.isEmpty();
@@ -119,27 +187,41 @@ std::optional<std::vector<MetadataLine>> CacheLineFilter::composeValues(CacheSha
     const int count = int(shape.lines.size());
     const std::vector<int>& shared = candidatesOf(shape);
     const std::vector<char>& tagWanted = tagsWantedOf(shape);
+    const std::vector<quint64>& leaves = judgedLeavesOf(shape);
     // A comparison on a few tags passes over the files that have none of them at once.
     if (shared.empty() && std::find(tagWanted.begin(), tagWanted.end(), 1) == tagWanted.end())
         return std::vector<MetadataLine>();
     if (!ReadBody(raw, true, count, m_raw))
         return std::nullopt;
-    const std::vector<MetadataLine>& handed = handedLinesOf(shape);
+    HandedLines& handed = handedOf(shape);
     // A comparison without a tag keeps most of the file's own values: room for all of them. One
     // on tags keeps a few, and a large room would cost more than growing.
     std::vector<MetadataLine> lines;
     lines.reserve(shared.size() + (m_tags.empty() ? m_raw.size() : 4));
+    const std::vector<quint64>& sharedHold = m_candidatesHold[shape.id];
+    quint64 held = 0; // the judge's conditions some line kept satisfies
     size_t s = 0;
+    auto takeShared = [&](int upTo) {
+        for (; s < shared.size() && shared[s] < upTo; ++s) {
+            lines.push_back(handed.line(shape, shared[s]));
+            held |= sharedHold[s];
+        }
+    };
     for (const BodyEntry& own : m_raw) {
-        for (; s < shared.size() && shared[s] < own.index; ++s)
-            lines.push_back(handed[size_t(shared[s])]);
+        takeShared(own.index);
         if (s < shared.size() && shared[s] == own.index)
             ++s;
-        if (tagWanted[size_t(own.index)] && (m_filter.wordsToo || StoredMayBeValue(own.value)))
-            lines.push_back({handed[size_t(own.index)].tag, own.value.toString()});
+        if (!tagWanted[size_t(own.index)] || !(m_filter.wordsToo || StoredMayBeValue(own.value)))
+            continue;
+        if (const quint64 satisfiedHere = storedSatisfied(own.value, leaves[size_t(own.index)])) {
+            lines.push_back({handed.tag(shape, own.index), own.value.toString()});
+            held |= satisfiedHere;
+        }
     }
-    for (; s < shared.size(); ++s)
-        lines.push_back(handed[size_t(shared[s])]);
+    takeShared(count);
+    // A file whose lines cannot make the judge hold is not found: none of them is handed on.
+    if (m_filter.judge && !m_filter.judge->holds(held))
+        lines.clear();
     return lines;
 }
 
@@ -156,14 +238,14 @@ std::optional<std::vector<MetadataLine>> CacheLineFilter::compose(CacheShape& sh
         return std::vector<MetadataLine>();
     if (!ReadBody(raw, true, count, m_raw) || !ReadBody(folded, false, count, m_folded))
         return std::nullopt;
-    const std::vector<MetadataLine>& handed = handedLinesOf(shape);
+    HandedLines& handed = handedOf(shape);
 
     std::vector<MetadataLine> lines;
     lines.reserve(shared.size() + (anyOwn ? 4 : 0));
     size_t s = 0, f = 0;
     auto takeShared = [&](int upTo) {
         for (; s < shared.size() && shared[s] < upTo; ++s)
-            lines.push_back(handed[size_t(shared[s])]);
+            lines.push_back(handed.line(shape, shared[s]));
     };
     for (const BodyEntry& own : m_raw) {
         takeShared(own.index);
@@ -175,7 +257,7 @@ std::optional<std::vector<MetadataLine>> CacheLineFilter::compose(CacheShape& sh
         if (m_filter.ignoreCase && f < m_folded.size() && m_folded[f].index == own.index)
             foldedText = &m_folded[f].value;
         if ((anyOwn || wide) && mayMatch(own.value, foldedText))
-            lines.push_back({handed[size_t(own.index)].tag, own.value.toString()});
+            lines.push_back({handed.tag(shape, own.index), own.value.toString()});
     }
     takeShared(count);
     return lines;

@@ -7,9 +7,12 @@
 
 #include <QHash>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace glim {
+
+class ValueComparison;
 
 /// Chooses the lines worth handing back. Empty `text`: every line. Otherwise, with `ignoreCase`,
 /// `text` is already folded (FoldCase) and a line is kept when its folded value contains it;
@@ -19,13 +22,16 @@ namespace glim {
 /// For comparing values, `valuesOnly` keeps only the lines whose value may be read as one
 /// (MayBeValue) and, when `tags` is not empty, whose tag as shown (ShowGroupedTag) matches one of
 /// these patterns (TagPattern); `text` is then empty. With `wordsToo` as well, every line of those
-/// tags is kept, whatever its value.
+/// tags is kept, whatever its value. With `judge` as well (a comparison whose conditions all
+/// compare values), only the lines whose value satisfies one of its conditions on their tag: no
+/// other line changes what it finds, and most lines of a file satisfy none.
 struct Prefilter {
     QString text;
     bool ignoreCase = true;
     bool valuesOnly = false;
     QStringList tags = {};
     bool wordsToo = false;
+    std::shared_ptr<const ValueComparison> judge = {};
 
     bool operator==(const Prefilter&) const = default;
 };
@@ -43,19 +49,33 @@ public:
                                                      const QByteArray& folded);
 
 private:
-    const std::vector<MetadataLine>& handedLinesOf(const CacheShape& shape);
+    struct HandedLines {
+        enum : char { TagMade = 1, ValueMade = 2 };
+        std::vector<MetadataLine> lines;
+        std::vector<char> made;
+
+        const QString& tag(const CacheShape& shape, int i);
+        const MetadataLine& line(const CacheShape& shape, int i);
+    };
+    HandedLines& handedOf(const CacheShape& shape);
     const std::vector<int>& candidatesOf(CacheShape& shape);
     const std::vector<char>& tagsWantedOf(const CacheShape& shape);
+    const std::vector<quint64>& judgedLeavesOf(const CacheShape& shape);
+    quint64 satisfied(QStringView value, quint64 leaves) const;
+    quint64 storedSatisfied(const cache_format::StoredText& value, quint64 leaves) const;
     std::optional<std::vector<MetadataLine>> composeValues(CacheShape& shape, const QByteArray& raw);
     bool mayMatch(const cache_format::StoredText& value, const cache_format::StoredText* folded) const;
 
     const Prefilter& m_filter;
     const QByteArray m_needle;                    // the phrase in UTF-8, for looking through stored bytes
     QHash<qint64, std::vector<int>> m_candidates; // per shape, the reference values that may match
+    QHash<qint64, std::vector<quint64>> m_candidatesHold; // and the judge's conditions each satisfies
     std::vector<TagPattern> m_tags;
     QHash<qint64, std::vector<char>> m_tagsWanted; // per shape and line, whether its tag is wanted
-    // Per shape, copies of its lines that this filter's rows share (see handedLinesOf).
-    QHash<qint64, std::vector<MetadataLine>> m_handedLines;
+    QHash<qint64, std::vector<quint64>>
+        m_judgedLeaves; // per shape and line, the judge's conditions on its tag
+    // Per shape, copies of its lines that this filter's rows share (see handedOf).
+    QHash<qint64, HandedLines> m_handed;
     std::vector<cache_format::BodyEntry> m_raw, m_folded;
 };
 

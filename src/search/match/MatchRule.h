@@ -82,6 +82,8 @@ public:
 
     /// The conditions to judge whole files by, for a valid rule that compares values.
     const ValueComparison* comparison() const { return m_comparison.get(); }
+    /// The same, shared by every copy of this rule.
+    const std::shared_ptr<const ValueComparison>& sharedComparison() const { return m_comparison; }
 
     const QString& phrase() const { return m_phrase; }
     Options options() const { return m_options; }

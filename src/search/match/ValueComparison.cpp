@@ -113,20 +113,50 @@ bool ValueComparison::test(QStringView tag, QStringView value, const MetadataVal
     return shown;
 }
 
-bool ValueComparison::nodeHolds(size_t node, const std::vector<char>& held) const {
-    const Node& n = m_nodes[node];
-    return n.negated ? !nodeHolds(n.inner, held) : held[n.leaf] != 0;
+quint64 ValueComparison::leavesFor(QStringView tag) const {
+    quint64 leaves = 0;
+    for (size_t i = 0; i < m_leaves.size() && i < MostJudgedLeaves; ++i) {
+        if (!m_leaves[i].tag || m_leaves[i].tag->matches(tag))
+            leaves |= quint64(1) << i;
+    }
+    return leaves;
 }
 
-bool ValueComparison::holds(const std::vector<char>& held) const {
+quint64 ValueComparison::satisfiedAmong(quint64 leaves, const MetadataValue& read) const {
+    quint64 satisfied = 0;
+    for (size_t i = 0; i < MostJudgedLeaves && leaves >> i != 0; ++i) {
+        if ((leaves >> i & 1) && Satisfies(m_leaves[i].value, read))
+            satisfied |= quint64(1) << i;
+    }
+    return satisfied;
+}
+
+template <typename IsHeld> bool ValueComparison::nodeHoldsWhere(size_t node, const IsHeld& isHeld) const {
+    const Node& n = m_nodes[node];
+    return n.negated ? !nodeHoldsWhere(n.inner, isHeld) : isHeld(n.leaf);
+}
+
+template <typename IsHeld> bool ValueComparison::holdsWhere(const IsHeld& isHeld) const {
     for (const std::vector<size_t>& group : m_groupNodes) {
         bool any = false;
         for (size_t node : group)
-            any = any || nodeHolds(node, held);
+            any = any || nodeHoldsWhere(node, isHeld);
         if (!any)
             return false;
     }
     return true;
+}
+
+bool ValueComparison::nodeHolds(size_t node, const std::vector<char>& held) const {
+    return nodeHoldsWhere(node, [&held](size_t leaf) { return held[leaf] != 0; });
+}
+
+bool ValueComparison::holds(const std::vector<char>& held) const {
+    return holdsWhere([&held](size_t leaf) { return held[leaf] != 0; });
+}
+
+bool ValueComparison::holds(quint64 held) const {
+    return holdsWhere([held](size_t leaf) { return leaf < MostJudgedLeaves && (held >> leaf & 1) != 0; });
 }
 
 std::vector<QString> ValueComparison::absences(const std::vector<char>& held) const {

@@ -42,6 +42,16 @@ public:
     bool test(QStringView tag, QStringView value, const MetadataValue& read, std::vector<char>& held,
               std::vector<char>& seen) const;
 
+    /// For a comparison whose conditions all compare values (valuesOnly()), with at most
+    /// MostJudgedLeaves of them: the conditions a line showing `tag` may satisfy, a bit each. A
+    /// line none of whose conditions it satisfies changes nothing, and need not be looked at.
+    static constexpr size_t MostJudgedLeaves = 64;
+    quint64 leavesFor(QStringView tag) const;
+    /// The conditions among `leaves` (from leavesFor()) that `read` satisfies.
+    quint64 satisfiedAmong(quint64 leaves, const MetadataValue& read) const;
+    /// Whether a file is found whose lines satisfy the conditions `held` (a bit each, as above).
+    bool holds(quint64 held) const;
+
     /// Whether the file whose lines marked `held` is found.
     bool holds(const std::vector<char>& held) const;
     /// The conditions that hold by absence for the file, as typed, in the phrase's order.
@@ -75,6 +85,8 @@ private:
 
     size_t addNode(const Condition& condition, bool shown, bool watched);
     bool nodeHolds(size_t node, const std::vector<char>& held) const;
+    template <typename IsHeld> bool nodeHoldsWhere(size_t node, const IsHeld& isHeld) const;
+    template <typename IsHeld> bool holdsWhere(const IsHeld& isHeld) const;
 
     std::vector<Leaf> m_leaves;
     std::vector<Node> m_nodes;

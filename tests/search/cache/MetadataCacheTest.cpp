@@ -3,6 +3,7 @@
 
 #include "common/CaseFold.h"
 #include "common/NativeText.h"
+#include "search/MatchWorker.h"
 #include "support/Fixtures.h"
 #include "support/Permissions.h"
 #include "support/SmallDisk.h"
@@ -209,6 +210,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrefilterTest, ::testing::Values(
         return name;
     });
 // clang-format on
+
+// A comparison whose conditions all compare values gets only the lines that satisfy one of them
+// on their own tag, whether the value is the layout's or the file's own, short or long, stored as
+// UTF-8 or not, and only from files those lines make it find. Dates, words, and numbers too
+// small are left out.
+TEST_F(MetadataCacheTest, AComparisonOfValuesGetsOnlyTheLinesThatSatisfyIt) {
+    auto cache = openCache();
+    const QString longNote = QStringLiteral("900 ") + QString(70, u'x');
+    Lines a = photo("IMG_0001.JPG");
+    a.insert(a.end(), {{"ISO", "800"}, {"Note", longNote}, {"Field Of View", "25.1 deg (0.32 m)"}});
+    Lines b = photo("IMG_0002.JPG");
+    b.insert(
+        b.end(),
+        {{"ISO", "100"}, {"Note", "5 " + QString(70, u'x')}, {"Field Of View", "12 " + decodeBytes("\xf6")}});
+    cache->store(identity("/a.jpg"), Signature, Plain, a);
+    cache->store(identity("/b.jpg"), Signature, Plain, b);
+
+    auto judged = [&](const QString& phrase) {
+        const MatchRule rule = MatchRule::compile(phrase, {.compareValues = true});
+        const Prefilter filter = PrefilterFor(rule);
+        EXPECT_TRUE(filter.judge) << phrase.toStdString();
+        const auto answers =
+            cache->lookup({identity("/a.jpg"), identity("/b.jpg")}, Signature, Plain, filter);
+        return std::pair{tagsOf(answers[0]), tagsOf(answers[1])};
+    };
+    using Tags = std::pair<QStringList, QStringList>;
+    EXPECT_EQ(judged("> 10"), (Tags{{"ISO", "Note", "Field Of View"}, {"ISO", "Field Of View"}}));
+    EXPECT_EQ(judged("ISO >= 800; Field Of View > 20"), (Tags{{"ISO", "Field Of View"}, {}}));
+    // Each file satisfies one condition of two: neither is found, and no line is handed on.
+    EXPECT_EQ(judged("ISO >= 800; Field Of View < 20"), (Tags{{}, {}}));
+    EXPECT_EQ(judged("Note > 100 | 2019-05"), (Tags{{"Date/Time Original", "Note"}, {"Date/Time Original"}}));
+    EXPECT_EQ(judged("Make > 1"), (Tags{{}, {}}));
+}
 
 struct KeyCase {
     const char* situation;
