@@ -193,35 +193,41 @@ std::optional<std::vector<MetadataLine>> CacheLineFilter::composeValues(CacheSha
         return std::vector<MetadataLine>();
     if (!ReadBody(raw, true, count, m_raw))
         return std::nullopt;
-    HandedLines& handed = handedOf(shape);
-    // A comparison without a tag keeps most of the file's own values: room for all of them. One
-    // on tags keeps a few, and a large room would cost more than growing.
-    std::vector<MetadataLine> lines;
-    lines.reserve(shared.size() + (m_tags.empty() ? m_raw.size() : 4));
+    // The lines kept are chosen first, so that a file none is handed on from costs no rows, and
+    // one that is found gets room for exactly its own.
     const std::vector<quint64>& sharedHold = m_candidatesHold[shape.id];
     quint64 held = 0; // the judge's conditions some line kept satisfies
+    m_kept.clear();
     size_t s = 0;
-    auto takeShared = [&](int upTo) {
+    auto keepShared = [&](int upTo) {
         for (; s < shared.size() && shared[s] < upTo; ++s) {
-            lines.push_back(handed.line(shape, shared[s]));
+            m_kept.push_back({shared[s], nullptr});
             held |= sharedHold[s];
         }
     };
     for (const BodyEntry& own : m_raw) {
-        takeShared(own.index);
+        keepShared(own.index);
         if (s < shared.size() && shared[s] == own.index)
             ++s;
         if (!tagWanted[size_t(own.index)] || !(m_filter.wordsToo || StoredMayBeValue(own.value)))
             continue;
         if (const quint64 satisfiedHere = storedSatisfied(own.value, leaves[size_t(own.index)])) {
-            lines.push_back({handed.tag(shape, own.index), own.value.toString()});
+            m_kept.push_back({own.index, &own.value});
             held |= satisfiedHere;
         }
     }
-    takeShared(count);
-    // A file whose lines cannot make the judge hold is not found: none of them is handed on.
-    if (m_filter.judge && !m_filter.judge->holds(held))
-        lines.clear();
+    keepShared(count);
+    std::vector<MetadataLine> lines;
+    if (m_kept.empty() || (m_filter.judge && !m_filter.judge->holds(held)))
+        return lines;
+    HandedLines& handed = handedOf(shape);
+    lines.reserve(m_kept.size());
+    for (const Kept& kept : m_kept) {
+        if (kept.own)
+            lines.push_back({handed.tag(shape, kept.index), kept.own->toString()});
+        else
+            lines.push_back(handed.line(shape, kept.index));
+    }
     return lines;
 }
 

@@ -77,6 +77,12 @@ private:
     // Per shape, copies of its lines that this filter's rows share (see handedOf).
     QHash<qint64, HandedLines> m_handed;
     std::vector<cache_format::BodyEntry> m_raw, m_folded;
+    // A file's lines to hand on, by their place in the shape: own values with their stored text.
+    struct Kept {
+        int index;
+        const cache_format::StoredText* own;
+    };
+    std::vector<Kept> m_kept;
 };
 
 } // namespace glim
