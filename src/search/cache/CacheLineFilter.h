@@ -72,8 +72,8 @@ private:
     QHash<qint64, std::vector<quint64>> m_candidatesHold; // and the judge's conditions each satisfies
     std::vector<TagPattern> m_tags;
     QHash<qint64, std::vector<char>> m_tagsWanted; // per shape and line, whether its tag is wanted
-    QHash<qint64, std::vector<quint64>>
-        m_judgedLeaves; // per shape and line, the judge's conditions on its tag
+    // Per shape and line, the judge's conditions on the line's tag.
+    QHash<qint64, std::vector<quint64>> m_judgedLeaves;
     // Per shape, copies of its lines that this filter's rows share (see handedOf).
     QHash<qint64, HandedLines> m_handed;
     std::vector<cache_format::BodyEntry> m_raw, m_folded;
