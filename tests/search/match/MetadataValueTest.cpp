@@ -177,6 +177,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadsTypedValue, ::testing::Values(
     TypedRow{"a word that is no unit",             "200 furlongs",     std::nullopt},
     TypedRow{"a fraction with a unit",             "1/60 s",           std::nullopt},
     TypedRow{"nineteen significant digits",        "1234567890123456789", std::nullopt},
+    TypedRow{"zeros inside eighteen digits",       "100200300400500600", Number(100200300400500600)},
+    TypedRow{"leading zeros are not significant",  "0000000000000000000012.50", Number(125, -1)},
+    TypedRow{"the first and last of twenty digits", "10000000000000000001", std::nullopt},
     TypedRow{"a fraction with a size unit",        "1/2 MB",           std::nullopt},
     TypedRow{"a word",                             "high",             std::nullopt}),
     test::SituationName());
