@@ -120,6 +120,9 @@ quint64 CacheLineFilter::satisfied(QStringView value, quint64 leaves) const {
 quint64 CacheLineFilter::storedSatisfied(const StoredText& value, quint64 leaves) const {
     if (!m_filter.judge)
         return leaves;
+    // Dates and times, a third of what a photo's values are, satisfy no condition on numbers.
+    if (!value.wide && !m_filter.judge->datesMaySatisfy(leaves) && BeginsAsDateOrTime(value.data, value.size))
+        return 0;
     constexpr qsizetype Room = 64;
     if (value.wide || value.size > Room)
         return satisfied(value.toString(), leaves);

@@ -83,6 +83,17 @@ struct TypedValueProblem {
 /// when the text is simply no value (a word, or a number followed by several words).
 std::optional<TypedValueProblem> TypedValueProblemOf(QStringView text);
 
+/// Whether ReadMetadataValue reads the text as a date or as nothing, as its start tells: digits,
+/// then ":" and a digit ("2019:06:17 14:30:15", "14:30:15"), never a number. Looks at ASCII
+/// alone, so it serves UTF-8 bytes as well as UTF-16 text.
+template <typename Char> bool BeginsAsDateOrTime(const Char* text, qsizetype size) {
+    auto isDigit = [](Char c) { return c >= Char('0') && c <= Char('9'); };
+    qsizetype i = 0;
+    while (i < size && isDigit(text[i]))
+        ++i;
+    return i > 0 && i + 1 < size && text[i] == Char(':') && isDigit(text[i + 1]);
+}
+
 /// False for text ReadMetadataValue reads as Kind::None at its first character (after blanks),
 /// which most values, being words, are; true when it may read as a value.
 bool MayBeValue(QStringView text);

@@ -54,6 +54,12 @@ size_t ValueComparison::addNode(const Condition& condition, bool shown, bool wat
             condition.kind == Kind::DiffersFrom)
             leaf.foldedText = FoldCase(condition.text);
         m_readsValues = m_readsValues || condition.kind == Kind::Value;
+        const auto namesADate = [](const MetadataValue& v) {
+            return v.kind == MetadataValue::Kind::Date || v.year;
+        };
+        if (condition.kind == Kind::Value && m_leaves.size() < MostJudgedLeaves &&
+            (namesADate(condition.value.value) || namesADate(condition.value.high)))
+            m_dateLeaves |= quint64(1) << m_leaves.size();
         // A tag that is watched for must be seen on any line, a value or not.
         m_valuesOnly = m_valuesOnly && condition.kind == Kind::Value && !leaf.watched;
         if (leaf.watched)

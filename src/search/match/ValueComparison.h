@@ -49,6 +49,9 @@ public:
     quint64 leavesFor(QStringView tag) const;
     /// The conditions among `leaves` (from leavesFor()) that `read` satisfies.
     quint64 satisfiedAmong(quint64 leaves, const MetadataValue& read) const;
+    /// Whether a value read as a date may satisfy one of the conditions in `leaves`: only one
+    /// that names a date or a year can.
+    bool datesMaySatisfy(quint64 leaves) const { return (leaves & m_dateLeaves) != 0; }
     /// Whether a file is found whose lines satisfy the conditions `held` (a bit each, as above).
     bool holds(quint64 held) const;
 
@@ -96,6 +99,7 @@ private:
     bool m_readsValues = false;
     bool m_valuesOnly = true;
     bool m_everyTag = false;
+    quint64 m_dateLeaves = 0; // conditions on values that name a date or a year, a bit each
 };
 
 } // namespace glim

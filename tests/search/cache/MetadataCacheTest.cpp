@@ -213,17 +213,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrefilterTest, ::testing::Values(
 
 // A comparison whose conditions all compare values gets only the lines that satisfy one of them
 // on their own tag, whether the value is the layout's or the file's own, short or long, stored as
-// UTF-8 or not, and only from files those lines make it find. Dates, words, and numbers too
-// small are left out.
+// UTF-8 or not, and only from files those lines make it find. Words, numbers too small, and
+// dates and times under conditions on numbers are left out.
 TEST_F(MetadataCacheTest, AComparisonOfValuesGetsOnlyTheLinesThatSatisfyIt) {
     auto cache = openCache();
     const QString longNote = QStringLiteral("900 ") + QString(70, u'x');
     Lines a = photo("IMG_0001.JPG");
-    a.insert(a.end(), {{"ISO", "800"}, {"Note", longNote}, {"Field Of View", "25.1 deg (0.32 m)"}});
+    a.insert(a.end(), {{"ISO", "800"},
+                       {"Note", longNote},
+                       {"Field Of View", "25.1 deg (0.32 m)"},
+                       {"Modified", "2019:06:17 14:30:15"},
+                       {"Time", "14:30:15"}});
     Lines b = photo("IMG_0002.JPG");
-    b.insert(
-        b.end(),
-        {{"ISO", "100"}, {"Note", "5 " + QString(70, u'x')}, {"Field Of View", "12 " + decodeBytes("\xf6")}});
+    b.insert(b.end(), {{"ISO", "100"},
+                       {"Note", "5 " + QString(70, u'x')},
+                       {"Field Of View", "12 " + decodeBytes("\xf6")},
+                       {"Modified", "2020:01:02 03:04:05"},
+                       {"Time", "09:00:00"}});
+    // Lines alike in both keep them one layout, so that b's other values are its own.
+    for (const char* tag : {"Owner", "Lens", "Flash", "Software", "Rights", "Mode"}) {
+        a.push_back({tag, "Same"});
+        b.push_back({tag, "Same"});
+    }
     cache->store(identity("/a.jpg"), Signature, Plain, a);
     cache->store(identity("/b.jpg"), Signature, Plain, b);
 
@@ -242,6 +253,9 @@ TEST_F(MetadataCacheTest, AComparisonOfValuesGetsOnlyTheLinesThatSatisfyIt) {
     EXPECT_EQ(judged("ISO >= 800; Field Of View < 20"), (Tags{{}, {}}));
     EXPECT_EQ(judged("Note > 100 | 2019-05"), (Tags{{"Date/Time Original", "Note"}, {"Date/Time Original"}}));
     EXPECT_EQ(judged("Make > 1"), (Tags{{}, {}}));
+    // Dates and times satisfy no condition on numbers, but one on dates, or on a year.
+    EXPECT_EQ(judged("> 2019-06-01"), (Tags{{"Modified"}, {"Modified"}}));
+    EXPECT_EQ(judged("Modified = 2020"), (Tags{{}, {"Modified"}}));
 }
 
 struct KeyCase {

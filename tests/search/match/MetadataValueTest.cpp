@@ -103,6 +103,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadsPrintedValue, ::testing::Values(
     test::SituationName());
 // clang-format on
 
+// What starts as digits, ":" and a digit is told apart from numbers without being read: it reads
+// as a date or as nothing, whatever follows.
+TEST(ReadsPrintedValue, WhatBeginsAsADateOrTimeIsNeverANumber) {
+    for (const QString text : {"2019:06:17 14:30:15", "14:30:15", "9:05", "2019:06:45", "12:3 m",
+                               "12345678901234567890123:00", "2019:06:17 14:30:15 1864 m"}) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_TRUE(BeginsAsDateOrTime(text.constData(), text.size()));
+        const QByteArray utf8 = text.toUtf8();
+        EXPECT_TRUE(BeginsAsDateOrTime(utf8.constData(), utf8.size()));
+        const MetadataValue read = ReadMetadataValue(text);
+        EXPECT_TRUE(read.kind == Kind::Date || read.kind == Kind::None);
+    }
+    for (const QString text : {"12:", "12 :30", ":30", "2019-06-17", "1/60", "", "12"})
+        EXPECT_FALSE(BeginsAsDateOrTime(text.constData(), text.size())) << text.toStdString();
+}
+
 struct TypedRow {
     const char* situation;
     QString text;
