@@ -310,6 +310,8 @@ MatchedFile MatchWorker::match(MatchJob& job) {
     }
     ComparisonTake& take = *m_take;
     take.restart(m_rule.comparison());
+    // Changes only with the rule or the lines, not from line to line.
+    bool judged = judgedAlready(job, lines);
     for (size_t i = 0; i < lines->size(); ++i) {
         if (m_cut || m_retiring) {
             done.complete = false;
@@ -326,9 +328,10 @@ MatchedFile MatchWorker::match(MatchJob& job) {
                         break;
                 }
             }
+            judged = judgedAlready(job, lines);
         }
         const MetadataLine& line = (*lines)[i];
-        if (judgedAlready(job, lines))
+        if (judged)
             take.keep(line, i, m_groupedTags);
         else if (take.comparison)
             take.test(line, i, take.comparison->readsValues() ? readValue(line.value) : m_notRead,
